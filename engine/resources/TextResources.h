@@ -1,0 +1,26 @@
+// TextResources loads shipped text files by name from the resources folder ("block_group_data"
+// finds block_group_data, block_group_data.json or block_group_data.txt). Names are plain file
+// names: anything with a path separator or ".." is refused, so a name can never leave the folder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class TextResources {
+public:
+    explicit TextResources(std::string folder) : folder_(std::move(folder)) {}
+
+    // $QUARN_RESOURCES, else resources/ beside the executable or in ../share/quarn, else the
+    // source tree's resources folder.
+    static std::string DefaultFolder();
+
+    std::optional<std::string> Load(const std::string& name) const;
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// Scene is the running world: it owns every scene object and the per-run services (time,
+// random, routines, tweens, input, pool, physics queries, screen) and drives the frame.
+//
+// Frame order (Step), fixed:
+//   1. time advances (scaled by the time scale; real time does not scale)
+//   2. input: queued pointer events become this frame's touches
+//   3. Start for behaviours that have not started
+//   4. Update
+//   5. routines resume (waits that ended)
+//   6. tweens advance; completion callbacks run here
+//   7. LateUpdate (piece motion follows what Update, routines and tweens moved)
+//   8. a requested scene load happens
+// Destructions requested during a phase are applied right after that phase, so no list is
+// changed while it is walked. Rendering is outside Step: the app renders after it.
+//
+// Platform events: Focus(false) on losing focus, Pause, then Quit and Shutdown on closing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+class AudioBackend;
+class Camera;
+class Input;
+class ObjectPool;
+class Physics2D;
+class PreferenceStore;
+class RoutineScheduler;
+class TextResources;
+class TweenManager;
+struct Screen;
+
+// Borrowed platform services handed to a scene by the app (or a test).
+struct SceneServices {
+    AudioBackend* audio = nullptr;        // a silent backend is used when null
+    TextResources* resources = nullptr;   // the shipped resources folder when null
+    PreferenceStore* prefs = nullptr;
+    uint64_t seed = 0;                    // 0: clock seed
+};
+
+class Scene {
+public:
+    explicit Scene(SceneServices services = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that is running (the latest constructed); singletons find their objects here.
+    static Scene* Active();
+
+    // --- objects ---
+    SceneObject* CreateObject(std::string name, Node* parent = nullptr);
+    // Destroys the object and its children between frame phases.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component) { Destroy(&component->sceneObject()); }
+    // Keeps the object (a root) across scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+    bool IsAlive(uint64_t objectId) const { return objects_.count(objectId) != 0; }
+    SceneObject* FindByName(const std::string& name) const;  // active objects, creation order
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (SceneObject* root : roots_) {
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* root : roots_) root->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+
+    // While a BuildScope lives, Awake of new behaviours waits until the scope ends, so a scene
+    // builder can wire references between behaviours first (as an editor would).
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    private:
+        Scene& scene_;
+    };
+    bool building() const { return buildDepth_ > 0; }
+
+    // --- scenes by name ---
+    using Builder = std::function<void(Scene&)>;
+    void RegisterScene(const std::string& name, Builder builder);
+    // Destroys every object not kept across loads and builds the named scene. Deferred to the
+    // end of the frame when called during one.
+    bool LoadScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // --- frame and platform ---
+    void Step(float realDelta);
+    void Focus(bool hasFocus);
+    void Pause(bool paused);
+    void Quit();
+    // Destroys every object (their OnDestroy runs); the scene is empty afterwards.
+    void Shutdown();
+
+    // --- services ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    ObjectPool& pool() { return *pool_; }
+    Physics2D& physics() { return *physics_; }
+    Screen& screen() { return *screen_; }
+    AudioBackend& audio() { return *audio_; }
+    TextResources& resources() { return *resources_; }
+    PreferenceStore* prefs() const { return services_.prefs; }
+    // The first active camera tagged "MainCamera", else the first camera.
+    Camera* mainCamera() const;
+
+    // Hook for services that keep objects (the pool): called as each object goes away.
+    int AddDestroyListener(std::function<void(SceneObject&)> listener);
+
+private:
+    friend class SceneObject;
+    friend class Node;
+    void RegisterBehaviour(Behaviour* b);
+    void Awaken(Behaviour* b);
+    void RunStarts();
+    template <class Fn>
+    void ForEachBehaviour(Fn&& fn);
+    void ApplyDestroys();
+    void DestroyNow(SceneObject* object);
+    void OnRootChanged(SceneObject* object, bool isRoot);
+    void DoLoadScene(const std::string& name);
+    void Compact();
+
+    SceneServices services_;
+    Time time_;
+    Random random_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<ObjectPool> pool_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<AudioBackend> ownedAudio_;
+    std::unique_ptr<TextResources> ownedResources_;
+    AudioBackend* audio_ = nullptr;
+    TextResources* resources_ = nullptr;
+
+    std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_;  // registration order; null once destroyed
+    std::vector<Behaviour*> pendingAwake_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
+    std::map<std::string, Builder> builders_;
+    std::string sceneName_;
+    std::string pendingLoad_;
+    uint64_t nextObjectId_ = 1;
+    int buildDepth_ = 0;
+    int nextListenerId_ = 1;
+    bool inFrame_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace engine

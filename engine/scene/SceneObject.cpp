@@ -1,0 +1,54 @@
+#include "engine/scene/SceneObject.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name, uint64_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id), node_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Node* n = &node_; n; n = n->parent())
+        if (!n->sceneObject()->active_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == active_) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    OnHierarchyActiveMaybeChanged(was);
+}
+
+void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now != wasActive) PropagateActive(now);
+}
+
+void SceneObject::PropagateActive(bool nowActive) {
+    if (nowActive && !active_) return;  // an inactive child stays inactive
+    // Index loops: a hook may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) ActivateComponent(components_[i].get(), nowActive);
+    auto children = node_.children();
+    for (Node* child : children) child->sceneObject()->PropagateActive(nowActive);
+}
+
+void SceneObject::ActivateComponent(Component* c, bool nowActive) {
+    // Awake comes with the first activation of the object, enabled or not.
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && nowActive && !b->awoken_ && !scene_->building())
+        scene_->Awaken(b);
+    if (c->enabled() && !c->object_->destroyPending_) c->OnEnableChanged(nowActive);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->object_ = this;
+    components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(c)) scene_->RegisterBehaviour(b);
+    if (activeInHierarchy()) ActivateComponent(c, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// Singleton<T> is the base of the managers that exist once per run (GameManager, SoundManager,
+// RemoteConfigure, AdManager). Instance finds the registered object, else the first active one in
+// the scene, else creates one named "<type> (Singleton)" that persists across scene loads. A second
+// object of the class destroys itself in its creation hook; an object that Instance registered
+// before its own creation hook ran counts as the registered one and stays.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Scene.h"
+#include "game/foundation/BaseBehaviour.h"
+
+namespace Quarn {
+
+// The fully qualified name of T, e.g. "Quarn::GameManager".
+template <class T>
+std::string FullTypeName() {
+    std::string_view f = __PRETTY_FUNCTION__;
+    auto start = f.find("T = ") + 4;
+    auto end = f.find_first_of(";]", start);
+    return std::string(f.substr(start, end - start));
+}
+
+template <class T>
+class Singleton : public BaseBehaviour {
+public:
+    static T* Instance() {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        if (!s_InstanceExists()) {
+            s_Instance = nullptr;
+            engine::Scene* scene = engine::Scene::Active();
+            if (!scene) return nullptr;
+            s_Instance = scene->FindObjectOfType<T>();
+            if (!s_Instance) {
+                engine::SceneObject* obj = scene->CreateObject(FullTypeName<T>() + " (Singleton)");
+                scene->DontDestroyOnLoad(obj);
+                // Inside a scene build the creation hook runs later; registering here lets it
+                // find itself registered then.
+                T* created = obj->AddComponent<T>();
+                if (!s_Instance) s_Instance = created;
+            }
+        }
+        return s_Instance;
+    }
+
+    static bool s_InstanceExists() { return s_Instance != nullptr && !s_Instance->destroyed(); }
+    static bool shuttingDown() { return m_ShuttingDown; }
+
+    ~Singleton() override {
+        if (s_Instance == static_cast<Singleton*>(this)) s_Instance = nullptr;
+    }
+
+    // Creation hook.
+    void Awake() override {
+        if (s_InstanceExists() && s_Instance != static_cast<T*>(this)) {
+            scene().Destroy(&sceneObject());
+            return;
+        }
+        s_Instance = static_cast<T*>(this);
+    }
+
+    // Destruction hook.
+    void OnDestroy() override {
+        BaseBehaviour::OnDestroy();
+        if (s_Instance == static_cast<T*>(this)) s_Instance = nullptr;
+        m_ShuttingDown = true;
+    }
+
+    void OnApplicationQuit() override { m_ShuttingDown = true; }
+
+protected:
+    static void SetInstance(T* instance) { s_Instance = instance; }
+
+private:
+    static inline bool m_ShuttingDown = false;
+    static inline std::recursive_mutex m_Lock;
+    static inline T* s_Instance = nullptr;
+};
+
+// A singleton whose own object is kept across scene loads too.
+template <class T>
+class PersistentSingleton : public Singleton<T> {
+public:
+    void Awake() override {
+        Singleton<T>::Awake();
+        // A rejected duplicate is already scheduled for destruction; that wins.
+        this->scene().DontDestroyOnLoad(&this->sceneObject());
+    }
+};
+
+}  // namespace Quarn
