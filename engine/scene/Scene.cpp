@@ -71,7 +71,7 @@ void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
     object->destroyPending_ = true;
     pendingDestroy_.push_back(object);
-    if (!inFrame_) ApplyDestroys();
+    if (!inFrame_ && hookDepth_ == 0) ApplyDestroys();
 }
 
 void Scene::DontDestroyOnLoad(SceneObject* object) {
@@ -108,6 +108,7 @@ Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDept
 
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0) return;
+    HookGuard guard(scene_);
     // Awake in creation order, then OnEnable, the way a loaded scene comes alive.
     auto pending = std::move(scene_.pendingAwake_);
     scene_.pendingAwake_.clear();

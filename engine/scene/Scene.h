@@ -136,6 +136,15 @@ public:
 private:
     friend class SceneObject;
     friend class Node;
+    // Held while hooks run outside a frame (Awake, OnEnable from AddComponent or SetActive):
+    // destructions they request wait until the outermost hook returns.
+    struct HookGuard {
+        explicit HookGuard(Scene& s) : scene(s) { ++scene.hookDepth_; }
+        ~HookGuard() {
+            if (--scene.hookDepth_ == 0 && !scene.inFrame_) scene.ApplyDestroys();
+        }
+        Scene& scene;
+    };
     void RegisterBehaviour(Behaviour* b);
     void Awaken(Behaviour* b);
     void RunStarts();
@@ -148,6 +157,13 @@ private:
     void Compact();
 
     SceneServices services_;
+    // Declared before the services: the pool registers a destroy listener while it is built.
+    std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_;  // registration order; null once destroyed
+    std::vector<Behaviour*> pendingAwake_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
     Time time_;
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -161,17 +177,12 @@ private:
     AudioBackend* audio_ = nullptr;
     TextResources* resources_ = nullptr;
 
-    std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> roots_;
-    std::vector<Behaviour*> behaviours_;  // registration order; null once destroyed
-    std::vector<Behaviour*> pendingAwake_;
-    std::vector<SceneObject*> pendingDestroy_;
-    std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
     std::map<std::string, Builder> builders_;
     std::string sceneName_;
     std::string pendingLoad_;
     uint64_t nextObjectId_ = 1;
     int buildDepth_ = 0;
+    int hookDepth_ = 0;
     int nextListenerId_ = 1;
     bool inFrame_ = false;
     bool shuttingDown_ = false;

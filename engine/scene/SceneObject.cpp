@@ -25,7 +25,9 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
     bool now = activeInHierarchy();
-    if (now != wasActive) PropagateActive(now);
+    if (now == wasActive) return;
+    Scene::HookGuard guard(*scene_);
+    PropagateActive(now);
 }
 
 void SceneObject::PropagateActive(bool nowActive) {
@@ -44,6 +46,7 @@ void SceneObject::ActivateComponent(Component* c, bool nowActive) {
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Scene::HookGuard guard(*scene_);
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));

@@ -12,9 +12,9 @@
 #include "engine/scene/Scene.h"
 #include "game/foundation/BaseBehaviour.h"
 
-namespace Quarn {
-
-// The fully qualified name of T, e.g. "Quarn::GameManager".
+// The fully qualified name of T, e.g. "Quarn::GameManager". Outside any namespace, because the
+// compiler shortens names relative to the namespace of the function that asks.
+namespace singleton_detail {
 template <class T>
 std::string FullTypeName() {
     std::string_view f = __PRETTY_FUNCTION__;
@@ -22,6 +22,9 @@ std::string FullTypeName() {
     auto end = f.find_first_of(";]", start);
     return std::string(f.substr(start, end - start));
 }
+}  // namespace singleton_detail
+
+namespace Quarn {
 
 template <class T>
 class Singleton : public BaseBehaviour {
@@ -34,7 +37,7 @@ public:
             if (!scene) return nullptr;
             s_Instance = scene->FindObjectOfType<T>();
             if (!s_Instance) {
-                engine::SceneObject* obj = scene->CreateObject(FullTypeName<T>() + " (Singleton)");
+                engine::SceneObject* obj = scene->CreateObject(singleton_detail::FullTypeName<T>() + " (Singleton)");
                 scene->DontDestroyOnLoad(obj);
                 // Inside a scene build the creation hook runs later; registering here lets it
                 // find itself registered then.

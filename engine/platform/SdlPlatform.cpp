@@ -1,0 +1,129 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+SdlPlatform::~SdlPlatform() {
+    if (window_) SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlPlatform::Open(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we map real touches ourselves
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    int w = options.width, h = options.height;
+    // Keep the phone shape but fit a small display.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        float fit = std::min(1.0f, std::min(float(usable.w) / w, float(usable.h - 40) / h));
+        if (fit > 0.2f && fit < 1.0f) {
+            w = int(w * fit);
+            h = int(h * fit);
+        }
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    return true;
+}
+
+void SdlPlatform::SyncScreen(Scene& scene, int drawableWidth, int drawableHeight) {
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    windowW_ = std::max(windowW_, 1);
+    windowH_ = std::max(windowH_, 1);
+    drawableW_ = drawableWidth;
+    drawableH_ = drawableHeight;
+    Screen& s = scene.screen();
+    if (s.width != drawableWidth || s.height != drawableHeight) {
+        s.width = drawableWidth;
+        s.height = drawableHeight;
+        s.safeArea = {0, 0, float(drawableWidth), float(drawableHeight)};
+    }
+    s.pixelRatio = float(drawableWidth) / float(windowW_);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        s.dpi = ddpi * s.pixelRatio;
+}
+
+float SdlPlatform::ToPixelsX(float x) const { return x * float(drawableW_) / float(windowW_); }
+// SDL counts y downwards from the top; the game counts upwards from the bottom.
+float SdlPlatform::ToPixelsY(float y) const { return float(drawableH_) - y * float(drawableH_) / float(windowH_); }
+
+bool SdlPlatform::PumpEvents(Scene& scene) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(scene, e);
+    return !quit_;
+}
+
+void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
+    Input& in = scene.input();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = true;
+                in.PointerDown(Input::kMouseFinger, {ToPixelsX(float(e.button.x)), ToPixelsY(float(e.button.y))});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                in.PointerMove(Input::kMouseFinger, {ToPixelsX(float(e.motion.x)), ToPixelsY(float(e.motion.y))});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                in.PointerUp(Input::kMouseFinger, {ToPixelsX(float(e.button.x)), ToPixelsY(float(e.button.y))});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch coordinates are normalised to the window.
+            Vec2 p{e.tfinger.x * float(drawableW_), float(drawableH_) - e.tfinger.y * float(drawableH_)};
+            int id = 1 + int(e.tfinger.fingerId % 1000);
+            if (e.type == SDL_FINGERDOWN) in.PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION) in.PointerMove(id, p);
+            else in.PointerUp(id, p);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!focused_) {
+                        focused_ = true;
+                        scene.Focus(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (focused_) {
+                        focused_ = false;
+                        mouseDown_ = false;
+                        scene.Focus(false);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: scene.Pause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: scene.Pause(false); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace Quarn {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: quarn [options]\n"
+           "  --headless            run without a window on the fixed 60 fps clock\n"
+           "  --frames N            headless: run N frames (default 60)\n"
+           "  --screenshot FILE     headless: write the last frame as a PNG\n"
+           "  --data-dir DIR        where saves, logs and crash reports live\n"
+           "                        (default $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
+           "  --seed N              fixed random seed (default: from the clock)\n"
+           "  --size WxH            screen size in pixels (default 540x960)\n"
+           "  --debug               show the debug labels\n"
+           "  --help                show this help\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                r.error = "missing value for " + a;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) return r.error = "bad frame count for --frames: " + v, r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) return r.error = "bad number for --seed: " + v, r;
+            o.seed = seed;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.width, o.height)) return r.error = "bad size for --size (want WxH, 64..8192): " + v, r;
+        } else {
+            r.error = "unknown option: " + a;
+            return r;
+        }
+    }
+    if (!o.headless && (o.frames >= 0 || !o.screenshot.empty()))
+        r.error = "--frames and --screenshot need --headless";
+    return r;
+}
+
+std::string ResolveDataDir(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quarn";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quarn";
+    return ".quarn";
+}
+
+}  // namespace Quarn

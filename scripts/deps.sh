@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (Debian 12). As root it runs apt-get; otherwise
+# it prints the exact command to run and stops.
+# Usage: scripts/deps.sh [build|test]
+set -euo pipefail
+kind="${1:-build}"
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsqlite3-dev libopenal-dev
+          libstb-dev fonts-dejavu-core libcurl4-openssl-dev)
+if [ "$kind" = test ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing packages. Run:"
+  echo "  sudo apt-get install -y ${missing[*]}"
+  exit 1
+fi
