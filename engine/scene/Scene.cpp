@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics2D.h"
@@ -168,6 +169,7 @@ void Scene::Step(float realDelta) {
     inFrame_ = false;
     if (!pendingLoad_.empty()) DoLoadScene(std::exchange(pendingLoad_, {}));
     Compact();
+    audio_->Update(realDelta);  // reclaims voices that finished playing
 }
 
 void Scene::Focus(bool hasFocus) {

@@ -9,7 +9,7 @@
 //   5. routines resume (waits that ended)
 //   6. tweens advance; completion callbacks run here
 //   7. LateUpdate (piece motion follows what Update, routines and tweens moved)
-//   8. a requested scene load happens
+//   8. a requested scene load happens; the audio backend reclaims finished voices
 // Destructions requested during a phase are applied right after that phase, so no list is
 // changed while it is walked. Rendering is outside Step: the app renders after it.
 //
