@@ -1,0 +1,323 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value column has no declared type on purpose: SQLite then keeps each value in the storage
+// class it was bound with (a declared type would turn the text "12" into the integer 12). The type
+// column says how to read it back, so a float NaN (stored by SQLite as NULL) survives too.
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+    "PRAGMA user_version = 1;";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr std::string_view kIntType = "int", kFloatType = "float", kTextType = "text";
+// Short: a flush runs on the main thread, and a failed one is retried by the next.
+constexpr int kBusyTimeoutMs = 100;
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+Statement Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    return Statement(statement);
+}
+
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    if (!text) return {};
+    return {text, size_t(sqlite3_column_bytes(row, column))};
+}
+
+// Binds a text that outlives the statement's step, so SQLite need not copy it.
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void BindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        BindText(statement, 2, kIntType);
+        sqlite3_bind_int(statement, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        BindText(statement, 2, kFloatType);
+        // Every float is exactly a double, and a double read back narrows to the same float.
+        if (*f != *f) sqlite3_bind_null(statement, 3);
+        else sqlite3_bind_double(statement, 3, double(*f));
+    } else {
+        BindText(statement, 2, kTextType);
+        BindText(statement, 3, std::get<std::string>(value));
+    }
+}
+
+std::optional<PreferenceValue> DecodeValue(sqlite3_stmt* row) {
+    const std::string_view type = ColumnText(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    if (type == kIntType && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return {};
+        return PreferenceValue(int32_t(v));
+    }
+    if (type == kFloatType && storage == SQLITE_NULL) return PreferenceValue(std::numeric_limits<float>::quiet_NaN());
+    if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        return PreferenceValue(float(sqlite3_column_double(row, 2)));
+    }
+    if (type == kTextType && storage == SQLITE_TEXT) return PreferenceValue(std::string(ColumnText(row, 2)));
+    return {};
+}
+
+// Failures that say nothing about the file's contents (in use, out of memory or disk, I/O): such a
+// file is left where it is.
+bool IsTransient(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+        case SQLITE_READONLY:
+            return true;
+        default:
+            return false;
+    }
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+std::string LocalTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// The first free name of the form <file>.corrupt-YYYYMMDD-HHMMSS[-n].
+fs::path AsideName(const fs::path& file) {
+    const fs::path base = WithSuffix(file, ".corrupt-" + LocalTimeStamp());
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = WithSuffix(base, "-" + std::to_string(n));
+    return candidate;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    values_.DeleteKey(key);
+    // Marked even when absent from memory: the file may hold a row that could not be read.
+    dirty_.insert(key);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    values_.DeleteAll();
+    dirty_.clear();
+    clearOnFlush_ = true;
+}
+
+void SqlitePreferenceStore::Put(const std::string& key, PreferenceValue value) {
+    if (values_.Put(key, std::move(value))) dirty_.insert(key);
+}
+
+bool SqlitePreferenceStore::Flush() {
+    if (!hasPendingChanges()) return true;
+    if (!db_) {
+        Log::Error("Preferences: no database file is open; changes are kept in memory only");
+        return false;
+    }
+    if (WriteChanges()) {
+        dirty_.clear();
+        clearOnFlush_ = false;
+        return true;
+    }
+    const std::string reason = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    Log::Error("Preferences: saving to " + file_.string() + " failed (" + reason +
+               "); the changes are kept and the next flush tries again");
+    return false;
+}
+
+bool SqlitePreferenceStore::WriteChanges() {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    if (clearOnFlush_ && !Exec("DELETE FROM prefs")) return false;
+    Statement upsert = Prepare(db_, kUpsert);
+    Statement erase = Prepare(db_, kDelete);
+    if (!upsert || !erase) return false;
+    for (const std::string& key : dirty_) {
+        const PreferenceValue* value = values_.Find(key);
+        if (!value && clearOnFlush_) continue;
+        sqlite3_stmt* statement = value ? upsert.get() : erase.get();
+        sqlite3_reset(statement);
+        BindText(statement, 1, key);
+        if (value) BindValue(statement, *value);
+        if (sqlite3_step(statement) != SQLITE_DONE) return false;
+    }
+    return Exec("COMMIT");
+}
+
+bool SqlitePreferenceStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqlitePreferenceStore::Open() {
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) Log::Error("Preferences: cannot create " + file_.parent_path().string() + ": " + ec.message());
+
+    OpenResult result = TryOpen();
+    if (result.status == OpenStatus::Unreadable && fs::exists(file_, ec)) {
+        Close();
+        values_.DeleteAll();
+        if (!MoveAside()) {
+            Log::Error("Preferences: " + file_.string() + " cannot be read (" + result.reason +
+                       ") and could not be moved aside; preferences are kept in memory only");
+            return;
+        }
+        Log::Error("Preferences: " + file_.string() + " cannot be read (" + result.reason + "); moved it to " +
+                   movedAsideTo_.string() + " and started with empty preferences");
+        result = TryOpen();
+    }
+    if (result.status != OpenStatus::Ok) {
+        Close();
+        values_.DeleteAll();
+        Log::Error("Preferences: cannot open " + file_.string() + " (" + result.reason +
+                   "); preferences are kept in memory only");
+    }
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen() {
+    std::error_code ec;
+    bool isEmpty = false;
+    if (fs::exists(file_, ec)) {
+        // Judged first through a read-only connection: closing a writable one may checkpoint
+        // into the file or delete its write-ahead log, and a file we move aside stays untouched.
+        OpenResult inspected = OpenChecked(SQLITE_OPEN_READONLY, isEmpty);
+        Close();
+        if (inspected.status == OpenStatus::Unreadable) return inspected;
+    }
+    if (OpenResult checked = OpenChecked(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, isEmpty);
+        checked.status != OpenStatus::Ok) {
+        return checked;
+    }
+    Statement wal = Prepare(db_, "PRAGMA journal_mode = WAL");
+    if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) return Failure();
+    if (ColumnText(wal.get(), 0) != "wal") {
+        Log::Warning("Preferences: " + file_.string() + " does not support write-ahead logging");
+    }
+    wal.reset();
+    // A flush is rare and must survive power loss, so every commit is synced.
+    if (!Exec("PRAGMA synchronous = FULL")) return Failure();
+    if (isEmpty && !Exec(kCreateSchema)) return Failure();
+    return LoadAll();
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenChecked(int flags, bool& isEmpty) {
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) return Failure();
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    Statement check = Prepare(db_, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return Failure();
+    if (std::string verdict(ColumnText(check.get(), 0)); verdict != "ok") {
+        return {OpenStatus::Unreadable, "integrity check: " + verdict};
+    }
+    return CheckSchema(isEmpty);
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Failure() const {
+    if (!db_) return {OpenStatus::Failed, "out of memory"};
+    const int rc = sqlite3_errcode(db_);
+    return {IsTransient(rc) ? OpenStatus::Failed : OpenStatus::Unreadable, sqlite3_errmsg(db_)};
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(bool& isEmpty) {
+    Statement tables = Prepare(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+    if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) return Failure();
+    isEmpty = sqlite3_column_int(tables.get(), 0) == 0;
+    if (isEmpty) return {OpenStatus::Ok, {}};
+
+    Statement columns = Prepare(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!columns) return Failure();
+    std::vector<std::string> names;
+    int rc;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names.emplace_back(ColumnText(columns.get(), 0));
+    if (rc != SQLITE_DONE) return Failure();
+    if (names != std::vector<std::string>{"key", "type", "value"}) {
+        return {OpenStatus::Unreadable, "not a preference database"};
+    }
+    return {OpenStatus::Ok, {}};
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadAll() {
+    Statement rows = Prepare(db_, "SELECT key, type, value FROM prefs");
+    if (!rows) return Failure();
+    int rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key(ColumnText(rows.get(), 0));
+        if (std::optional<PreferenceValue> value = DecodeValue(rows.get())) {
+            values_.Put(key, std::move(*value));
+        } else {
+            Log::Warning("Preferences: ignoring the unreadable value of \"" + key + "\"");
+        }
+    }
+    if (rc != SQLITE_DONE) return Failure();
+    return {OpenStatus::Ok, {}};
+}
+
+bool SqlitePreferenceStore::MoveAside() {
+    const fs::path aside = AsideName(file_);
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        Log::Error("Preferences: cannot rename " + file_.string() + ": " + ec.message());
+        return false;
+    }
+    movedAsideTo_ = aside;
+    // A journal left beside a fresh database would be replayed into it, so it moves along.
+    bool moved = true;
+    for (std::string_view suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path companion = WithSuffix(file_, suffix);
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, WithSuffix(aside, suffix), ec);
+        if (ec) {
+            Log::Error("Preferences: cannot rename " + companion.string() + ": " + ec.message());
+            moved = false;
+        }
+    }
+    return moved;
+}
+
+void SqlitePreferenceStore::Close() {
+    if (!db_) return;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+}  // namespace engine

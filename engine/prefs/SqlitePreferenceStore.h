@@ -1,0 +1,83 @@
+// SqlitePreferenceStore is the desktop preference store: one SQLite database file (the app passes
+// <data dir>/prefs.db). Every value is read into memory when the store opens; writes change only
+// the memory view and are written to the file by Flush, all in one transaction, so the file always
+// holds the state of some flush. A file SQLite cannot read (not a database, failed integrity check,
+// foreign schema) is renamed aside with an error in the log and the store starts empty: player data
+// is never overwritten or deleted. When no file can be used at all the store still works, in memory
+// only, and each Flush reports the failure. The app owns the store; closing it does not flush.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+
+struct sqlite3;
+
+namespace engine {
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    // Opens or creates the file, creating missing parent directories.
+    explicit SqlitePreferenceStore(std::filesystem::path file);
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int32_t GetInt(const std::string& key, int32_t def) const override { return values_.GetInt(key, def); }
+    void SetInt(const std::string& key, int32_t value) override { Put(key, value); }
+    float GetFloat(const std::string& key, float def) const override { return values_.GetFloat(key, def); }
+    void SetFloat(const std::string& key, float value) override { Put(key, value); }
+    std::string GetString(const std::string& key, const std::string& def) const override {
+        return values_.GetString(key, def);
+    }
+    void SetString(const std::string& key, const std::string& value) override { Put(key, value); }
+
+    bool HasKey(const std::string& key) const override { return values_.HasKey(key); }
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    // Writes the changes since the last successful flush in one transaction. On failure the
+    // error is logged and the changes stay pending for the next call.
+    bool Flush() override;
+
+    // Whether a database file backs the store (false: memory only, flushes fail).
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+    // Where an unreadable file was moved at open; empty when none was.
+    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    bool hasPendingChanges() const { return clearOnFlush_ || !dirty_.empty(); }
+
+private:
+    enum class OpenStatus { Ok, Unreadable, Failed };
+    struct OpenResult {
+        OpenStatus status;
+        std::string reason;
+    };
+
+    void Open();
+    OpenResult TryOpen();
+    // Opens with the flags and checks integrity and schema; isEmpty tells a brand-new file.
+    OpenResult OpenChecked(int flags, bool& isEmpty);
+    // The last SQLite error as an open result.
+    OpenResult Failure() const;
+    OpenResult CheckSchema(bool& isEmpty);
+    OpenResult LoadAll();
+    bool MoveAside();
+    void Close();
+    void Put(const std::string& key, PreferenceValue value);
+    bool WriteChanges();
+    bool Exec(const char* sql);
+
+    std::filesystem::path file_;
+    std::filesystem::path movedAsideTo_;
+    sqlite3* db_ = nullptr;
+    MemoryPreferenceStore values_;
+    // Keys changed or deleted since the last flush; a deleted key is simply absent from values_.
+    std::set<std::string> dirty_;
+    // DeleteAll since the last flush: the file's table is emptied before the dirty keys are written.
+    bool clearOnFlush_ = false;
+};
+
+}  // namespace engine

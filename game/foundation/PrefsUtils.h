@@ -1,0 +1,43 @@
+// PrefsUtils is the game's static doorway to the preference store. Every call goes straight to
+// the store the app installed, with no cache, prefix or check of its own; the one thing it adds
+// is the boolean encoding: true is stored as the integer 1, false as 0, and only a stored 1 reads
+// back as true. Keys are the names in Consts.
+//
+// The app owns the store and installs it with SetStore before the scene starts (and removes it
+// before destroying it). Without a store the calls act on an empty store that keeps nothing:
+// reads give their defaults, and the first call logs one warning. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace Quarn {
+
+class PrefsUtils {
+public:
+    PrefsUtils() = delete;
+
+    // Borrows the store; nullptr removes it.
+    static void SetStore(engine::PreferenceStore* store);
+    static engine::PreferenceStore* GetStore();
+
+    static int32_t GetInt(const std::string& key, int32_t defaultValue);
+    static void SetInt(const std::string& key, int32_t value);
+    static void SetBool(const std::string& key, bool state);
+    static bool GetBool(const std::string& key, bool defaultValue);
+    static float GetFloat(const std::string& key, float defaultValue);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    // Makes every write so far durable.
+    static void Save();
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+};
+
+}  // namespace Quarn
