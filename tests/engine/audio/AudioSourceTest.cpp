@@ -16,7 +16,6 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             scene_.Step(Time::kFixedStep);
-            audio_.Update(Time::kFixedStep);
         }
     }
     float VolumeOf(VoiceId v) const { return audio_.volume(v); }
