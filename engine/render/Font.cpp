@@ -1,0 +1,163 @@
+#include "engine/render/Font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Font::Impl {
+    stbtt_fontinfo info{};
+    float emScale = 1;  // font units -> em
+};
+
+namespace {
+
+uint64_t NextFontId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+}  // namespace
+
+Font::Font(std::string path, std::vector<unsigned char> data, std::unique_ptr<Impl> impl)
+    : path_(std::move(path)), data_(std::move(data)), impl_(std::move(impl)), id_(NextFontId()) {
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
+    ascent_ = asc * impl_->emScale;
+    descent_ = desc * impl_->emScale;
+    lineGap_ = gap * impl_->emScale;
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<const Font> Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Font not found: " + path);
+        return nullptr;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto impl = std::make_unique<Impl>();
+    int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (data.empty() || offset < 0 || !stbtt_InitFont(&impl->info, data.data(), offset)) {
+        Log::Error("Not a TrueType font: " + path);
+        return nullptr;
+    }
+    // stbtt_fontinfo points into `data`; moving the vector keeps its buffer.
+    impl->emScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
+    return std::shared_ptr<const Font>(new Font(path, std::move(data), std::move(impl)));
+}
+
+std::string Font::DefaultDirectory() {
+    const char* dir = std::getenv("QUARN_FONT_DIR");
+    return dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
+}
+
+std::shared_ptr<const Font> Font::Default(FontWeight weight) {
+    // Loaded once, immutable afterwards.
+    static std::once_flag once;
+    static std::shared_ptr<const Font> faces[2];
+    std::call_once(once, [] {
+        std::string dir = DefaultDirectory();
+        faces[0] = Load(dir + "/DejaVuSans.ttf");
+        faces[1] = Load(dir + "/DejaVuSans-Bold.ttf");
+    });
+    const auto& f = faces[weight == FontWeight::Bold ? 1 : 0];
+    return f ? f : faces[weight == FontWeight::Bold ? 0 : 1];
+}
+
+bool Font::HasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }
+
+float Font::Advance(uint32_t cp) const {
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &adv, &lsb);
+    return adv * impl_->emScale;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right) const {
+    return stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right)) * impl_->emScale;
+}
+
+float Font::MeasureLine(std::string_view utf8) const {
+    float w = 0;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = NextCodepoint(utf8, i);
+        if (prev) w += Kerning(prev, cp);
+        w += Advance(cp);
+        prev = cp;
+    }
+    return w;
+}
+
+GlyphBitmap Font::Rasterize(uint32_t cp, float pixelsPerEm, int outlinePixels) const {
+    GlyphBitmap g;
+    float scale = impl_->emScale * pixelsPerEm;
+    int glyph = stbtt_FindGlyphIndex(&impl_->info, int(cp));
+    if (outlinePixels <= 0) {
+        int x0, y0, x1, y1;
+        stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        g.width = x1 - x0;
+        g.height = y1 - y0;
+        g.offsetX = x0;
+        g.offsetY = y0;
+        if (g.width <= 0 || g.height <= 0) return GlyphBitmap{};
+        g.coverage.resize(size_t(g.width) * g.height);
+        stbtt_MakeGlyphBitmap(&impl_->info, g.coverage.data(), g.width, g.height, g.width, scale, scale, glyph);
+        return g;
+    }
+    // Outline: coverage of the glyph grown by `outlinePixels`, read from its distance field.
+    const int pad = outlinePixels + 2;
+    const unsigned char onEdge = 128;
+    const float perPixel = 127.0f / float(pad);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, scale, glyph, pad, onEdge, perPixel, &w, &h, &xoff, &yoff);
+    if (!sdf) return GlyphBitmap{};
+    g.width = w;
+    g.height = h;
+    g.offsetX = xoff;
+    g.offsetY = yoff;
+    g.coverage.resize(size_t(w) * h);
+    for (size_t i = 0; i < g.coverage.size(); ++i) {
+        float outside = (float(onEdge) - float(sdf[i])) / perPixel;  // pixels outside the edge
+        float c = std::clamp(float(outlinePixels) + 0.5f - outside, 0.0f, 1.0f);
+        g.coverage[i] = uint8_t(c * 255.0f + 0.5f);
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    return g;
+}
+
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return uint8_t(s[k]); };
+    uint8_t c = byte(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + size_t(extra) >= s.size()) {
+        ++i;
+        return c;  // a stray or cut-off byte: read it as Latin-1
+    }
+    uint32_t cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        uint8_t cc = byte(i + size_t(k));
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += size_t(extra) + 1;
+    return cp;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// SdlRenderBackend draws through SDL2's renderer: over a window (accelerated with vsync,
+// falling back to SDL's software renderer) or headless, with the software renderer on an
+// RGBA32 surface of its own, which needs no display at all (tests, --headless, screenshots).
+//
+// SDL state lives here and nowhere else: the renderer, the headless surface and one SDL
+// texture per (texture, level) drawn, uploaded once and refreshed when the texture's version
+// changes; uploads not drawn for a few seconds of frames are freed. The app owns the backend;
+// the window stays the platform's.
+//
+// Filtering: every upload asks for linear filtering. SDL's software renderer honours it only
+// for axis-aligned quads (it draws them as scaled blits) and samples rotated triangles
+// nearest, so the headless backend fills rotated quads itself (SoftwareRaster, bilinear).
+// The Renderer's choice of the texture level nearest the on-screen size keeps sprites drawn
+// much smaller than their pixels smooth on every path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+struct TextureLevel;
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    // A renderer for the window; null (with an error logged) when SDL offers none.
+    static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, bool vsync = true);
+    // A software renderer on a width x height surface; works without a display.
+    static std::unique_ptr<SdlRenderBackend> CreateHeadless(int width, int height);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    bool headless() const { return surface_ != nullptr; }
+    // The SDL driver in use ("software", "opengl", ...).
+    std::string driverName() const;
+    // Headless only: a new surface of this size (the picture is cleared).
+    void ResizeHeadless(int width, int height);
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void Clear(Color color) override;
+    void DrawTriangles(const Texture& texture, int level, const RenderVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void EndFrame() override;
+    void Present() override;
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+    // Statistics for tests and benchmarks.
+    int uploadCount() const { return uploads_; }
+    int cachedTextureCount() const { return int(cache_.size()); }
+
+    // Frames an upload may go undrawn before it is freed.
+    static constexpr uint64_t kEvictAfterFrames = 600;
+
+private:
+    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastFrame = 0;
+    };
+    SDL_Texture* Prepare(const Texture& texture, int level);
+    // Headless: queues one axis-aligned, evenly tinted quad as an SDL copy; false if it is not one.
+    bool CopyQuad(SDL_Texture* texture, const TextureLevel& level, const int* indices);
+    void ReleaseAll();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // owned; headless only
+    std::unordered_map<uint64_t, Upload> cache_;  // key: texture id * 64 + level
+    std::vector<SDL_Vertex> scratch_;
+    uint64_t frame_ = 0;
+    int uploads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "game/app/QuarnApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/prefs/CrashLog.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/scene/Scene.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/scene/Scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace Quarn {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+void OnStopSignal(int) { g_stopRequested = 1; }
+
+// Installs and removes the process-wide hooks the run uses, in one place.
+struct RunHooks {
+    RunHooks(engine::CrashLog& crashLog, engine::PreferenceStore& store) {
+        Logger::SetCrashLog(&crashLog);
+        PrefsUtils::SetStore(&store);
+        g_stopRequested = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    ~RunHooks() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        PrefsUtils::SetStore(nullptr);
+        Logger::SetCrashLog(nullptr);
+    }
+};
+
+// What a player's quit does, in order.
+void CloseLikeAPlayer(engine::Scene& scene, bool focused) {
+    if (focused) scene.Focus(false);
+    scene.Quit();
+    PrefsUtils::Save();
+    scene.Shutdown();
+    PrefsUtils::Save();
+}
+
+bool WriteScreenshot(engine::Renderer& renderer, engine::Scene& scene, const std::string& path) {
+    renderer.Render(scene);
+    if (renderer.Screenshot(path)) return true;
+    Logger::e("Could not write the screenshot " + path);
+    return false;
+}
+
+int RunHeadless(const AppOptions& options, engine::Scene& scene) {
+    auto backend = engine::SdlRenderBackend::CreateHeadless(options.width, options.height);
+    if (!backend) return 1;
+    engine::Renderer renderer(*backend);
+    scene.screen().Resize(options.width, options.height);
+    StartGame(scene, options);
+    int frames = options.frames >= 0 ? options.frames : 60;
+    for (int i = 0; i < frames && !g_stopRequested; ++i) scene.Step(engine::Time::kFixedStep);
+    int status = 0;
+    if (!options.screenshot.empty() && !WriteScreenshot(renderer, scene, options.screenshot)) status = 1;
+    CloseLikeAPlayer(scene, true);
+    return status;
+}
+
+int RunWindowed(const AppOptions& options, engine::Scene& scene) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // our handlers close the game like a player would
+    engine::SdlPlatform platform;
+    if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
+    auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
+    if (!backend) return 1;
+    engine::Renderer renderer(*backend);
+    platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
+    StartGame(scene, options);
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (!g_stopRequested && platform.PumpEvents(scene)) {
+        platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
+        uint64_t now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
+        float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);
+        last = now;
+        scene.Step(dt);
+        renderer.Render(scene);
+        backend->Present();
+        // Without vsync, keep to the target frame rate instead of spinning.
+        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        double target = 1.0 / std::max(1, scene.time().targetFrameRate());
+        if (spent < target * 0.5) SDL_Delay(uint32_t((target - spent) * 1000.0 * 0.9));
+    }
+    CloseLikeAPlayer(scene, true);
+    return 0;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options) {
+    fs::path dataDir = ResolveDataDir(options);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        engine::Log::Error("Cannot create the data directory " + dataDir.string() + ": " + ec.message());
+        return 1;
+    }
+    engine::CrashLog crashLog(dataDir);
+    engine::SqlitePreferenceStore store(dataDir / "prefs.db");
+    RunHooks hooks(crashLog, store);
+
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (options.headless) {
+        audio = std::make_unique<engine::SilentAudioBackend>();
+    } else {
+        audio = engine::OpenAlAudioBackend::CreateBest();
+    }
+    int status;
+    {
+        engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed.value_or(0)});
+        status = options.headless ? RunHeadless(options, scene) : RunWindowed(options, scene);
+    }
+    if (SDL_WasInit(0)) SDL_Quit();
+    return status;
+}
+
+}  // namespace Quarn
