@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -69,6 +70,7 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
     engine::Renderer renderer(*backend);
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
+    engine::Log::Info("Game running (headless)");
     int frames = options.frames >= 0 ? options.frames : 60;
     for (int i = 0; i < frames && !g_stopRequested; ++i) scene.Step(engine::Time::kFixedStep);
     int status = 0;
@@ -85,7 +87,10 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     if (!backend) return 1;
     engine::Renderer renderer(*backend);
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
+    engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
+                      std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
     StartGame(scene, options);
+    engine::Log::Info("Game running");
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     while (!g_stopRequested && platform.PumpEvents(scene)) {

@@ -1,0 +1,142 @@
+// Runs the real `quarn` executable the way a player, a script or CI does.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("quarn-bin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    static inline int counter = 0;
+};
+
+// Starts quarn with the arguments; stderr goes to `errFile`.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& prefix = {}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* err = std::fopen(errFile.c_str(), "w");
+        if (err) dup2(fileno(err), 2);
+        std::vector<std::string> all = prefix;
+        all.push_back(QUARN_BINARY);
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunQuarn(const std::vector<std::string>& args, std::string* err = nullptr) {
+    TempDir tmp;
+    fs::path errFile = tmp.path / "stderr.txt";
+    int code = Wait(Spawn(args, errFile));
+    if (err) {
+        std::ifstream in(errFile);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        *err = ss.str();
+    }
+    return code;
+}
+
+bool IsPng(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    return in && std::string(sig + 1, 3) == "PNG";
+}
+
+TEST(QuarnBinary, HeadlessRunWritesAScreenshotAndTheSaveFolder) {
+    TempDir tmp;
+    fs::path shot = tmp.path / "shot.png";
+    fs::path data = tmp.path / "data";
+    std::string err;
+    EXPECT_EQ(RunQuarn({"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.string(),
+                   "--seed", "3", "--size", "270x480"},
+                  &err),
+              0)
+        << err;
+    EXPECT_TRUE(IsPng(shot));
+    EXPECT_TRUE(fs::exists(data / "prefs.db"));
+}
+
+TEST(QuarnBinary, BadFlagsExitWithStatusTwoAndSayWhy) {
+    std::string err;
+    EXPECT_EQ(RunQuarn({"--frobnicate"}, &err), 2);
+    EXPECT_NE(err.find("unknown option: --frobnicate"), std::string::npos) << err;
+    EXPECT_EQ(RunQuarn({"--headless", "--size", "big"}, &err), 2);
+    EXPECT_NE(err.find("--size"), std::string::npos) << err;
+    EXPECT_EQ(RunQuarn({"--help"}), 0);
+}
+
+// Waits until the child's stderr shows `marker` (or the child ends); no fixed sleeps.
+bool WaitForMarker(const fs::path& errFile, const std::string& marker, pid_t pid, int seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(errFile);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (ss.str().find(marker) != std::string::npos) return true;
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(QuarnBinary, TerminatingAHeadlessRunClosesItLikeAPlayer) {
+    TempDir tmp;
+    fs::path errFile = tmp.path / "stderr.txt";
+    pid_t pid = Spawn({"--headless", "--frames", "100000000", "--data-dir", (tmp.path / "d").string()}, errFile);
+    ASSERT_TRUE(WaitForMarker(errFile, "Game running", pid, 60));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0);
+}
+
+TEST(QuarnBinary, OpensAWindowUnderAVirtualDisplay) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run not installed";
+    TempDir tmp;
+    fs::path errFile = tmp.path / "stderr.txt";
+    // GL drivers and D-Bus keep allocations for the life of the process; not ours to free.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    pid_t pid = Spawn({"--data-dir", (tmp.path / "d").string()}, errFile,
+                      {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"});
+    bool running = WaitForMarker(errFile, "Game running", pid, 60);
+    // xvfb-run forwards nothing; end the game itself.
+    std::string pattern = std::string("^") + QUARN_BINARY + " --data-dir " + (tmp.path / "d").string();
+    std::system(("pkill -TERM -f -- '" + pattern + "'").c_str());
+    int code = Wait(pid);
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_TRUE(running) << ss.str();
+    EXPECT_EQ(code, 0) << ss.str();
+    EXPECT_NE(ss.str().find("Window open"), std::string::npos) << ss.str();
+}
+
+}  // namespace
