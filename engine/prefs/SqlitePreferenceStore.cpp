@@ -122,7 +122,11 @@ fs::path AsideName(const fs::path& file) {
     const fs::path base = WithSuffix(file, ".corrupt-" + LocalTimeStamp());
     fs::path candidate = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = WithSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; fs::exists(candidate, ec); ++n) {
+        std::string suffix = "-";  // appended, not concatenated: GCC 12 warns falsely on "-" + string
+        suffix += std::to_string(n);
+        candidate = WithSuffix(base, suffix);
+    }
     return candidate;
 }
 

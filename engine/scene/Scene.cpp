@@ -89,13 +89,23 @@ SceneObject* Scene::FindByName(const std::string& name) const {
 }
 
 Camera* Scene::mainCamera() const {
+    // The answer rarely changes; keep it while it still holds so per-frame callers don't search.
+    if (cachedCamera_ && IsAlive(cachedCameraId_) && cachedCamera_->isActiveAndEnabled() &&
+        cachedCamera_->sceneObject().CompareTag("MainCamera"))
+        return cachedCamera_;
     Camera* first = nullptr;
+    Camera* tagged = nullptr;
     for (Camera* cam : FindObjectsOfType<Camera>()) {
         if (!cam->enabled()) continue;
-        if (cam->sceneObject().CompareTag("MainCamera")) return cam;
+        if (cam->sceneObject().CompareTag("MainCamera")) {
+            tagged = cam;
+            break;
+        }
         if (!first) first = cam;
     }
-    return first;
+    cachedCamera_ = tagged;
+    cachedCameraId_ = tagged ? tagged->sceneObject().id() : 0;
+    return tagged ? tagged : first;
 }
 
 int Scene::AddDestroyListener(std::function<void(SceneObject&)> listener) {

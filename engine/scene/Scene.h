@@ -186,6 +186,8 @@ private:
     int nextListenerId_ = 1;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
+    mutable Camera* cachedCamera_ = nullptr;
+    mutable uint64_t cachedCameraId_ = 0;
 };
 
 }  // namespace engine
