@@ -1,6 +1,8 @@
 #include "engine/prefs/CrashLog.h"
 
 #include <gtest/gtest.h>
+
+#include "TestFiles.h"
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -15,12 +17,10 @@
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 std::vector<std::string> Lines(const fs::path& path) {
     std::istringstream in(ReadBytes(path));

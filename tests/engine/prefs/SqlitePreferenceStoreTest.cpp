@@ -3,6 +3,8 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include "TestFiles.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -22,16 +24,10 @@
 namespace engine {
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // A second connection to the same file, as another process would see it.
 class RawDb {

@@ -13,20 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("quarn-bin-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    static inline int counter = 0;
-};
+using TempDir = testing_support::ScratchDir;
 
 // Starts quarn with the arguments; stderr goes to `errFile`.
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& prefix = {}) {
@@ -54,7 +47,7 @@ int Wait(pid_t pid) {
 
 int RunQuarn(const std::vector<std::string>& args, std::string* err = nullptr) {
     TempDir tmp;
-    fs::path errFile = tmp.path / "stderr.txt";
+    fs::path errFile = tmp.path() / "stderr.txt";
     int code = Wait(Spawn(args, errFile));
     if (err) {
         std::ifstream in(errFile);
@@ -74,8 +67,8 @@ bool IsPng(const fs::path& p) {
 
 TEST(QuarnBinary, HeadlessRunWritesAScreenshotAndTheSaveFolder) {
     TempDir tmp;
-    fs::path shot = tmp.path / "shot.png";
-    fs::path data = tmp.path / "data";
+    fs::path shot = tmp.path() / "shot.png";
+    fs::path data = tmp.path() / "data";
     std::string err;
     EXPECT_EQ(RunQuarn({"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.string(),
                    "--seed", "3", "--size", "270x480"},
@@ -111,8 +104,8 @@ bool WaitForMarker(const fs::path& errFile, const std::string& marker, pid_t pid
 
 TEST(QuarnBinary, TerminatingAHeadlessRunClosesItLikeAPlayer) {
     TempDir tmp;
-    fs::path errFile = tmp.path / "stderr.txt";
-    pid_t pid = Spawn({"--headless", "--frames", "100000000", "--data-dir", (tmp.path / "d").string()}, errFile);
+    fs::path errFile = tmp.path() / "stderr.txt";
+    pid_t pid = Spawn({"--headless", "--frames", "100000000", "--data-dir", (tmp.path() / "d").string()}, errFile);
     ASSERT_TRUE(WaitForMarker(errFile, "Game running", pid, 60));
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid), 0);
@@ -121,14 +114,14 @@ TEST(QuarnBinary, TerminatingAHeadlessRunClosesItLikeAPlayer) {
 TEST(QuarnBinary, OpensAWindowUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run not installed";
     TempDir tmp;
-    fs::path errFile = tmp.path / "stderr.txt";
+    fs::path errFile = tmp.path() / "stderr.txt";
     // GL drivers and D-Bus keep allocations for the life of the process; not ours to free.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    pid_t pid = Spawn({"--data-dir", (tmp.path / "d").string()}, errFile,
+    pid_t pid = Spawn({"--data-dir", (tmp.path() / "d").string()}, errFile,
                       {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"});
     bool running = WaitForMarker(errFile, "Game running", pid, 60);
     // xvfb-run forwards nothing; end the game itself.
-    std::string pattern = std::string("^") + QUARN_BINARY + " --data-dir " + (tmp.path / "d").string();
+    std::string pattern = std::string("^") + QUARN_BINARY + " --data-dir " + (tmp.path() / "d").string();
     std::system(("pkill -TERM -f -- '" + pattern + "'").c_str());
     int code = Wait(pid);
     std::ifstream in(errFile);

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "TestFiles.h"
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -23,6 +25,9 @@
 
 namespace Quarn {
 namespace {
+
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 namespace fs = std::filesystem;
 using ::testing::_;
@@ -47,11 +52,6 @@ struct Line {
     bool operator==(const Line&) const = default;
     friend void PrintTo(const Line& line, std::ostream* os) { *os << int(line.level) << " \"" << line.text << '"'; }
 };
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The messages of crash.log, without their times.
 std::vector<std::string> CrashLines(const fs::path& path) {
