@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/resources/TextResources.h"
+#include "engine/scene/Scene.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/services/RemoteConfigure.h"
+
+namespace Quarn {
+namespace {
+
+using testing_support::ScratchDir;
+using testing_support::WriteBytes;
+
+const char* kShippedGroups = R"([{"Id":1,"BlockIds":"1,2,3"},{"Id":2,"BlockIds":"4,5,5"},{"Id":3,"BlockIds":7}])";
+const char* kShippedRoadMap = R"({"id":9,"roadmaps":[{"difficulty":0,"road_map":[
+    {"Start":1,"End":-1,"Repeat":1,"Interval_spwan_turn":0,"Left":"1","Mid":"1","Right":"1"}]}]})";
+
+// A scene whose shipped resources are this test's own fixtures.
+class RemoteConfigureDecode : public ::testing::Test {
+protected:
+    RemoteConfigureDecode() {
+        WriteBytes(dir.path() / "block_group_data", kShippedGroups);
+        WriteBytes(dir.path() / "block_spawn_roadmap", kShippedRoadMap);
+        PrefsUtils::SetStore(&store);
+        sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
+        engine::Log::SetEcho(false);
+        remote = scene.CreateObject("Remote")->AddComponent<RemoteConfigure>();
+    }
+    ~RemoteConfigureDecode() override {
+        engine::Log::SetEcho(true);
+        engine::Log::RemoveSink(sink);
+        PrefsUtils::SetStore(nullptr);
+    }
+    bool Logged(const std::string& fragment) const {
+        for (auto& l : log)
+            if (l.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    const SpawnByTurnRule& FirstRule() const { return remote->rulesByDifficulty().at(0)->rules.at(0); }
+
+    ScratchDir dir{"quarn-remote"};
+    engine::TextResources resources{dir.path().string()};
+    engine::MemoryPreferenceStore store;
+    engine::Scene scene{engine::SceneServices{.resources = &resources, .prefs = &store, .seed = 1}};
+    std::vector<std::string> log;
+    int sink = 0;
+    RemoteConfigure* remote = nullptr;
+};
+
+TEST_F(RemoteConfigureDecode, IdListsUseTheirDefaultsOnlyWhenNeverWritten) {
+    remote->FetchCanFitBlockIdArray();
+    remote->FetchUniqueBlockIdInOneSpawnArray();
+    EXPECT_EQ(remote->canFitBlockIdArray, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 18, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(remote->uniqueBlockIdInOneSpawnArray, (std::vector<int32_t>{4, 5, 7, 8}));
+
+    PrefsUtils::SetString(Consts::PREFS_BLOCK_FOR_FIT_STRING, "");
+    PrefsUtils::SetString(Consts::PREFS_NOT_MORE_BLOCK_IN_ONE_SPAWN, "3, x,,9,2.5,-1");
+    remote->FetchCanFitBlockIdArray();
+    remote->FetchUniqueBlockIdInOneSpawnArray();
+    EXPECT_TRUE(remote->canFitBlockIdArray.empty());
+    EXPECT_EQ(remote->uniqueBlockIdInOneSpawnArray, (std::vector<int32_t>{3, 9, -1}));
+}
+
+TEST_F(RemoteConfigureDecode, EmptyGroupTextIsReplacedByTheShippedGroups) {
+    remote->FetchBlockGroups();
+    ASSERT_EQ(remote->blockGroups().size(), 3u);
+    EXPECT_EQ(remote->blockGroups()[1].childrenIdArray, (std::vector<int32_t>{4, 5, 5}));
+    EXPECT_EQ(remote->blockGroups()[2].childrenIdArray, (std::vector<int32_t>{7}));  // a bare number
+    EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, ""), kShippedGroups);
+    EXPECT_GE(store.flushCount(), 1);
+}
+
+TEST_F(RemoteConfigureDecode, BrokenGroupTextIsLoggedAndGivesWayToTheShippedGroups) {
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, R"({"Id":1})");
+    remote->FetchBlockGroups();
+    EXPECT_TRUE(Logged("Parse group error: "));
+    EXPECT_EQ(remote->blockGroups().size(), 3u);
+}
+
+TEST_F(RemoteConfigureDecode, SidesMergeSeveralGroupsIntoASetButKeepOneGroupsWeights) {
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS,
+                          R"([{"Id":1,"BlockIds":"3,6"},{"Id":2,"BlockIds":"3,8"},{"Id":5,"BlockIds":"3,3,5"}])");
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, R"({"roadmaps":[{"road_map":[
+        {"Start":1,"End":5,"Left":"1,2","Mid":"5","Right":"9,2"}]}]})");
+    remote->FetchBlockGroups();
+    remote->FetchSpawnRules();
+    const auto& rule = FirstRule();
+    EXPECT_EQ(rule.leftBlockIds, (std::vector<int32_t>{3, 6, 8}));
+    EXPECT_EQ(rule.midBlockIds, (std::vector<int32_t>{3, 3, 5}));
+    EXPECT_EQ(rule.rightBlockIds, (std::vector<int32_t>{3, 8}));  // group 9 names nothing
+    EXPECT_EQ(rule.leftGroupIds, "1,2");
+}
+
+TEST_F(RemoteConfigureDecode, DecodesTheDocumentedExample) {
+    remote->FetchBlockGroups();
+    ASSERT_TRUE(remote->DecodeRules(R"({"id":3,"roadmaps":[{"difficulty":0,"road_map":[
+        {"Start":1,"End":10,"Repeat":0,"Interval_spwan_turn":3,"Left":"1","Mid":"1,2","Right":"2","BlockNumber":"4-2,7-1,4-2-1"},
+        {"Start":11,"End":-1,"Repeat":5,"Interval_spwan_turn":0,"Left":"2","Mid":"2","Right":"2"}]}]})"));
+    EXPECT_EQ(remote->spawnRuleId, 3);
+    const auto& rules = remote->rulesByDifficulty().at(0)->rules;
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].spawnCountForFit, 3);
+    EXPECT_EQ(rules[0].GetSpawnLimitById(4), 2);
+    EXPECT_EQ(rules[0].GetSpawnLimitById(7), 1);
+    EXPECT_EQ(rules[0].GetSpawnLimitById(1), -1);
+    EXPECT_EQ(rules[0].spawnCountLimitByIdArray.size(), 2u);  // 4-2-1 has three parts: ignored
+    EXPECT_EQ(rules[0].midBlockIds, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(rules[1].endTurn, -1);
+    EXPECT_EQ(rules[1].repeatOnTurn, 5);
+}
+
+TEST_F(RemoteConfigureDecode, ARoadMapThatFailsIsReplacedByTheShippedOne) {
+    const std::string bad = R"({"roadmaps":[{"road_map":[{"Start":1,"End":4,"BlockNumber":"4-x"}]}]})";
+    for (const std::string& stored : {bad, std::string("not json"), std::string(R"({"id":1})")}) {
+        log.clear();
+        PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, stored);
+        remote->FetchBlockGroups();
+        remote->FetchSpawnRules();
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_SPAWN_ROADMAP, ""), kShippedRoadMap) << stored;
+        EXPECT_EQ(remote->spawnRuleId, 9) << stored;
+        ASSERT_EQ(remote->rulesByDifficulty().size(), 1u) << stored;
+    }
+    EXPECT_FALSE(Logged("Parse rule error: "));  // the last case decodes, it just holds no road map
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, bad);
+    remote->FetchSpawnRules();
+    EXPECT_TRUE(Logged("Parse rule error: "));
+}
+
+TEST_F(RemoteConfigureDecode, RoadMapsSortByDifficultyAndTheStoredOneIsChosen) {
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, R"({"roadmaps":[
+        {"difficulty":2,"road_map":[{"Start":1,"End":-1,"Left":"1"}]},
+        {"difficulty":0,"road_map":[{"Start":1,"End":-1,"Left":"2"}]},
+        {"difficulty":1,"road_map":[{"Start":1,"End":-1,"Left":"3"}]}]})");
+    PrefsUtils::SetInt(Consts::PREFS_DIFFICULTY, 1);
+    remote->FetchBlockSpawningData();
+    std::vector<int32_t> order;
+    for (auto& m : remote->rulesByDifficulty()) order.push_back(m->difficulty);
+    EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2}));
+    ASSERT_NE(remote->pCurrentRule(), nullptr);
+    EXPECT_EQ(remote->pCurrentRule()->difficulty, 1);
+    EXPECT_TRUE(Logged("Update current spawn rules by difficulty. Difficulty: 1 | From number: 1"));
+
+    // A difficulty without a road map leaves the current one as it was.
+    PrefsUtils::SetInt(Consts::PREFS_DIFFICULTY, 5);
+    remote->UpdateCurrentSpawnRule();
+    EXPECT_EQ(remote->pCurrentRule()->difficulty, 1);
+}
+
+TEST_F(RemoteConfigureDecode, WithoutGroupsThereAreNoRoadMapsAndNoRules) {
+    WriteBytes(dir.path() / "block_group_data", "");
+    remote->FetchBlockSpawningData();
+    EXPECT_TRUE(remote->blockGroups().empty());
+    EXPECT_TRUE(remote->rulesByDifficulty().empty());
+    EXPECT_EQ(remote->GetCurrentSpawnRules(), nullptr);
+}
+
+}  // namespace
+}  // namespace Quarn
