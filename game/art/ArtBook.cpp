@@ -1,0 +1,127 @@
+#include "game/art/ArtBook.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "engine/render/PixelCanvas.h"
+#include "game/art/BackdropPainter.h"
+#include "game/art/CellPainter.h"
+#include "game/art/EffectPainter.h"
+#include "game/art/LetteringPainter.h"
+
+namespace Quarn {
+
+using engine::Color;
+
+namespace {
+
+constexpr float kPpu = float(ArtBook::kCellPixels);
+
+struct PraiseWord {
+    const char* text;
+    float pixelsPerEm;
+    LetteringPainter::LetterStyle style;
+};
+
+// Good for 2 lines, Great for 3, Perfect for 4 or more: warmer and larger as the clear grows.
+constexpr PraiseWord kPraise[] = {
+    {"Good", 184, {Color::Hex(0xb8ff6a), Color::Hex(0x22c45a), Color::Hex(0x0b4a3a)}},
+    {"Great", 176, {Color::Hex(0xfff36a), Color::Hex(0xff9f1a), Color::Hex(0x7a2c08)}},
+    {"Perfect", 164, {Color::Hex(0xffd0f4), Color::Hex(0xff3fa8), Color::Hex(0x4e0f6e)}},
+};
+
+// Without a font the banner is a plain ribbon, so the effect still shows something.
+SpritePtr RibbonFallback(const LetteringPainter::LetterStyle& style) {
+    engine::PixelCanvas c(512, 144);
+    engine::Shape ribbon = engine::Shape::RoundedRect({8, 8, 496, 128}, 64);
+    c.Fill(ribbon, style.outline);
+    c.Fill(ribbon.Grow(-10), engine::Paint::Linear({0, 18}, style.top, {0, 126}, style.bottom));
+    return c.ToSprite(kPpu);
+}
+
+}  // namespace
+
+struct ArtBook::Cache {
+    std::optional<CellPainter> cellPainter;
+    std::array<std::optional<GridElementTypeData>, kGridElementTypeCount> cells;
+    std::optional<GridElementTypeConfigures> colours;
+    SpritePtr empty, frame, background, shard, bomb;
+    std::array<SpritePtr, 3> praise;
+    std::array<std::vector<SpritePtr>, 3> woody;  // one, two, three lines
+
+    const CellPainter& painter() {
+        if (!cellPainter) cellPainter.emplace();
+        return *cellPainter;
+    }
+};
+
+ArtBook::ArtBook() : cache_(std::make_unique<Cache>()) {}
+
+const ArtBook& ArtBook::Shared() {
+    static const ArtBook book;
+    return book;
+}
+
+const GridElementTypeData& ArtBook::Cell(GridElementType type) const {
+    // An unknown colour reads as Blue, as the catalogue's own lookup falls back.
+    int i = int(type);
+    if (i < 0 || i >= kGridElementTypeCount) i = int(GridElementType::Blue);
+    auto& slot = cache_->cells[size_t(i)];
+    if (!slot) slot = cache_->painter().Paint(GridElementType(i));
+    return *slot;
+}
+
+const GridElementTypeConfigures& ArtBook::Colours() const {
+    if (!cache_->colours) {
+        GridElementTypeConfigures catalogue;
+        for (int i = 0; i < kGridElementTypeCount; ++i) catalogue.m_Configures.push_back(Cell(GridElementType(i)));
+        cache_->colours = std::move(catalogue);
+    }
+    return *cache_->colours;
+}
+
+SpritePtr ArtBook::EmptyCell() const {
+    if (!cache_->empty) cache_->empty = cache_->painter().PaintEmpty();
+    return cache_->empty;
+}
+
+SpritePtr ArtBook::BoardFrame() const {
+    if (!cache_->frame) cache_->frame = BackdropPainter::PaintBoardFrame();
+    return cache_->frame;
+}
+
+SpritePtr ArtBook::Background() const {
+    if (!cache_->background) cache_->background = BackdropPainter::PaintBackground();
+    return cache_->background;
+}
+
+const std::vector<SpritePtr>& ArtBook::WoodyFrames(int brokenLines) const {
+    const int lines = std::clamp(brokenLines, 1, 3);
+    auto& frames = cache_->woody[size_t(lines - 1)];
+    if (frames.empty()) frames = EffectPainter::PaintWoodyFrames(lines);
+    return frames;
+}
+
+SpritePtr ArtBook::Praise(int brokenLines) const {
+    const size_t i = size_t(std::clamp(brokenLines, 2, 4) - 2);
+    auto& sprite = cache_->praise[i];
+    if (!sprite) {
+        const PraiseWord& w = kPraise[i];
+        sprite = LetteringPainter::PaintWord(w.text, w.pixelsPerEm, w.style, kPpu);
+        if (!sprite) sprite = RibbonFallback(w.style);
+    }
+    return sprite;
+}
+
+SpritePtr ArtBook::Shard() const {
+    if (!cache_->shard) cache_->shard = EffectPainter::PaintShard();
+    return cache_->shard;
+}
+
+SpritePtr ArtBook::BombPiece() const {
+    if (!cache_->bomb) cache_->bomb = EffectPainter::PaintBomb();
+    return cache_->bomb;
+}
+
+}  // namespace Quarn

@@ -1,0 +1,47 @@
+// ArtBook is the game's sprite library, drawn in code the first time each sprite is asked
+// for and kept, read-only, for the rest of the process (the way a shipped asset bundle would
+// be). Cells are drawn at kCellPixels per side and carry kCellPixels pixels per unit, so one
+// cell is one world unit. Drawing is lazy and the cache is unguarded: use it from the main
+// thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "game/board/GridElementType.h"
+#include "game/board/GridElementTypeConfigures.h"
+#include "game/board/GridElementTypeData.h"
+
+namespace Quarn {
+
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
+class ArtBook {
+public:
+    static constexpr int kCellPixels = 128;
+
+    // The process-wide book.
+    static const ArtBook& Shared();
+
+    // One colour's four cell sprites (normal, star, highlight, star + highlight).
+    const GridElementTypeData& Cell(GridElementType type) const;
+    // The colour catalogue: every colour, Gray first.
+    const GridElementTypeConfigures& Colours() const;
+
+    SpritePtr EmptyCell() const;        // an empty board square
+    SpritePtr BoardFrame() const;       // the board's backdrop, 9-sliced
+    SpritePtr Background() const;       // the play screen's backdrop
+    // Woody break flash frames, one per breaking order, for one line and for several.
+    const std::vector<SpritePtr>& WoodyFrames(int brokenLines) const;
+    SpritePtr Praise(int brokenLines) const;  // "Good" for 2, "Great" for 3, "Perfect" for 4+
+    SpritePtr Shard() const;            // a small splinter for break particles
+    SpritePtr BombPiece() const;        // the bomb booster's piece
+
+private:
+    ArtBook();
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace Quarn

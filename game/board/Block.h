@@ -1,0 +1,162 @@
+// Block is a piece: a polyomino whose child nodes are its cells, each drawn by a sprite
+// renderer. It knows its cells twice, as local positions of the child nodes (for drawing and
+// world-space hit tests) and as integer offsets from cell 0 (for fit checks on the board), and
+// keeps both in step through every configuration and rotation. Some cells may carry a star.
+//
+// The piece also moves itself: when the game manager reports touch-down, moves and release it
+// rises above the finger, follows it, flies back to its tray slot or glides onto the board, one
+// target-seeking step per frame in LateUpdate.
+//
+// Pieces are pooled scene objects built by a shape's template (BlockData::prefab); the spawner
+// takes them from the pool and the game manager gives them back. The piece borrows its colour
+// record from the colour catalogue, which outlives it.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
+#include "game/board/BlockAngle.h"
+#include "game/board/GridCoordinate.h"
+#include "game/board/GridElementTypeData.h"
+#include "game/foundation/BaseBehaviour.h"
+
+namespace engine {
+class Node;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace Quarn {
+
+// Bounds of the cell centres in the piece's local space: centre (x, y), width and height.
+struct BlockRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const BlockRect&) const = default;
+};
+
+class Block : public BaseBehaviour {
+public:
+    // --- motion constants (world units, seconds) ---
+    static constexpr float kLift = 3.5f;                // target above the touch point
+    static constexpr float kMovingThreshold = 0.2f;     // from the touch-down target
+    static constexpr float kRisingSpeed = 60;           // held, finger not yet moving
+    static constexpr float kFollowingSpeed = 150;       // held, finger moving
+    static constexpr float kPlacingSpeed = 4;           // gliding onto the board
+    static constexpr float kReturningSpeed = 60;        // flying back to the tray
+    static constexpr float kReleasedSpeed = 3;          // released, awaiting the decision
+    static constexpr float kReturnSnapSqrDistance = 0.4f;
+    static constexpr float kPlacedSqrDistance = 0.05f;
+    static constexpr int kRestingOrder = 15;
+    static constexpr int kHeldOrder = 36;
+    static constexpr float kRotateDuration = 0.2f;
+    static constexpr float kTintDuration = 0.5f;
+    static constexpr engine::Color kDimmedTint{0.7f, 0.7f, 0.7f, 1};
+
+    // --- shape and colour ---
+    // Builds the cell lists for shape `id` at `targetAngle`, always from the template layout;
+    // `starCoords` are offsets in the frame of that angle. Sets no colour.
+    void Configure(int id, BlockAngle targetAngle, const std::vector<GridCoordinate>& starCoords = {});
+    // Every cell shows the colour's normal (or star) sprite at an opaque white tint.
+    void ConfigureType(const GridElementTypeData* typeData);
+    // Puts the piece at `localPos` in its parent (the tray) and remembers that world position.
+    void ConfigureOriginalPosition(engine::Vec3 localPos);
+    void CalculateBlockRect();
+    // Authoring: centres the cells on the piece origin and names them "Element".
+    void CalculateChildrenPositions();
+
+    // --- rotation ---
+    // Turns the piece to `angle`; with animation it is seen to turn clockwise into place.
+    void Rotate(BlockAngle angle, bool withAnimation);
+    void Rotate90Degree();
+    void TurnRotateMode(bool enable);
+    void RevertOriginalRotation();
+    // A local position turned by the clockwise turn from one angle to the other.
+    static engine::Vec3 GetChildLocalPositionByAngle(BlockAngle originalAngle, BlockAngle newAngle,
+                                                     engine::Vec3 originalLocalPos);
+    // Offsets from the first position, each component truncated toward zero.
+    static std::vector<GridCoordinate> RelativeCoordinatesOf(const std::vector<engine::Vec3>& localPositions);
+
+    // --- looks ---
+    void Highlight(bool highlight);
+    void HighlightSingle(int index, bool highlight);
+    void UnhighlightAllElements();
+    void Activate();    // tint tweens to white: the piece fits somewhere
+    void Deactivate();  // tint tweens to grey: it fits nowhere
+    // Bursts into one breaking effect per cell (the switch booster); the piece stays.
+    void Break();
+
+    // --- motion ---
+    void HandleSelected(engine::Vec3 worldPos);
+    void HandleMoving(engine::Vec3 worldPos);
+    void HandleRelease();
+    void MoveBack();
+    void PlaceBlock(engine::Vec3 targetPos, std::function<void()> onPlacedBlock);
+    void ScaleWithChildren(float blockScale, float childScale, float duration,
+                           std::function<void()> onComplete = {});
+    // Stops the motion and leaves rotate mode.
+    void Reset();
+    void LateUpdate() override;
+
+    // --- saving and reading ---
+    // The saved-tray record: "numberId", "type", "blockAngle", then "starCoords" if any.
+    nlohmann::ordered_json ToJSON() const;
+    std::vector<engine::Vec3> starWorldPositions() const;
+
+    const std::vector<GridCoordinate>& relativeGridCoordinates() const { return m_RelativeGridCoordinates; }
+    const std::vector<GridCoordinate>& starCoordinates() const { return m_StarCoordinates; }
+    int Id() const { return m_Id; }
+    BlockAngle blockAngle() const { return m_Angle; }
+    const GridElementTypeData* typeData() const { return m_TypeData; }
+    const std::vector<engine::Node*>& elementTransforms() const { return m_ElementTransforms; }
+    const std::vector<engine::SpriteRenderer*>& elementRenderers() const { return m_ElementRenderers; }
+    BlockRect blockRect() const { return m_BlockRect; }
+    engine::Vec3 originalPosition() const { return m_OriginalPosition; }
+    engine::Vec3 targetPosition() const { return m_TargetPosition; }
+    bool isRotateMode() const { return m_IsRotateMode; }
+    bool handMoving() const { return m_HandMoving; }
+    bool shouldMove() const { return m_ShouldMove; }
+    bool handReleased() const { return m_HandReleased; }
+    bool shouldMoveBack() const { return m_ShouldMoveBack; }
+    bool shouldBePlaced() const { return m_ShouldBePlaced; }
+
+protected:
+    void ReleaseMembers() override;
+
+private:
+    bool IsStar(GridCoordinate offset) const;
+    void ShowSprite(int index, bool highlight);
+    void SetCellOrder(int order);
+    void TintTo(engine::Color tint);
+    float CurrentSpeed() const;
+    // Walks the children; the ones with a sprite renderer are the cells.
+    void CollectCells();
+
+    std::function<void()> m_OnPlacedBlock;
+    std::vector<engine::SpriteRenderer*> m_ElementRenderers;
+    std::vector<engine::Node*> m_ElementTransforms;
+    int m_Id = -1;
+    BlockAngle m_Angle = BlockAngle::ANGLE_0;
+    BlockAngle m_OriginalAngle = BlockAngle::ANGLE_0;
+    std::vector<GridCoordinate> m_RelativeGridCoordinates;
+    const GridElementTypeData* m_TypeData = nullptr;
+    BlockRect m_BlockRect;
+    engine::Vec3 m_OriginalPosition;
+    bool m_HandMoving = false;
+    bool m_ShouldMove = false;
+    bool m_HandReleased = false;
+    bool m_ShouldMoveBack = false;
+    bool m_ShouldBePlaced = false;
+    engine::Vec3 m_LastTargetPosition;
+    engine::Vec3 m_TargetPosition;
+    bool m_IsRotateMode = false;
+    std::vector<GridCoordinate> m_StarCoordinates;
+    std::vector<engine::Vec3> m_OriginalChildrenLocalPositions;
+    // Running tweens that a newer one of the same kind replaces.
+    engine::Tween m_RotateTween;
+    engine::Tween m_ScaleTween;
+};
+
+}  // namespace Quarn

@@ -1,0 +1,160 @@
+#include "game/sound/SoundManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/sound/SoundBook.h"
+
+namespace Quarn {
+
+namespace {
+
+void FillIfMissing(engine::ClipPtr& clip, const engine::ClipPtr& fallback) {
+    if (!clip) clip = fallback;
+}
+
+}  // namespace
+
+void SoundManager::Awake() {
+    Singleton<SoundManager>::Awake();
+    if (sceneObject().destroyPending()) return;  // a duplicate: it is going away
+    MakeMissingSources();
+    FillMissingClips();
+}
+
+void SoundManager::MakeMissingSources() {
+    auto make = [this](engine::AudioSource*& source) {
+        if (!source) source = sceneObject().AddComponent<engine::AudioSource>();
+    };
+    make(m_BackgroundSource);
+    make(m_SFXSource);
+    make(m_BackupSFXSource);
+}
+
+void SoundManager::FillMissingClips() {
+    const SoundBook& book = SoundBook::Shared();
+    FillIfMissing(m_ClickClip, book.click);
+    FillIfMissing(m_PlacedBlockClip, book.placedBlock);
+    FillIfMissing(m_PlacedFailedClip, book.placedFailed);
+    FillIfMissing(m_BreakBlockStyle1Clip, book.breakBlockStyle1);
+    FillIfMissing(m_BreakBlockStyle2Clip, book.breakBlockStyle2);
+    FillIfMissing(m_HighscoreClip, book.highscore);
+    FillIfMissing(m_LoseClip, book.lose);
+    FillIfMissing(m_BrokenBlockCollisionClip, book.brokenBlockCollision);
+    FillIfMissing(m_SpinClip, book.spin);
+    FillIfMissing(m_FireworkClip, book.firework);
+    FillIfMissing(m_TickTimerClip, book.tickTimer);
+    if (m_AddStarClips.empty()) m_AddStarClips = book.addStar;
+    FillIfMissing(m_GotSpinClip, book.gotSpin);
+    FillIfMissing(m_BombClip, book.bomb);
+    FillIfMissing(m_BoxOpeningClip, book.boxOpening);
+    FillIfMissing(m_BoosterIconFlyingClip, book.boosterIconFlying);
+    FillIfMissing(m_StartGameClip, book.startGame);
+    FillIfMissing(m_GoodClip, book.good);
+    FillIfMissing(m_GreatClip, book.great);
+    FillIfMissing(m_PerfectClip, book.perfect);
+}
+
+void SoundManager::ReleaseMembers() {
+    m_BackgroundSource = m_SFXSource = m_BackupSFXSource = nullptr;
+    for (engine::ClipPtr* clip :
+         {&m_BackgroundClip, &m_ClickClip, &m_PlacedBlockClip, &m_PlacedFailedClip, &m_BreakBlockStyle1Clip,
+          &m_BreakBlockStyle2Clip, &m_HighscoreClip, &m_LoseClip, &m_BrokenBlockCollisionClip, &m_SpinClip,
+          &m_FireworkClip, &m_TickTimerClip, &m_GotSpinClip, &m_BombClip, &m_BoxOpeningClip,
+          &m_BoosterIconFlyingClip, &m_StartGameClip, &m_GoodClip, &m_GreatClip, &m_PerfectClip})
+        clip->reset();
+    m_AddStarClips.clear();
+    Singleton<SoundManager>::ReleaseMembers();
+}
+
+// --- switches ---
+
+bool SoundManager::IsSoundOn() const { return PrefsUtils::GetBool(Consts::PREFS_SOUND_SWITCH, true); }
+
+bool SoundManager::IsMusicOn() const { return PrefsUtils::GetBool(Consts::PREFS_MUSIC_SWITCH, true); }
+
+void SoundManager::SwitchSound() { PrefsUtils::SetBool(Consts::PREFS_SOUND_SWITCH, !IsSoundOn()); }
+
+void SoundManager::SwitchMusic() {
+    bool on = !IsMusicOn();
+    PrefsUtils::SetBool(Consts::PREFS_MUSIC_SWITCH, on);
+    if (on)
+        PlayBackground();
+    else
+        PauseBackground();
+}
+
+void SoundManager::PlayBackground() {
+    if (!m_BackgroundSource || !IsMusicOn() || m_BackgroundSource->isPlaying()) return;
+    FillIfMissing(m_BackgroundClip, SoundBook::Shared().Background());  // the long clip: made when first needed
+    m_BackgroundSource->SetClip(m_BackgroundClip);
+    m_BackgroundSource->SetLoop(true);
+    m_BackgroundSource->SetVolume(kBackgroundVolume);
+    m_BackgroundSource->Play();
+}
+
+void SoundManager::PauseBackground() {
+    if (m_BackgroundSource) m_BackgroundSource->Stop();
+}
+
+// --- effects ---
+
+void SoundManager::PlayOn(engine::AudioSource* source, const engine::ClipPtr& clip, float volumeScale) {
+    if (!source || !clip || !IsSoundOn()) return;
+    source->PlayOneShot(clip, volumeScale);
+}
+
+void SoundManager::PlayClick() { PlayOn(m_SFXSource, m_ClickClip); }
+
+void SoundManager::PlayChooseBlock() {
+    if (!PrefsUtils::GetBool(Consts::PREFS_ENABLE_SOUND_SELECT_BLOCK, false)) return;
+    PlayOn(m_SFXSource, m_BrokenBlockCollisionClip);
+}
+
+void SoundManager::PlayPlacedBlock() { PlayOn(m_SFXSource, m_PlacedBlockClip); }
+
+void SoundManager::PlayBreakSingleBlock() {
+    bool style2 = PrefsUtils::GetInt(Consts::PREFS_BREAK_BLOCK_STYLE, 1) != 0;
+    PlayOn(m_SFXSource, style2 ? m_BreakBlockStyle2Clip : m_BreakBlockStyle1Clip);
+}
+
+void SoundManager::PlayPlacedFailed() { PlayOn(m_SFXSource, m_PlacedFailedClip); }
+void SoundManager::PlayLose() { PlayOn(m_SFXSource, m_LoseClip); }
+void SoundManager::PlayHighscore() { PlayOn(m_SFXSource, m_HighscoreClip); }
+void SoundManager::PlaySpin() { PlayOn(m_SFXSource, m_SpinClip); }
+void SoundManager::PlayFireWork() { PlayOn(m_SFXSource, m_FireworkClip); }
+
+void SoundManager::PlayParticleCollision() { PlayOn(m_BackupSFXSource, m_BrokenBlockCollisionClip); }
+
+void SoundManager::PlayTickTimer() {
+    if (!m_BackupSFXSource || !IsSoundOn()) return;
+    // The source's own voice carries the loop; one-shots on it play on their own voices.
+    m_BackupSFXSource->SetClip(m_TickTimerClip);
+    m_BackupSFXSource->SetLoop(true);
+    m_BackupSFXSource->Play();
+}
+
+void SoundManager::StopTickTimer() {
+    if (!m_BackupSFXSource) return;
+    m_BackupSFXSource->Stop();
+    m_BackupSFXSource->SetLoop(false);
+}
+
+void SoundManager::PlayAddStar(int index) {
+    if (m_AddStarClips.empty()) return;
+    int last = int(m_AddStarClips.size()) - 1;
+    PlayOn(m_BackupSFXSource, m_AddStarClips[size_t(std::clamp(index, 0, last))]);
+}
+
+void SoundManager::PlayGotSpin() { PlayOn(m_BackupSFXSource, m_GotSpinClip); }
+void SoundManager::PlayBomb() { PlayOn(m_BackupSFXSource, m_BombClip); }
+void SoundManager::PlayBoxOpening() { PlayOn(m_BackupSFXSource, m_BoxOpeningClip, kBoxOpeningVolume); }
+void SoundManager::PlayBoosterIconFlying() { PlayOn(m_BackupSFXSource, m_BoosterIconFlyingClip); }
+void SoundManager::PlayVoiceGood() { PlayOn(m_BackupSFXSource, m_GoodClip); }
+void SoundManager::PlayVoiceGreat() { PlayOn(m_BackupSFXSource, m_GreatClip); }
+void SoundManager::PlayVoicePerfect() { PlayOn(m_BackupSFXSource, m_PerfectClip); }
+void SoundManager::PlayStartGame() { PlayOn(m_BackupSFXSource, m_StartGameClip, kStartGameVolume); }
+
+}  // namespace Quarn

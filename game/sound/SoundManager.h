@@ -1,0 +1,111 @@
+// SoundManager is the one place that plays the game's sound effects: one operation per game
+// event, each on the main or the second effects source, each silent while the player's sound
+// switch is off. The switches live in the preference store and are read on every call, so a
+// change acts on the next sound; nothing already playing is cut off by switching.
+//
+// The scene builder may wire the sources and clips; whatever is missing when it wakes it makes
+// itself (three audio sources on its own object) or takes from the shared SoundBook, so one
+// created on demand by Instance() works too. It owns nothing: the sources belong to its object,
+// the clips are shared.
+//
+// Background music: a gentle synthesised loop on m_BackgroundSource. PlayBackground() starts it
+// when the music switch is on (and it is not already playing), PauseBackground() stops it, and
+// SwitchMusic() stops it when turning music off and starts it when turning music on. A missing
+// m_BackgroundClip is taken from the SoundBook at the first PlayBackground, not at Awake: it is
+// the one long clip to synthesise.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "game/foundation/Singleton.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace Quarn {
+
+class SoundManager : public Singleton<SoundManager> {
+public:
+    // Volume scales of the quieter one-shots.
+    static constexpr float kBoxOpeningVolume = 0.5f;
+    static constexpr float kStartGameVolume = 0.3f;
+    // Music sits under the effects.
+    static constexpr float kBackgroundVolume = 0.4f;
+
+    // --- sources (borrowed components of this or another object) ---
+    engine::AudioSource* m_BackgroundSource = nullptr;
+    engine::AudioSource* m_SFXSource = nullptr;
+    engine::AudioSource* m_BackupSFXSource = nullptr;
+
+    // --- clips ---
+    engine::ClipPtr m_BackgroundClip;
+    engine::ClipPtr m_ClickClip;
+    engine::ClipPtr m_PlacedBlockClip;
+    engine::ClipPtr m_PlacedFailedClip;
+    engine::ClipPtr m_BreakBlockStyle1Clip;
+    engine::ClipPtr m_BreakBlockStyle2Clip;
+    engine::ClipPtr m_HighscoreClip;
+    engine::ClipPtr m_LoseClip;
+    engine::ClipPtr m_BrokenBlockCollisionClip;
+    engine::ClipPtr m_SpinClip;
+    engine::ClipPtr m_FireworkClip;
+    engine::ClipPtr m_TickTimerClip;
+    std::vector<engine::ClipPtr> m_AddStarClips;
+    engine::ClipPtr m_GotSpinClip;
+    engine::ClipPtr m_BombClip;
+    engine::ClipPtr m_BoxOpeningClip;
+    engine::ClipPtr m_BoosterIconFlyingClip;
+    engine::ClipPtr m_StartGameClip;
+    engine::ClipPtr m_GoodClip;
+    engine::ClipPtr m_GreatClip;
+    engine::ClipPtr m_PerfectClip;
+
+    // Registers the instance, then makes the missing sources and fills the missing clips.
+    void Awake() override;
+
+    // --- switches ---
+    bool IsSoundOn() const;
+    bool IsMusicOn() const;
+    void SwitchSound();
+    void SwitchMusic();
+    void PlayBackground();
+    void PauseBackground();
+
+    // --- effects on the main source ---
+    void PlayClick();
+    void PlayChooseBlock();       // only when "prefs_enable_sound_select_block" is true
+    void PlayPlacedBlock();
+    void PlayBreakSingleBlock();  // style by "prefs_break_block_style": 0 style 1, else style 2
+    void PlayPlacedFailed();
+    void PlayLose();
+    void PlayHighscore();
+    void PlaySpin();
+    void PlayFireWork();
+
+    // --- effects on the second source ---
+    void PlayParticleCollision();
+    void PlayTickTimer();  // looped until StopTickTimer
+    void StopTickTimer();  // also with the sound switch off
+    void PlayAddStar(int index);  // index clamped to the clips there are
+    void PlayGotSpin();
+    void PlayBomb();
+    void PlayBoxOpening();
+    void PlayBoosterIconFlying();
+    void PlayVoiceGood();
+    void PlayVoiceGreat();
+    void PlayVoicePerfect();
+    void PlayStartGame();
+
+protected:
+    void ReleaseMembers() override;
+
+private:
+    void MakeMissingSources();
+    void FillMissingClips();
+    // One-shot on `source` when the sound switch is on.
+    void PlayOn(engine::AudioSource* source, const engine::ClipPtr& clip, float volumeScale = 1);
+};
+
+}  // namespace Quarn
