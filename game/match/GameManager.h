@@ -27,6 +27,9 @@ public:
     // exists, so tests can see that it was asked for.
     void CheckAvailableSpaceForBlocks() { ++m_FitCheckRequests; }
     int fitCheckRequests() const { return m_FitCheckRequests; }
+    // Opens the pause popup once the popups exist; counted until then.
+    void ShowPausePopup() { ++m_PausePopupRequests; }
+    int pausePopupRequests() const { return m_PausePopupRequests; }
 
 protected:
     void ReleaseMembers() override {
@@ -37,6 +40,7 @@ protected:
 
 private:
     int m_FitCheckRequests = 0;
+    int m_PausePopupRequests = 0;
 };
 
 }  // namespace Quarn
