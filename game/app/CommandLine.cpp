@@ -32,6 +32,10 @@ std::string UsageText() {
            "                        (default $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
            "  --seed N              fixed random seed (default: from the clock)\n"
            "  --size WxH            screen size in pixels (default 540x960)\n"
+           "  --script FILE         headless: run an automation script (see the README)\n"
+           "  --dump-state FILE     headless: write the game state as JSON at the end\n"
+           "  --pref KEY=VALUE      store a preference before the game starts (repeatable);\n"
+           "                        KEY:int=1, KEY:float=0.5, KEY:text=..., or KEY=text\n"
            "  --debug               show the debug labels\n"
            "  --help                show this help\n";
 }
@@ -68,6 +72,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             uint64_t seed = 0;
             if (!ParseNumber(v, seed)) return r.error = "bad number for --seed: " + v, r;
             o.seed = seed;
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return r;
+        } else if (a == "--pref") {
+            if (!value(v)) return r;
+            PrefArg pref;
+            if (std::string err = ParsePrefArg(v, pref); !err.empty()) return r.error = "bad --pref " + v + ": " + err, r;
+            o.prefs.push_back(std::move(pref));
         } else if (a == "--size") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.width, o.height)) return r.error = "bad size for --size (want WxH, 64..8192): " + v, r;
@@ -76,9 +89,35 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.headless && (o.frames >= 0 || !o.screenshot.empty()))
-        r.error = "--frames and --screenshot need --headless";
+    if (!o.headless && (o.frames >= 0 || !o.screenshot.empty() || !o.script.empty() || !o.dumpState.empty()))
+        r.error = "--frames, --screenshot, --script and --dump-state need --headless";
     return r;
+}
+
+std::string ParsePrefArg(const std::string& text, PrefArg& out) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos) return "want KEY=VALUE";
+    std::string key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    out = PrefArg{};
+    out.type = PrefArg::Type::Text;
+    if (auto colon = key.rfind(':'); colon != std::string::npos) {
+        std::string type = key.substr(colon + 1);
+        key.resize(colon);
+        if (type == "int") {
+            out.type = PrefArg::Type::Int;
+            if (!ParseNumber(value, out.intValue)) return "not an integer: " + value;
+        } else if (type == "float") {
+            out.type = PrefArg::Type::Float;
+            if (!ParseNumber(value, out.floatValue)) return "not a number: " + value;
+        } else if (type != "text") {
+            return "unknown type '" + type + "' (int, float or text)";
+        }
+    }
+    if (key.empty()) return "empty key";
+    out.key = key;
+    out.text = value;
+    return "";
 }
 
 std::string ResolveDataDir(const AppOptions& options) {

@@ -10,6 +10,17 @@
 
 namespace Quarn {
 
+// A preference stored before the scene loads: `KEY:int=1`, `KEY:float=0.5`, `KEY:text=...`,
+// or `KEY=VALUE` (text).
+struct PrefArg {
+    enum class Type { Int, Float, Text };
+    std::string key;
+    Type type = Type::Text;
+    std::string text;
+    int32_t intValue = 0;
+    float floatValue = 0;
+};
+
 struct AppOptions {
     bool headless = false;
     bool help = false;
@@ -20,6 +31,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     int width = 540;
     int height = 960;
+    std::string script;         // headless: automation script
+    std::string dumpState;      // headless: state document written at the end
+    std::vector<PrefArg> prefs;
 };
 
 struct ParseResult {
@@ -30,6 +44,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// Reads one --pref value; empty error on success.
+std::string ParsePrefArg(const std::string& text, PrefArg& out);
 
 // The data directory for the options: the flag, else the XDG location.
 std::string ResolveDataDir(const AppOptions& options);

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -18,6 +22,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
+#include "game/app/Script.h"
+#include "game/app/ScriptRunner.h"
+#include "game/app/StateDump.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/scene/Scenes.h"
@@ -64,17 +71,59 @@ bool WriteScreenshot(engine::Renderer& renderer, engine::Scene& scene, const std
     return false;
 }
 
+bool WriteState(engine::Scene& scene, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << DumpState(scene).dump(2) << "\n";
+    if (out) return true;
+    Logger::e("Could not write the state document " + path);
+    return false;
+}
+
+// Exit status 2 with a message naming the script and line, as for a bad flag.
+int ScriptError(const std::string& message) {
+    std::fprintf(stderr, "quarn: %s\n", message.c_str());
+    return 2;
+}
+
 int RunHeadless(const AppOptions& options, engine::Scene& scene) {
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        if (!in) return ScriptError("cannot read the script " + options.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParseResult parsed = ParseScript(text.str(), options.script);
+        if (!parsed.ok()) return ScriptError(parsed.error);
+        commands = std::move(parsed.commands);
+    }
     auto backend = engine::SdlRenderBackend::CreateHeadless(options.width, options.height);
     if (!backend) return 1;
     engine::Renderer renderer(*backend);
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
-    int frames = options.frames >= 0 ? options.frames : 60;
-    for (int i = 0; i < frames && !g_stopRequested; ++i) scene.Step(engine::Time::kFixedStep);
+    auto step = [&] { scene.Step(engine::Time::kFixedStep); };
     int status = 0;
-    if (!options.screenshot.empty() && !WriteScreenshot(renderer, scene, options.screenshot)) status = 1;
+    if (options.script.empty()) {
+        int frames = options.frames >= 0 ? options.frames : 60;
+        for (int i = 0; i < frames && !g_stopRequested; ++i) step();
+    } else {
+        ScriptHost host;
+        host.step = step;
+        host.screenshot = [&](const std::string& path) { return WriteScreenshot(renderer, scene, path); };
+        host.dump = [&](const std::string& path) { return WriteState(scene, path); };
+        host.isPlaying = [&] { return IsPlaying(scene); };
+        host.stopRequested = &g_stopRequested;
+        ScriptOutcome outcome = RunScript(scene, commands, host, options.script);
+        if (outcome.status != 0) {
+            std::fprintf(stderr, "quarn: %s\n", outcome.message.c_str());
+            status = outcome.status;
+        }
+        // Frames after the script only when asked for.
+        for (int i = 0; i < options.frames && !g_stopRequested; ++i) step();
+    }
+    if (!options.screenshot.empty() && !WriteScreenshot(renderer, scene, options.screenshot) && status == 0) status = 1;
+    if (!options.dumpState.empty() && !WriteState(scene, options.dumpState) && status == 0) status = 1;
     CloseLikeAPlayer(scene, true);
     return status;
 }
@@ -124,6 +173,13 @@ int RunApp(const AppOptions& options) {
     engine::CrashLog crashLog(dataDir);
     engine::SqlitePreferenceStore store(dataDir / "prefs.db");
     RunHooks hooks(crashLog, store);
+    for (const PrefArg& pref : options.prefs) {
+        switch (pref.type) {
+            case PrefArg::Type::Int: store.SetInt(pref.key, pref.intValue); break;
+            case PrefArg::Type::Float: store.SetFloat(pref.key, pref.floatValue); break;
+            case PrefArg::Type::Text: store.SetString(pref.key, pref.text); break;
+        }
+    }
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (options.headless) {

@@ -36,12 +36,35 @@ TEST(CommandLineTest, RejectsBadInputWithAMessageNamingIt) {
         {{"--size", "540x960x2"}, "bad size"},
         {{"--data-dir", "--headless"}, "missing value for --data-dir"},
         {{"--screenshot", "a.png"}, "need --headless"},
+        {{"--script", "s.txt"}, "need --headless"},
+        {{"--pref", "noequals"}, "want KEY=VALUE"},
+        {{"--pref", "k:int=1.5"}, "not an integer"},
+        {{"--pref", "k:float=x"}, "not a number"},
+        {{"--pref", "k:bool=1"}, "unknown type 'bool'"},
+        {{"--pref", "=5"}, "empty key"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.fragment;
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLineTest, PrefsCarryTheirTypes) {
+    auto r = ParseCommandLine({"--headless", "--script", "s.txt", "--dump-state", "d.json", "--pref",
+                               "prefs_high_score:int=250", "--pref", "prefs_current_match_time_play:float=1.5", "--pref",
+                               "prefs_board_saved_data:text={\"grid\":[]}", "--pref", "plain=a=b"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.script, "s.txt");
+    EXPECT_EQ(r.options.dumpState, "d.json");
+    ASSERT_EQ(r.options.prefs.size(), 4u);
+    EXPECT_EQ(r.options.prefs[0].type, PrefArg::Type::Int);
+    EXPECT_EQ(r.options.prefs[0].intValue, 250);
+    EXPECT_EQ(r.options.prefs[1].type, PrefArg::Type::Float);
+    EXPECT_FLOAT_EQ(r.options.prefs[1].floatValue, 1.5f);
+    EXPECT_EQ(r.options.prefs[2].text, "{\"grid\":[]}");
+    EXPECT_EQ(r.options.prefs[3].key, "plain");
+    EXPECT_EQ(r.options.prefs[3].text, "a=b");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +87,40 @@ TEST(QuarnBinary, BadFlagsExitWithStatusTwoAndSayWhy) {
     EXPECT_EQ(RunQuarn({"--headless", "--size", "big"}, &err), 2);
     EXPECT_NE(err.find("--size"), std::string::npos) << err;
     EXPECT_EQ(RunQuarn({"--help"}), 0);
+}
+
+TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
+    TempDir tmp;
+    fs::path script = tmp.path() / "play.txt";
+    fs::path dump = tmp.path() / "state.json";
+    fs::path data = tmp.path() / "data";
+    testing_support::WriteBytes(script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " +
+                                            dump.string() + "\n");
+    std::string err;
+    EXPECT_EQ(RunQuarn({"--headless", "--script", script.string(), "--data-dir", data.string(), "--pref",
+                        "prefs_high_score:int=321", "--pref", "prefs_sound_switch:int=0"},
+                       &err),
+              0)
+        << err;
+    std::string state = testing_support::ReadBytes(dump);
+    EXPECT_NE(state.find("\"time\""), std::string::npos) << state;
+    engine::SqlitePreferenceStore store(data / "prefs.db");  // a normal quit flushed the prefs
+    EXPECT_EQ(store.GetInt("prefs_high_score", 0), 321);
+    EXPECT_EQ(store.GetInt("prefs_sound_switch", 1), 0);
+}
+
+TEST(QuarnBinary, ScriptErrorsNameTheLineAndTimeoutsExitWithThree) {
+    TempDir tmp;
+    fs::path bad = tmp.path() / "bad.txt";
+    testing_support::WriteBytes(bad, "wait 1\nfly 2 3\n");
+    std::string err;
+    EXPECT_EQ(RunQuarn({"--headless", "--script", bad.string(), "--data-dir", (tmp.path() / "d").string()}, &err), 2);
+    EXPECT_NE(err.find(bad.string() + ":2: unknown command 'fly'"), std::string::npos) << err;
+
+    fs::path slow = tmp.path() / "slow.txt";
+    testing_support::WriteBytes(slow, "until-playing 0\n");
+    EXPECT_EQ(RunQuarn({"--headless", "--script", slow.string(), "--data-dir", (tmp.path() / "d").string()}, &err), 3);
+    EXPECT_NE(err.find("until-playing timed out"), std::string::npos) << err;
 }
 
 // Waits until the child's stderr shows `marker` (or the child ends); no fixed sleeps.

@@ -1,0 +1,43 @@
+// Script is the automation language of headless runs: one command a line, '#' starts a comment,
+// times in seconds of game time (60 frames a second), positions in world units. Parsing checks
+// the whole file first, so a bad line stops the run before anything happens and names its line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Quarn {
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait,          // wait S
+        Frames,        // frames N
+        UntilPlaying,  // until-playing [S]
+        Press,         // press X Y
+        Move,          // move X Y
+        Release,       // release X Y
+        Drag,          // drag X1 Y1 X2 Y2 [S]
+        Tap,           // tap X Y
+        FocusLost,     // focus lost
+        FocusGained,   // focus gained
+        Pause,         // pause
+        Resume,        // resume
+        Screenshot,    // screenshot FILE
+        Dump,          // dump FILE
+        Quit,          // quit
+    };
+    Kind kind = Kind::Quit;
+    std::vector<float> numbers;
+    std::string path;
+    int line = 0;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "FILE:LINE: message" on failure
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParseResult ParseScript(const std::string& text, const std::string& fileName);
+
+}  // namespace Quarn

@@ -1,0 +1,95 @@
+#include "game/app/ScriptRunner.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+
+namespace Quarn {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+constexpr int kFinger = engine::Input::kMouseFinger;
+constexpr float kDefaultDragSeconds = 0.3f;
+constexpr float kDragHoldSeconds = 0.2f;
+constexpr float kDefaultUntilSeconds = 15;
+
+int FramesFor(float seconds) { return int(std::lround(double(seconds) * 60.0)); }
+
+engine::Vec2 ToScreen(engine::Scene& scene, float x, float y) {
+    if (engine::Camera* cam = scene.mainCamera()) return cam->WorldToScreenPoint({x, y, 0}).xy();
+    // No camera yet: treat the world as centred pixels.
+    return {x + scene.screen().width * 0.5f, y + scene.screen().height * 0.5f};
+}
+
+}  // namespace
+
+ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& commands, ScriptHost& host,
+                        const std::string& fileName) {
+    auto stopped = [&] { return host.stopRequested && *host.stopRequested; };
+    auto steps = [&](int n) {
+        for (int i = 0; i < n && !stopped(); ++i) host.step();
+    };
+    engine::Input& input = scene.input();
+    for (const ScriptCommand& c : commands) {
+        if (stopped()) break;
+        const auto& n = c.numbers;
+        switch (c.kind) {
+            case Kind::Wait: steps(FramesFor(n[0])); break;
+            case Kind::Frames: steps(int(n[0])); break;
+            case Kind::UntilPlaying: {
+                int limit = FramesFor(n.empty() ? kDefaultUntilSeconds : n[0]);
+                int waited = 0;
+                while (!(host.isPlaying && host.isPlaying()) && waited < limit && !stopped()) {
+                    host.step();
+                    ++waited;
+                }
+                if (!(host.isPlaying && host.isPlaying()) && !stopped())
+                    return {3, fileName + ":" + std::to_string(c.line) + ": until-playing timed out"};
+                break;
+            }
+            case Kind::Press: input.PointerDown(kFinger, ToScreen(scene, n[0], n[1])); break;
+            case Kind::Move: input.PointerMove(kFinger, ToScreen(scene, n[0], n[1])); break;
+            case Kind::Release: input.PointerUp(kFinger, ToScreen(scene, n[0], n[1])); break;
+            case Kind::Tap:
+                input.PointerDown(kFinger, ToScreen(scene, n[0], n[1]));
+                steps(1);
+                input.PointerUp(kFinger, ToScreen(scene, n[0], n[1]));
+                steps(1);
+                break;
+            case Kind::Drag: {
+                int moveFrames = std::max(1, FramesFor(n.size() > 4 ? n[4] : kDefaultDragSeconds));
+                input.PointerDown(kFinger, ToScreen(scene, n[0], n[1]));
+                steps(1);
+                for (int i = 1; i <= moveFrames; ++i) {
+                    float t = float(i) / float(moveFrames);
+                    input.PointerMove(kFinger, ToScreen(scene, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t));
+                    steps(1);
+                }
+                steps(FramesFor(kDragHoldSeconds));
+                input.PointerUp(kFinger, ToScreen(scene, n[2], n[3]));
+                steps(1);
+                break;
+            }
+            case Kind::FocusLost: scene.Focus(false); break;
+            case Kind::FocusGained: scene.Focus(true); break;
+            case Kind::Pause: scene.Pause(true); break;
+            case Kind::Resume: scene.Pause(false); break;
+            case Kind::Screenshot:
+                if (!host.screenshot(c.path))
+                    return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
+                break;
+            case Kind::Dump:
+                if (!host.dump(c.path)) return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
+                break;
+            case Kind::Quit: return {};
+        }
+    }
+    return {};
+}
+
+}  // namespace Quarn

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "game/app/Script.h"
+
+namespace Quarn {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
+    auto r = ParseScript(
+        "# a whole-line comment\n"
+        "until-playing\n"
+        "until-playing 20\n"
+        "\n"
+        "wait 0.5   # trailing comment\n"
+        "frames 3\n"
+        "press 1 -2.5\n"
+        "move 1.5 -2\n"
+        "release 1.5 -2\n"
+        "drag -3.4 -7.7 0.5 1 0.4\n"
+        "drag 0 0 1 1\n"
+        "tap 4 8\n"
+        "focus lost\n"
+        "focus gained\n"
+        "pause\n"
+        "resume\n"
+        "screenshot out.png\n"
+        "dump state.json\n"
+        "quit\n",
+        "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<Kind> kinds;
+    for (auto& c : r.commands) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::UntilPlaying, Kind::UntilPlaying, Kind::Wait, Kind::Frames, Kind::Press,
+                                        Kind::Move, Kind::Release, Kind::Drag, Kind::Drag, Kind::Tap, Kind::FocusLost,
+                                        Kind::FocusGained, Kind::Pause, Kind::Resume, Kind::Screenshot, Kind::Dump,
+                                        Kind::Quit}));
+    EXPECT_EQ(r.commands[2].line, 5);
+    EXPECT_EQ(r.commands[4].numbers, (std::vector<float>{1, -2.5f}));
+    EXPECT_EQ(r.commands[7].numbers.size(), 5u);
+    EXPECT_EQ(r.commands[14].path, "out.png");
+}
+
+TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 2\n", "s.txt:2: unknown command 'jump'"},
+        {"press 1\n", "s.txt:1: press takes 2 numbers"},
+        {"drag 1 2 3\n", "s.txt:1: drag takes 4 or 5 numbers"},
+        {"wait soon\n", "s.txt:1: 'soon' is not a number"},
+        {"wait -1\n", "s.txt:1: wait needs a value of 0 or more"},
+        {"frames 1.5\n", "s.txt:1: frames needs a whole number"},
+        {"focus away\n", "s.txt:1: focus takes 'lost' or 'gained'"},
+        {"screenshot\n", "s.txt:1: screenshot takes one file name"},
+        {"tap 1 nan\n", "s.txt:1: 'nan' is not a number"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseScript(c.text, "s.txt");
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+}  // namespace
+}  // namespace Quarn
