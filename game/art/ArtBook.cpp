@@ -9,6 +9,8 @@
 #include "game/art/CellPainter.h"
 #include "game/art/EffectPainter.h"
 #include "game/art/LetteringPainter.h"
+#include "game/art/MarkerPainter.h"
+#include "game/art/UiPainter.h"
 
 namespace Quarn {
 
@@ -46,8 +48,10 @@ struct ArtBook::Cache {
     std::optional<CellPainter> cellPainter;
     std::array<std::optional<GridElementTypeData>, kGridElementTypeCount> cells;
     std::optional<GridElementTypeConfigures> colours;
-    SpritePtr empty, frame, background, shard, bomb;
+    SpritePtr empty, frame, background, shard, bomb, rotateMarker;
     std::array<SpritePtr, 3> praise;
+    SpritePtr panel, track, fill, pause, crown, band, newBest, toggleTrack, toggleKnob;  // screens
+    std::array<SpritePtr, 2> title;
     std::array<std::vector<SpritePtr>, 3> woody;  // one, two, three lines
 
     const CellPainter& painter() {
@@ -122,6 +126,39 @@ SpritePtr ArtBook::Shard() const {
 SpritePtr ArtBook::BombPiece() const {
     if (!cache_->bomb) cache_->bomb = EffectPainter::PaintBomb();
     return cache_->bomb;
+}
+
+SpritePtr ArtBook::RotateMarker() const {
+    if (!cache_->rotateMarker) cache_->rotateMarker = MarkerPainter::PaintRotateMarker();
+    return cache_->rotateMarker;
+}
+
+// --- screens ---
+
+namespace {
+SpritePtr Lazy(SpritePtr& slot, SpritePtr (*paint)()) {
+    if (!slot) slot = paint();
+    return slot;
+}
+}  // namespace
+
+SpritePtr ArtBook::RoundedPanel() const { return Lazy(cache_->panel, UiPainter::PaintRoundedPanel); }
+SpritePtr ArtBook::ProgressTrack() const { return Lazy(cache_->track, UiPainter::PaintProgressTrack); }
+SpritePtr ArtBook::ProgressFill() const { return Lazy(cache_->fill, UiPainter::PaintProgressFill); }
+SpritePtr ArtBook::PauseButton() const { return Lazy(cache_->pause, UiPainter::PaintPauseButton); }
+SpritePtr ArtBook::Crown() const { return Lazy(cache_->crown, UiPainter::PaintCrown); }
+SpritePtr ArtBook::HeaderBand() const { return Lazy(cache_->band, UiPainter::PaintHeaderBand); }
+SpritePtr ArtBook::NewBestBadge() const { return Lazy(cache_->newBest, UiPainter::PaintNewBestBadge); }
+SpritePtr ArtBook::ToggleTrack() const { return Lazy(cache_->toggleTrack, UiPainter::PaintToggleTrack); }
+SpritePtr ArtBook::ToggleKnob() const { return Lazy(cache_->toggleKnob, UiPainter::PaintToggleKnob); }
+
+SpritePtr ArtBook::TitleWord(int line) const {
+    const size_t i = line <= 0 ? 0 : 1;
+    auto& sprite = cache_->title[i];
+    if (!sprite)
+        sprite = i == 0 ? UiPainter::PaintTitleWord("Quarn", 0xfff27a, 0xffa21a)
+                        : UiPainter::PaintTitleWord("Blocks", 0x9ff0ff, 0x2f9bff);
+    return sprite;
 }
 
 }  // namespace Quarn

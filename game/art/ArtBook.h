@@ -37,6 +37,19 @@ public:
     SpritePtr Praise(int brokenLines) const;  // "Good" for 2, "Great" for 3, "Perfect" for 4+
     SpritePtr Shard() const;            // a small splinter for break particles
     SpritePtr BombPiece() const;        // the bomb booster's piece
+    SpritePtr RotateMarker() const;     // the rotate booster's badge over a tray slot
+
+    // --- screens (UI sprites at 100 px per unit, world sprites at 128) ---
+    SpritePtr RoundedPanel() const;     // popup panel, 9-sliced
+    SpritePtr ProgressTrack() const;    // loading bar groove, 9-sliced
+    SpritePtr ProgressFill() const;     // loading bar fill, 9-sliced (drawn as a fill)
+    SpritePtr PauseButton() const;      // the header's round pause button (world)
+    SpritePtr Crown() const;            // the best score's crown (world)
+    SpritePtr HeaderBand() const;       // the band behind the header's numbers (world)
+    SpritePtr NewBestBadge() const;     // "New Best!" ribbon (world)
+    SpritePtr ToggleTrack() const;      // on/off switch groove, 9-sliced, tinted by the switch
+    SpritePtr ToggleKnob() const;       // on/off switch knob
+    SpritePtr TitleWord(int line) const;  // the game's name: "Quarn" (0), "Blocks" (1)
 
 private:
     ArtBook();

@@ -1,0 +1,53 @@
+#include "game/screens/GUITransition.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/tween/ComponentShortcuts.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/UiFactory.h"
+
+namespace Quarn {
+
+void GUITransition::Configure() {
+    if (!m_ShadowImage) return;
+    m_ShadowImage->SetEnabled(false);
+    m_ShadowImage->SetColor({0, 0, 0, 0});
+}
+
+void GUITransition::Show(Callback onCompleted) {
+    if (!m_ShadowImage) return;
+    m_Fade.Kill();
+    m_ShadowImage->SetEnabled(true);
+    m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 1, ANIMATION_DURATION)
+                 .OnComplete([onCompleted = std::move(onCompleted)] {
+                     if (onCompleted) onCompleted();
+                 });
+}
+
+void GUITransition::Hide(Callback onCompleted) {
+    if (!m_ShadowImage) return;
+    m_Fade.Kill();
+    m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 0, ANIMATION_DURATION)
+                 .OnComplete([this, onCompleted = std::move(onCompleted)] {
+                     if (onCompleted) onCompleted();
+                     if (m_ShadowImage) m_ShadowImage->SetEnabled(false);
+                 });
+}
+
+void GUITransition::ReleaseMembers() {
+    m_Fade.Kill();
+    m_ShadowImage = nullptr;
+    BaseBehaviour::ReleaseMembers();
+}
+
+GUITransition* GUITransition::Create(engine::Scene& scene) {
+    engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUITransition", kSortingOrder, false);
+    engine::RectTransform* cover = UiFactory::MakeStretched(scene, canvas->node(), "Shadow");
+    auto* transition = canvas->AddComponent<GUITransition>();
+    transition->m_ShadowImage = UiFactory::AddImage(*cover, nullptr);
+    transition->Configure();
+    return transition;
+}
+
+}  // namespace Quarn

@@ -1,0 +1,31 @@
+// MultipleResolutionCamera zooms the game camera once, at creation, so the board fits any
+// phone: on screens taller than 9:16 it keeps exactly 10.5 world units visible across;
+// otherwise it shows 20 units from top to bottom. It borrows the camera of its own object.
+#pragma once
+
+#include "game/foundation/BaseBehaviour.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace Quarn {
+
+class MultipleResolutionCamera : public BaseBehaviour {
+public:
+    static constexpr float kReferenceAspect = 0.5625f;  // 9:16, width / height
+    static constexpr float kVisibleWidth = 10.5f;
+    static constexpr float kDefaultSize = 10;
+
+    engine::Camera* m_Camera = nullptr;  // the own object's, when not wired
+
+    void Awake() override;
+
+    // The orthographic size for a camera of `aspect` (width / height).
+    static float OrthographicSizeFor(float aspect);
+
+protected:
+    void ReleaseMembers() override;
+};
+
+}  // namespace Quarn

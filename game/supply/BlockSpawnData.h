@@ -1,0 +1,52 @@
+// BlockSpawnData is the spawner's record of one shape: what the dealing needs to know about it
+// (its angles and offsets, whether the best fit may offer it, whether a tray holds at most one)
+// and what the dealing has done with it so far in the current rule's span (how often it was
+// dealt, at which angle last).
+//
+// The spawner owns one record per shape of its catalogue, in catalogue order. The angle and
+// offset lists and the template are the catalogue's, borrowed: the catalogue outlives the
+// spawner.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/scene/ObjectPool.h"
+#include "game/board/BlockAngle.h"
+#include "game/board/ChildrenCoordinateByAngle.h"
+#include "game/board/GridCoordinate.h"
+
+namespace engine {
+class Random;
+}
+
+namespace Quarn {
+
+struct BlockData;
+
+struct BlockSpawnData {
+    int32_t id = 0;
+    BlockAngle lastSpawnAngle = BlockAngle::ANGLE_0;
+    std::span<const BlockAngle> availableAngles;
+    std::span<const ChildrenCoordinateByAngle> childrenCoordinatesByAngleList;
+    bool differentAngleEachTurn = false;
+    int32_t limitSpawnedCountOnARow = -1;  // -1: no limit
+    int32_t spawnedCountOnARow = 0;
+    bool canUseForFit = false;
+    bool uniqueInOneSpawn = false;
+    const engine::Prefab* prefab = nullptr;
+
+    // A fresh record of `shape` (no deals yet, no limit); the flags are the caller's.
+    static BlockSpawnData Of(const BlockData& shape);
+
+    // The offsets at `angle`; those of the first entry when the angle is missing.
+    std::span<const GridCoordinate> GetChildrenCoordinatesByAngle(BlockAngle angle) const;
+    // An angle to deal at. With differentAngleEachTurn, up to 11 draws avoid lastSpawnAngle;
+    // the 11th is kept whatever it is.
+    BlockAngle GetRandomAngle(engine::Random& random) const;
+    // Whether another deal stays within the current rule's limit.
+    bool UnderLimit() const { return limitSpawnedCountOnARow == -1 || spawnedCountOnARow < limitSpawnedCountOnARow; }
+};
+
+}  // namespace Quarn

@@ -1,0 +1,555 @@
+#include "game/supply/BlockSpawner.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/art/ArtBook.h"
+#include "game/board/Block.h"
+#include "game/board/BlockBomb.h"
+#include "game/board/BlockConfigures.h"
+#include "game/board/Board.h"
+#include "game/board/GridElementTypeConfigures.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/services/RemoteConfigure.h"
+
+namespace Quarn {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr int kBlockDraws = 101;
+constexpr int kUniqueDraws = 3;
+constexpr int kFallbackBlockId = 1;
+constexpr int kAnyBlockIdCount = 9;  // an empty id list draws ids 1..9
+
+bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction and set-up
+
+BlockSpawner::BlockSpawner()
+    : m_PreloadBlockVideo1(PresetTray(PreloadGameType::VIDEO_1)),
+      m_PreloadBlockVideo2(PresetTray(PreloadGameType::VIDEO_2)),
+      m_PreloadBlockVideo3(PresetTray(PreloadGameType::VIDEO_3)) {
+    m_FindBestFit_CheckingBlockCoordinates.reserve(kBestFitCapacity);
+    m_OriginalAnglesBeforeRotating.reserve(kSlotCount);
+}
+
+const engine::Prefab& BlockSpawner::RotateMarkerTemplate() {
+    // The marker sits on the slot; its badge is drawn at the slot's lower right corner, so it
+    // never hides the piece the player is about to turn.
+    static const engine::Prefab marker{"RotateMarker", [](engine::SceneObject& obj) {
+                                           engine::SceneObject* badge = obj.scene().CreateObject("Badge", &obj.node());
+                                           badge->node().SetLocalPosition(kMarkerBadgeOffset);
+                                           badge->node().SetLocalScale(kMarkerBadgeScale);
+                                           badge->AddComponent<engine::SpriteRenderer>(ArtBook::Shared().RotateMarker())
+                                               ->SetSortingOrder(kMarkerOrder);
+                                       }};
+    return marker;
+}
+
+const engine::Prefab& BlockSpawner::BombTemplate() {
+    // No explosion effect exists yet; the bomb then only gives itself back when it goes off.
+    static const engine::Prefab bomb = BlockBomb::MakePrefab(nullptr);
+    return bomb;
+}
+
+BlockSpawner* BlockSpawner::Create(engine::Scene& scene, engine::Node* parent) {
+    engine::SceneObject* object = scene.CreateObject("BlockSpawner", parent);
+    auto* spawner = object->AddComponent<BlockSpawner>();
+    engine::SceneObject* container = scene.CreateObject("BlockContainer", &object->node());
+    spawner->m_BlockContainer = &container->node();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        engine::SceneObject* position = scene.CreateObject("SpawningPosition" + std::to_string(slot), &container->node());
+        position->node().SetLocalPosition({kSlotSpacing * float(slot - kMiddleSlot), 0, 0});
+        spawner->m_SpawningPositions.push_back(&position->node());
+    }
+    spawner->m_RotatePrefab = &RotateMarkerTemplate();
+    spawner->m_BombPrefab = &BombTemplate();
+    spawner->m_BlockConfigures = &BlockConfigures::Default();
+    return spawner;
+}
+
+void BlockSpawner::Configure(Callback onComplete) { StartRoutine(ConfigureRoutine(std::move(onComplete))); }
+
+engine::Routine BlockSpawner::ConfigureRoutine(Callback onComplete) {
+    m_Node = &node();
+    m_Blocks = {};
+    m_SpawnedCount = 0;
+    m_SpawnedPreloadCount = 0;
+    if (m_SpawningPositions.size() < size_t(kSlotCount)) Logger::e("Block Spawner: need 3 spawning positions");
+    ConfigureSpawnDataList();
+    m_RotateAnimations.clear();
+    co_await engine::NextFrame();
+    if (onComplete) onComplete();
+}
+
+void BlockSpawner::ConfigureSpawnDataList() {
+    m_BlockSpawnDataList.clear();
+    if (!m_BlockConfigures) return;
+    RemoteConfigure* remote = RemoteConfigure::Instance();
+    m_BlockSpawnDataList.reserve(m_BlockConfigures->blocks.size());
+    for (const BlockData& shape : m_BlockConfigures->blocks) {
+        BlockSpawnData record = BlockSpawnData::Of(shape);
+        if (remote) {
+            record.canUseForFit = Contains(remote->canFitBlockIdArray, shape.id);
+            record.uniqueInOneSpawn = Contains(remote->uniqueBlockIdInOneSpawnArray, shape.id);
+        }
+        if (record.canUseForFit && shape.cellCount() > kBestFitCapacity) {
+            // The search's scratch holds ten cells; a bigger shape cannot be offered as the fit.
+            Logger::e({"Block Spawner: shape too big for the best fit, id:", shape.id});
+            record.canUseForFit = false;
+        }
+        m_BlockSpawnDataList.push_back(record);
+    }
+}
+
+// ---------------------------------------------------------------- rules
+
+void BlockSpawner::UpdateCurrentSpawnRule() {
+    RemoteConfigure* remote = RemoteConfigure::Instance();
+    const std::vector<SpawnByTurnRule>* rules = remote ? remote->GetCurrentSpawnRules() : nullptr;
+    if (!rules || rules->empty()) return;
+
+    const SpawnByTurnRule& last = rules->back();
+    if (last.endTurn < 0 && m_SpawnedCount >= last.startTurn) m_SpawnedCount = last.repeatOnTurn;
+
+    auto found = std::find_if(rules->begin(), rules->end(), [this](const SpawnByTurnRule& rule) {
+        return rule.startTurn <= m_SpawnedCount && m_SpawnedCount <= rule.endTurn;
+    });
+    if (found == rules->end()) return;
+
+    // A copy: the road maps may be decoded again while this rule is still in force.
+    m_CurrentSpawnRule = *found;
+    const bool spanStarts = m_SpawnedCount == found->startTurn;
+    for (BlockSpawnData& record : m_BlockSpawnDataList) {
+        record.limitSpawnedCountOnARow = found->GetSpawnLimitById(record.id);
+        if (spanStarts) record.spawnedCountOnARow = 0;
+    }
+}
+
+bool BlockSpawner::IsFitTurn() const {
+    if (!m_CurrentSpawnRule) return false;
+    const int f = m_CurrentSpawnRule->spawnCountForFit;
+    return f >= 1 && (m_SpawnedCount - m_CurrentSpawnRule->startTurn) % f == 0;
+}
+
+void BlockSpawner::WarnNoRuleOnce() {
+    if (m_WarnedNoRule) return;
+    m_WarnedNoRule = true;
+    Logger::w({"Block Spawner: no spawn rule in force; dealing ids 1 to", kAnyBlockIdCount});
+}
+
+// ---------------------------------------------------------------- dealing a tray
+
+void BlockSpawner::SpawnAllBlocks() {
+    ++m_SpawnedCount;
+    UpdateCurrentSpawnRule();
+    const bool fitTurn = IsFitTurn();
+
+    // Fisher-Yates over the slots, so the best fit lands in a random one.
+    m_SlotOrder = {0, 1, 2};
+    for (int i = kSlotCount - 1; i > 0; --i) std::swap(m_SlotOrder[size_t(i)], m_SlotOrder[size_t(random().Range(0, i + 1))]);
+
+    bool uniqueDealt = false;
+    for (int k = 0; k < kSlotCount; ++k) DealSlot(m_SlotOrder[size_t(k)], fitTurn && k == 0, uniqueDealt);
+}
+
+bool BlockSpawner::ShouldUsePreset() const {
+    return m_PreloadGameType != PreloadGameType::CLASSIC &&
+           m_SpawnedPreloadCount < int(PreloadBlocks(m_PreloadGameType).size());
+}
+
+void BlockSpawner::DealSlot(int slot, bool shouldSpawnFit, bool& uniqueDealt) {
+    // A slot still holding a piece would lose it to the pool's bookkeeping: give it back first.
+    ReturnPiece(slot);
+
+    GridElementType type = GridElementType::Blue;
+    BlockAngle angle = BlockAngle::ANGLE_0;
+    BlockSpawnData* record = nullptr;
+    if (ShouldUsePreset()) {
+        record = TakePresetEntry(type, angle);
+    } else {
+        m_PreloadGameType = PreloadGameType::CLASSIC;
+        record = DrawUniqueChecked(slot, shouldSpawnFit, uniqueDealt, type, angle);
+    }
+    if (!record || !record->prefab) return;  // an empty catalogue: nothing to deal
+    if (record->uniqueInOneSpawn) uniqueDealt = true;
+
+    std::vector<GridCoordinate> stars = DrawStarCoordinates(*record, angle, GetRandomTotalStarsForOneSpawningBlock());
+    Block* block = SpawnBlock(*record->prefab, record->id, type, angle, stars);
+    record->lastSpawnAngle = angle;
+    ++record->spawnedCountOnARow;
+    block->node().SetLocalScale(0.0f);
+    PlaceInSlot(slot, block);
+}
+
+BlockSpawnData* BlockSpawner::DrawUniqueChecked(int slot, bool shouldSpawnFit, bool uniqueDealt, GridElementType& type,
+                                                BlockAngle& angle) {
+    BlockSpawnData* record = nullptr;
+    for (int draw = 0; draw < kUniqueDraws; ++draw) {
+        record = GetRandomBlock(slot, type, angle, shouldSpawnFit);
+        if (!record || !uniqueDealt || !record->uniqueInOneSpawn) return record;
+    }
+    Logger::e({"Can not find unique block for index:", slot});
+    BlockSpawnData* fallback = GetSpawnDataById(kFallbackBlockId);
+    return fallback ? fallback : record;
+}
+
+std::vector<GridCoordinate> BlockSpawner::DrawStarCoordinates(const BlockSpawnData& record, BlockAngle angle, int stars) {
+    std::span<const GridCoordinate> offsets = record.GetChildrenCoordinatesByAngle(angle);
+    std::vector<GridCoordinate> shuffled(offsets.begin(), offsets.end());
+    for (int i = int(shuffled.size()) - 1; i > 0; --i)
+        std::swap(shuffled[size_t(i)], shuffled[size_t(random().Range(0, i + 1))]);
+    shuffled.resize(std::min(size_t(std::max(stars, 0)), shuffled.size()));
+    return shuffled;
+}
+
+// ---------------------------------------------------------------- drawing a piece
+
+BlockSpawnData* BlockSpawner::GetRandomBlock(int blockIndex, GridElementType& blockType, BlockAngle& blockAngle,
+                                             bool shouldSpawnFit) {
+    blockType = GetRandomBlockType();
+    blockAngle = BlockAngle::ANGLE_0;
+    if (m_BlockSpawnDataList.empty()) return nullptr;
+
+    int fitId = -1, x = -1, y = -1, lines = 0;
+    BlockAngle fitAngle = BlockAngle::ANGLE_0;
+    if (shouldSpawnFit && FindBlockForBestMatching(fitId, fitAngle, x, y, lines)) {
+        if (BlockSpawnData* fit = GetSpawnDataById(fitId)) {
+            m_LastBestFitBlockId = fitId;
+            m_LastBestFitBlockAngle = fitAngle;
+            blockAngle = fitAngle;
+            return fit;  // exempt from the limits
+        }
+    }
+
+    BlockSpawnData* record = DrawFromRule(blockIndex);
+    if (!record) {
+        // Every one of the 101 ids named no shape: the rule is broken, deal the plainest piece.
+        Logger::e({"Block Spawner: no shape found for slot", blockIndex, "dealing shape", kFallbackBlockId});
+        record = &m_BlockSpawnDataList.front();
+    }
+    blockAngle = record->GetRandomAngle(random());
+    return record;
+}
+
+BlockSpawnData* BlockSpawner::DrawFromRule(int blockIndex) {
+    // Without a rule in force the slot draws as from an empty list, without limits.
+    const bool hasRule = m_CurrentSpawnRule.has_value();
+    if (!hasRule) WarnNoRuleOnce();
+    static const std::vector<int32_t> kNoIds;
+    const std::vector<int32_t>& ids = hasRule ? m_CurrentSpawnRule->BlockIdsForSlot(blockIndex) : kNoIds;
+
+    BlockSpawnData* record = nullptr;
+    for (int draw = 0; draw < kBlockDraws; ++draw) {
+        if (draw > 0 && record && (!hasRule || record->UnderLimit())) break;
+        const int id = ids.empty() ? random().Range(1, kAnyBlockIdCount + 1) : ids[size_t(random().Range(0, int(ids.size())))];
+        record = GetSpawnDataById(id);
+    }
+    return record;
+}
+
+GridElementType BlockSpawner::GetRandomBlockType() {
+    const int n = Colours().GetBlockTypeCount();
+    if (n <= 0) return GridElementType::Blue;
+    Board* b = board();
+    auto countOf = [b](int c) {
+        if (!b) return 0;
+        auto it = b->typeCountDictionary().find(GridElementType(c));
+        return it == b->typeCountDictionary().end() ? 0 : int(it->second);
+    };
+
+    float total = 0;
+    for (int c = 1; c <= n; ++c) total += float(countOf(c));
+    // With nothing counted every share is undefined, so no colour qualifies.
+    const float fair = 100.0f / float(n);
+    std::array<float, kGridElementTypeCount> weight{};
+    float sum = 0;
+    for (int c = 1; c <= n && c < kGridElementTypeCount; ++c) {
+        const float share = total > 0 ? float(countOf(c)) * 100.0f / total : fair;
+        weight[size_t(c)] = (total > 0 && share < fair) ? fair - share : 0;
+        sum += weight[size_t(c)];
+    }
+    float r = random().Value() * sum;
+    if (total > 0) {
+        for (int c = 1; c <= n && c < kGridElementTypeCount; ++c) {
+            if (r <= weight[size_t(c)]) return GridElementType(c);
+            r -= weight[size_t(c)];
+        }
+    }
+    Logger::d("Spawner: Can't find a balanced block type ");
+    return GridElementType(random().Range(1, n + 1));
+}
+
+int BlockSpawner::GetRandomTotalStarsForOneSpawningBlock() {
+    const int opens = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+    const int t = m_SpawnedCount;
+    int m = 0;
+    if (opens <= 2) m = t < 10 ? 10 : (t < 50 ? 20 : 30);
+    else m = t < 10 ? 20 : 30;
+    return random().Range(0, m) == 1 ? 1 : 0;
+}
+
+Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridElementType type, BlockAngle angle,
+                                const std::vector<GridCoordinate>& starCoordinates) {
+    engine::SceneObject* object = scene().pool().Spawn(prefabTrans, Vec3{0, 0, 0}, m_BlockContainer);
+    object->node().SetPosition(Vec3{0, 0, 0});
+    object->node().SetLocalRotation(0);
+    Block* block = object->GetComponent<Block>();
+    block->Configure(id, angle, starCoordinates);
+    block->ConfigureType(Colours().GetDataByType(type));
+    // The colour count covers the tray as well as the board.
+    if (Board* b = board()) b->typeCountDictionary()[type] += int32_t(block->relativeGridCoordinates().size());
+    return block;
+}
+
+void BlockSpawner::ShowBlocks() {
+    for (Block* block : m_Blocks)
+        if (block) block->ScaleWithChildren(0.5f, 1, 0.2f);
+    if (m_EnabledRotate) EnableRotate();
+}
+
+// ---------------------------------------------------------------- tray replacements
+
+void BlockSpawner::SwitchBlocks() { StartRoutine(YieldSwitchBlocks()); }
+
+engine::Routine BlockSpawner::YieldSwitchBlocks() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        Block* block = m_Blocks[size_t(slot)];
+        if (!block) continue;
+        block->Break();
+        block->Reset();
+        ReturnPiece(slot);
+    }
+    co_await engine::NextFrame();
+
+    const BlockData* single = m_BlockConfigures ? m_BlockConfigures->GetBlockById(kFallbackBlockId) : nullptr;
+    if (single) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            GridElementType type = RandomPieceColour();
+            Block* block = SpawnBlock(single->prefab, single->id, type, BlockAngle::ANGLE_0, {GridCoordinate{0, 0}});
+            block->node().SetLocalScale(0.0f);  // grows in with ShowBlocks like a dealt tray
+            PlaceInSlot(slot, block);
+        }
+    }
+    co_await engine::NextFrame();
+
+    ShowBlocks();
+    if (m_EnabledRotate) EnableRotate();
+}
+
+void BlockSpawner::SpawnAndShow3SingleBlocksWithStar() {
+    const BlockData* single = m_BlockConfigures ? m_BlockConfigures->GetBlockById(kFallbackBlockId) : nullptr;
+    BlockSpawnData* record = m_BlockSpawnDataList.empty() ? nullptr : &m_BlockSpawnDataList.front();
+    for (int slot = 0; slot < kSlotCount && single; ++slot) {
+        if (Block* old = m_Blocks[size_t(slot)]) old->Reset();
+        ReturnPiece(slot);
+        Block* block = TakePiece(single->prefab, single->id, BlockAngle::ANGLE_0, {GridCoordinate{0, 0}},
+                                 RandomPieceColour());
+        PlaceInSlot(slot, block);
+        if (record) ++record->spawnedCountOnARow;
+    }
+    ++m_SpawnedCount;
+    ShowBlocks();
+}
+
+// ---------------------------------------------------------------- bomb booster
+
+void BlockSpawner::UseBoosterBomb() {
+    if (!m_BombPrefab) return;
+    if (!_blockBomb) {
+        engine::SceneObject* object = scene().pool().Spawn(*m_BombPrefab, Vec3{0, 0, 0}, m_BlockContainer);
+        _blockBomb = object->GetComponent<BlockBomb>();
+    }
+    if (!_blockBomb) return;
+    _blockBomb->node().SetLocalScale(0.0f);
+    _blockBomb->ConfigureOriginalPosition(SlotLocalPosition(kMiddleSlot));
+    _blockBomb->Scale(1, 0.3f);
+    for (Block* block : m_Blocks)
+        if (block) block->ScaleWithChildren(0, 1, 0.1f);
+}
+
+void BlockSpawner::CancelBoosterBomb() {
+    if (_blockBomb) {
+        // An explosion has already given it back (and deactivated it).
+        if (_blockBomb->sceneObject().activeSelf()) scene().pool().Despawn(&_blockBomb->sceneObject());
+        _blockBomb = nullptr;
+    }
+    for (Block* block : m_Blocks)
+        if (block) block->ScaleWithChildren(0.5f, 1, 0.2f);
+}
+
+// ---------------------------------------------------------------- rotate booster
+
+void BlockSpawner::EnableRotate() {
+    m_EnabledRotate = true;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (Block* block = m_Blocks[size_t(slot)]) block->TurnRotateMode(true);
+        if (size_t(slot) >= m_RotateAnimations.size() && m_RotatePrefab) {
+            engine::SceneObject* marker = scene().pool().Spawn(*m_RotatePrefab, Vec3{0, 0, 0}, m_Node ? m_Node : &node());
+            m_RotateAnimations.push_back(&marker->node());
+        }
+        if (size_t(slot) < m_RotateAnimations.size()) m_RotateAnimations[size_t(slot)]->SetPosition(SlotWorldPosition(slot));
+    }
+    UpdateRotateStateOfAllBlocks();
+}
+
+void BlockSpawner::DisableRotate() {
+    m_EnabledRotate = false;
+    for (engine::Node* marker : m_RotateAnimations) scene().pool().Despawn(marker->sceneObject());
+    m_RotateAnimations.clear();
+    for (Block* block : m_Blocks)
+        if (block) block->TurnRotateMode(false);
+}
+
+void BlockSpawner::UpdateRotateStateOfAllBlocks() {
+    m_OriginalAnglesBeforeRotating.clear();
+    for (Block* block : m_Blocks) m_OriginalAnglesBeforeRotating.push_back(block ? block->blockAngle() : BlockAngle::ANGLE_0);
+}
+
+bool BlockSpawner::CheckIfUserRotatedBlocks() const {
+    if (m_OriginalAnglesBeforeRotating.empty()) return false;
+    for (int slot = 0; slot < kSlotCount && size_t(slot) < m_OriginalAnglesBeforeRotating.size(); ++slot) {
+        const Block* block = m_Blocks[size_t(slot)];
+        const BlockAngle current = block ? block->blockAngle() : BlockAngle::ANGLE_0;
+        if (current != m_OriginalAnglesBeforeRotating[size_t(slot)]) return true;
+    }
+    return false;
+}
+
+bool BlockSpawner::CheckIfUserRotatedBlock(int index, BlockAngle currentAngle) const {
+    if (index < 0 || size_t(index) >= m_OriginalAnglesBeforeRotating.size()) return false;
+    return currentAngle != m_OriginalAnglesBeforeRotating[size_t(index)];
+}
+
+// ---------------------------------------------------------------- match
+
+void BlockSpawner::Reset(PreloadGameType preloadGameType) {
+    m_SpawnedCount = 0;
+    m_PreloadGameType = preloadGameType;
+    m_SpawnedPreloadCount = 0;
+    m_WarnedNoRule = false;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (Block* block = m_Blocks[size_t(slot)]) block->Reset();
+        ReturnPiece(slot);
+    }
+    m_EnabledRotate = false;
+    for (engine::Node* marker : m_RotateAnimations) scene().pool().Despawn(marker->sceneObject());
+    m_RotateAnimations.clear();
+    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
+    PrefsUtils::Save();
+}
+
+Block* BlockSpawner::GetBlock(int index) const {
+    if (index < 0 || index >= kSlotCount) return nullptr;
+    return m_Blocks[size_t(index)];
+}
+
+void BlockSpawner::RemoveBlock(int index) {
+    if (index >= 0 && index < kSlotCount) m_Blocks[size_t(index)] = nullptr;
+}
+
+bool BlockSpawner::AnyBlockLeft() const {
+    return std::any_of(m_Blocks.begin(), m_Blocks.end(), [](const Block* b) { return b != nullptr; });
+}
+
+BlockSpawnData* BlockSpawner::GetSpawnDataById(int id) {
+    for (BlockSpawnData& record : m_BlockSpawnDataList)
+        if (record.id == id) return &record;
+    return nullptr;
+}
+
+const BlockSpawnData* BlockSpawner::GetSpawnDataById(int id) const {
+    return const_cast<BlockSpawner*>(this)->GetSpawnDataById(id);
+}
+
+engine::Vec2 BlockSpawner::GetTutorialBlockWorldPosition() const {
+    const Vec3 p = SlotWorldPosition(kMiddleSlot);
+    return {p.x, p.y};
+}
+
+// ---------------------------------------------------------------- helpers
+
+Block* BlockSpawner::TakePiece(const engine::Prefab& prefab, int id, BlockAngle angle,
+                               const std::vector<GridCoordinate>& stars, GridElementType type) {
+    engine::SceneObject* object = scene().pool().Spawn(prefab, Vec3{0, 0, 0}, m_BlockContainer);
+    object->node().SetLocalPosition(Vec3{0, 0, 0});
+    object->node().SetLocalRotation(0);
+    object->node().SetLocalScale(0.0f);
+    Block* block = object->GetComponent<Block>();
+    block->Configure(id, angle, stars);
+    block->ConfigureType(Colours().GetDataByType(type));
+    return block;
+}
+
+void BlockSpawner::PlaceInSlot(int slot, Block* block) {
+    m_Blocks[size_t(slot)] = block;
+    block->ConfigureOriginalPosition(SlotLocalPosition(slot));
+}
+
+void BlockSpawner::ReturnPiece(int slot) {
+    Block*& block = m_Blocks[size_t(slot)];
+    if (!block) return;
+    scene().pool().Despawn(&block->sceneObject());
+    block = nullptr;
+}
+
+Vec3 BlockSpawner::SlotLocalPosition(int slot) const {
+    if (slot < 0 || size_t(slot) >= m_SpawningPositions.size() || !m_SpawningPositions[size_t(slot)]) return {};
+    return m_SpawningPositions[size_t(slot)]->localPosition();
+}
+
+Vec3 BlockSpawner::SlotWorldPosition(int slot) const {
+    if (slot < 0 || size_t(slot) >= m_SpawningPositions.size() || !m_SpawningPositions[size_t(slot)]) return {};
+    return m_SpawningPositions[size_t(slot)]->position();
+}
+
+Board* BlockSpawner::board() const {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->board() : nullptr;
+}
+
+const GridElementTypeConfigures& BlockSpawner::Colours() const {
+    GameManager* manager = GameManager::Instance();
+    if (manager && manager->gridElementTypeConfigures()) return *manager->gridElementTypeConfigures();
+    return ArtBook::Shared().Colours();
+}
+
+engine::Random& BlockSpawner::random() { return scene().random(); }
+
+GridElementType BlockSpawner::RandomPieceColour() {
+    const GridElementTypeData* data = Colours().GetRandomData(random());
+    return data ? data->type : GridElementType::Blue;
+}
+
+void BlockSpawner::ReleaseMembers() {
+    m_BlockContainer = nullptr;
+    m_SpawningPositions.clear();
+    m_RotatePrefab = nullptr;
+    m_BombPrefab = nullptr;
+    m_BlockConfigures = nullptr;
+    m_Node = nullptr;
+    m_BlockSpawnDataList.clear();
+    m_Blocks = {};
+    m_CurrentSpawnRule.reset();
+    m_PreloadBlockVideo1.clear();
+    m_PreloadBlockVideo2.clear();
+    m_PreloadBlockVideo3.clear();
+    m_RotateAnimations.clear();
+    m_FindBestFit_CheckingBlockCoordinates.clear();
+    m_FindBestFit_CheckingGridElementArray = {};
+    m_OriginalAnglesBeforeRotating.clear();
+    _blockBomb = nullptr;
+    BaseBehaviour::ReleaseMembers();
+}
+
+}  // namespace Quarn

@@ -1,0 +1,241 @@
+// The saved and preset trays of BlockSpawner: writing the tray into the preference store and
+// reading it back (also the tutorial's tray records), and the three preset trays dealt at the
+// start of a preset match.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/board/Block.h"
+#include "game/board/BlockConfigures.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace Quarn {
+
+namespace {
+
+using A = BlockAngle;
+using T = GridElementType;
+
+// The integer a value holds; `fallback` when it holds no number.
+template <class Json>
+int AsInt(const Json& value, int fallback) {
+    if (!value.is_number()) return fallback;
+    if (value.is_number_float()) {
+        // Out-of-range floats do not convert: clamp first.
+        const double v = value.template get<double>();
+        if (std::isnan(v)) return fallback;
+        return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    }
+    return value.template get<int>();
+}
+
+// The integer under `key`; `fallback` when the key is absent or holds no number.
+template <class Json>
+int IntOr(const Json& node, const char* key, int fallback) {
+    if (!node.is_object()) return fallback;
+    auto it = node.find(key);
+    return it == node.end() ? fallback : AsInt(*it, fallback);
+}
+
+template <class Json>
+const Json* ArrayAt(const Json& node, const char* key) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find(key);
+    return it != node.end() && it->is_array() ? &*it : nullptr;
+}
+
+nlohmann::ordered_json EmptySlotRecord() { return {{"numberId", -1}, {"type", -1}, {"blockAngle", 0}}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- preset trays
+
+std::vector<PreloadBlockData> BlockSpawner::PresetTray(PreloadGameType kind) {
+    switch (kind) {
+        case PreloadGameType::VIDEO_1:
+            return {{"Block_11_1", A::ANGLE_0, T::Red},    {"Block_11_1", A::ANGLE_0, T::Red},
+                    {"Block_11_1", A::ANGLE_0, T::Red},    {"Block_11_1", A::ANGLE_180, T::Blue},
+                    {"Block_11_1", A::ANGLE_180, T::Blue}, {"Block_11_1", A::ANGLE_180, T::Blue},
+                    {"Block_4", A::ANGLE_0, T::Green},     {"Block_5_1", A::ANGLE_90, T::Green},
+                    {"Block_1", A::ANGLE_0, T::Green},     {"Block_13_1", A::ANGLE_0, T::Cyan},
+                    {"Block_6_1", A::ANGLE_0, T::Purple},  {"Block_3_1", A::ANGLE_0, T::Pink},
+                    {"Block_13_1", A::ANGLE_0, T::Orange}, {"Block_6_1", A::ANGLE_0, T::Blue},
+                    {"Block_11_1", A::ANGLE_270, T::Red},  {"Block_14_1", A::ANGLE_0, T::Orange},
+                    {"Block_4", A::ANGLE_0, T::Red},       {"Block_1", A::ANGLE_0, T::Cyan}};
+        case PreloadGameType::VIDEO_2:
+            return {{"Block_11_1", A::ANGLE_180, T::Green}, {"Block_7_1", A::ANGLE_270, T::Purple},
+                    {"Block_14_1", A::ANGLE_90, T::Orange}, {"Block_14_3", A::ANGLE_0, T::Blue},
+                    {"Block_7_1", A::ANGLE_180, T::Cyan},   {"Block_8_1", A::ANGLE_0, T::Pink},
+                    {"Block_7_1", A::ANGLE_180, T::Orange}, {"Block_13_1", A::ANGLE_90, T::Red},
+                    {"Block_6_1", A::ANGLE_0, T::Cyan},     {"Block_4", A::ANGLE_0, T::Pink},
+                    {"Block_7_1", A::ANGLE_0, T::Pink},     {"Block_3_1", A::ANGLE_0, T::Pink},
+                    {"Block_9", A::ANGLE_0, T::Pink},       {"Block_8_1", A::ANGLE_90, T::Pink},
+                    {"Block_6_1", A::ANGLE_0, T::Pink}};
+        case PreloadGameType::VIDEO_3:
+            return {{"Block_11_1", A::ANGLE_180, T::Purple}, {"Block_2_1", A::ANGLE_90, T::Purple},
+                    {"Block_2_1", A::ANGLE_0, T::Purple},    {"Block_6_1", A::ANGLE_90, T::Orange},
+                    {"Block_1", A::ANGLE_0, T::Cyan},        {"Block_1", A::ANGLE_0, T::Cyan},
+                    {"Block_4", A::ANGLE_0, T::Orange},      {"Block_2_1", A::ANGLE_90, T::Purple},
+                    {"Block_1", A::ANGLE_0, T::Cyan},        {"Block_9", A::ANGLE_0, T::Blue},
+                    {"Block_14_1", A::ANGLE_0, T::Blue},     {"Block_7_1", A::ANGLE_270, T::Blue},
+                    {"Block_11_1", A::ANGLE_90, T::Blue},    {"Block_2_1", A::ANGLE_90, T::Blue},
+                    {"Block_5_1", A::ANGLE_0, T::Blue},      {"Block_14_3", A::ANGLE_90, T::Blue},
+                    {"Block_8_1", A::ANGLE_270, T::Blue},    {"Block_13_1", A::ANGLE_90, T::Blue},
+                    {"Block_8_1", A::ANGLE_180, T::Blue},    {"Block_5_1", A::ANGLE_90, T::Blue},
+                    {"Block_1", A::ANGLE_0, T::Blue}};
+        case PreloadGameType::CLASSIC: break;
+    }
+    return {};
+}
+
+const std::vector<PreloadBlockData>& BlockSpawner::PreloadBlocks(PreloadGameType kind) const {
+    static const std::vector<PreloadBlockData> kNone;
+    switch (kind) {
+        case PreloadGameType::VIDEO_1: return m_PreloadBlockVideo1;
+        case PreloadGameType::VIDEO_2: return m_PreloadBlockVideo2;
+        case PreloadGameType::VIDEO_3: return m_PreloadBlockVideo3;
+        case PreloadGameType::CLASSIC: break;
+    }
+    return kNone;
+}
+
+BlockSpawnData* BlockSpawner::TakePresetEntry(GridElementType& type, BlockAngle& angle) {
+    const std::vector<PreloadBlockData>& list = PreloadBlocks(m_PreloadGameType);
+    const PreloadBlockData& entry = list[size_t(m_SpawnedPreloadCount)];
+    // One entry per dealt slot; once the list is used up the next slot is drawn normally.
+    ++m_SpawnedPreloadCount;
+    if (m_SpawnedPreloadCount >= int(list.size())) m_PreloadGameType = PreloadGameType::CLASSIC;
+    type = entry.blockElementType;
+    angle = entry.blockAngle;
+
+    // An entry names its piece template; the shape is the catalogue's shape of that name.
+    const BlockData* shape = m_BlockConfigures ? m_BlockConfigures->GetBlockByName(entry.blockId) : nullptr;
+    BlockSpawnData* record = shape ? GetSpawnDataById(shape->id) : nullptr;
+    if (!record) {
+        Logger::e({"Block Spawner: no piece template named", entry.blockId, "- dealing shape 1"});
+        record = GetSpawnDataById(1);
+        if (!record && !m_BlockSpawnDataList.empty()) record = &m_BlockSpawnDataList.front();
+    }
+    return record;
+}
+
+// ---------------------------------------------------------------- saving
+
+void BlockSpawner::SaveBlocks() {
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    auto blocks = nlohmann::ordered_json::array();
+    bool anyPiece = false;
+    for (const Block* block : m_Blocks) {
+        blocks.push_back(block ? block->ToJSON() : EmptySlotRecord());
+        anyPiece = anyPiece || block;
+    }
+    root["blocks"] = std::move(blocks);
+    root["spawnedCount"] = m_SpawnedCount;
+    auto counts = nlohmann::ordered_json::array();
+    auto angles = nlohmann::ordered_json::array();
+    for (const BlockSpawnData& record : m_BlockSpawnDataList) {
+        counts.push_back(record.spawnedCountOnARow);
+        angles.push_back(Degrees(record.lastSpawnAngle));
+    }
+    root["allBlockSpawnedCount"] = std::move(counts);
+    root["lastSpawnedAngles"] = std::move(angles);
+    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, anyPiece ? root.dump() : std::string());
+}
+
+void BlockSpawner::HandleLose() {
+    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
+    PrefsUtils::Save();
+}
+
+// ---------------------------------------------------------------- loading
+
+void BlockSpawner::LoadSavedBlocks() {
+    const std::string text = PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
+    if (text.empty()) {
+        SpawnAllBlocks();
+        return;
+    }
+    nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        // Unreadable text counts as no saved tray, but is kept aside rather than lost.
+        Logger::e({"Block Spawner: saved tray is not a JSON object; dealing a fresh tray. Kept under",
+                   PREFS_BLOCK_SAVED_DATA_CORRUPT});
+        PrefsUtils::SetString(PREFS_BLOCK_SAVED_DATA_CORRUPT, text);
+        PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
+        SpawnAllBlocks();
+        return;
+    }
+    m_SpawnedCount = IntOr(root, "spawnedCount", 0);
+    LoadBlocksByJsonNode(root);
+    UpdateCurrentSpawnRule();
+    LoadSavedCounters(root);  // the saved values win over the rule update's clearing
+}
+
+void BlockSpawner::LoadBlocksByJsonNode(const nlohmann::json& dataNode) { LoadBlocks(dataNode); }
+
+void BlockSpawner::LoadBlocksByJsonNode(const nlohmann::ordered_json& dataNode) { LoadBlocks(dataNode); }
+
+template <class Json>
+void BlockSpawner::LoadSavedCounters(const Json& root) {
+    const size_t n = m_BlockSpawnDataList.size();
+    if (const Json* counts = ArrayAt(root, "allBlockSpawnedCount"); counts && counts->size() == n)
+        for (size_t i = 0; i < n; ++i) m_BlockSpawnDataList[i].spawnedCountOnARow = AsInt((*counts)[i], 0);
+    if (const Json* angles = ArrayAt(root, "lastSpawnedAngles"); angles && angles->size() == n)
+        for (size_t i = 0; i < n; ++i) m_BlockSpawnDataList[i].lastSpawnAngle = ToBlockAngle(AsInt((*angles)[i], 0));
+}
+
+template <class Json>
+void BlockSpawner::LoadBlocks(const Json& dataNode) {
+    const Json* entries = ArrayAt(dataNode, "blocks");
+    const size_t entryCount = entries ? entries->size() : 0;
+    bool anyPiece = false;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        ReturnPiece(slot);
+        if (size_t(slot) >= entryCount) {
+            FillSlotAtRandom(slot);
+            continue;
+        }
+        const Json& entry = (*entries)[size_t(slot)];
+        const int id = IntOr(entry, "numberId", 1);
+        // A loaded tray is never empty: the last slot takes a piece when no entry named one.
+        const bool lastChance = slot == kSlotCount - 1 && !anyPiece;
+        if (id <= 0 && !lastChance) continue;
+        anyPiece = anyPiece || id > 0;
+        LoadSlot(slot, entry, id);
+    }
+}
+
+void BlockSpawner::FillSlotAtRandom(int slot) {
+    GridElementType type = GridElementType::Blue;
+    BlockAngle angle = BlockAngle::ANGLE_0;
+    BlockSpawnData* record = GetRandomBlock(slot, type, angle, false);
+    if (!record || !record->prefab) return;
+    Block* block = SpawnBlock(*record->prefab, record->id, type, angle, {});
+    record->lastSpawnAngle = angle;
+    ++record->spawnedCountOnARow;
+    UpdateCurrentSpawnRule();
+    block->node().SetLocalScale(0.0f);  // grows in with ShowBlocks like the loaded pieces
+    PlaceInSlot(slot, block);
+}
+
+template <class Json>
+void BlockSpawner::LoadSlot(int slot, const Json& entry, int id) {
+    const BlockData* shape = m_BlockConfigures ? m_BlockConfigures->GetBlockById(id) : nullptr;
+    if (!shape) return;
+    std::vector<GridCoordinate> stars;
+    if (const Json* coords = ArrayAt(entry, "starCoords"))
+        for (const Json& c : *coords)
+            if (c.is_object()) stars.push_back({IntOr(c, "x", 0), IntOr(c, "y", 0)});
+    const BlockAngle angle = ToBlockAngle(IntOr(entry, "blockAngle", 0));
+    const auto type = GridElementType(IntOr(entry, "type", 0));
+    // An id of 0 or less (the never-empty last slot) becomes the real shape it stands for.
+    Block* block = TakePiece(shape->prefab, id > 0 ? id : shape->id, angle, stars, type);
+    PlaceInSlot(slot, block);
+}
+
+}  // namespace Quarn

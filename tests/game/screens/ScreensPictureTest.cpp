@@ -1,0 +1,146 @@
+// The screens as the player sees them, rendered headless at 540 x 960: the header over the
+// board, the loading screen at 60 % and a popup over the play screen. Set
+// QUARN_SCREENS_PICTURES to a folder to keep the pictures (docs/screens-header.png and
+// docs/screens-loading.png come from here).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/art/ArtBook.h"
+#include "game/board/Board.h"
+#include "game/board/GridElement.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/match/ScoreController.h"
+#include "game/screens/BasePopup.h"
+#include "game/screens/GUILoading.h"
+#include "game/screens/GUIMenu.h"
+#include "game/screens/GUIToggle.h"
+#include "game/screens/StretchSpriteRenderer.h"
+#include "game/screens/UiFactory.h"
+
+namespace {
+
+using testing_support::Rgba;
+
+constexpr engine::Vec3 kBoardPosition{0, 1.05f, 0};
+
+int Brightness(Rgba p) { return p.r + p.g + p.b; }
+
+class ScreensPicture : public testing::Test {
+protected:
+    void SetUp() override { Quarn::PrefsUtils::SetStore(&store); }
+    void TearDown() override {
+        f.world.scene.Shutdown();
+        Quarn::PrefsUtils::SetStore(nullptr);
+    }
+    void Keep(const char* file) {
+        if (const char* dir = std::getenv("QUARN_SCREENS_PICTURES")) {
+            EXPECT_TRUE(f.renderer->Screenshot(std::string(dir) + "/" + file));
+        }
+    }
+    // The play screen: backdrop, board with a few filled cells, and the header.
+    Quarn::GUIMenu* BuildPlayScreen() {
+        engine::SceneObject* background = f.world.Create("Background");
+        background->AddComponent<engine::SpriteRenderer>(Quarn::ArtBook::Shared().Background())->SetSortingOrder(-100);
+        background->AddComponent<Quarn::StretchSpriteRenderer>();
+        auto* gm = f.world.Create("GameManager")->AddComponent<Quarn::GameManager>();
+        gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
+        Quarn::Board* board = Quarn::Board::Create(f.world.scene, nullptr);
+        board->node().SetPosition(kBoardPosition);
+        board->Configure(nullptr);
+        f.world.Step(11);
+        const struct {
+            int x, y;
+            Quarn::GridElementType type;
+        } cells[] = {{0, 0, Quarn::GridElementType::Yellow}, {1, 0, Quarn::GridElementType::Yellow},
+                     {2, 0, Quarn::GridElementType::Red},    {0, 1, Quarn::GridElementType::Purple},
+                     {5, 0, Quarn::GridElementType::Cyan},   {6, 0, Quarn::GridElementType::Cyan},
+                     {6, 1, Quarn::GridElementType::Green},  {9, 0, Quarn::GridElementType::Orange},
+                     {9, 1, Quarn::GridElementType::Pink},   {8, 0, Quarn::GridElementType::Blue}};
+        for (const auto& c : cells)
+            board->GetElement(c.x, c.y)->FillWithData(&Quarn::ArtBook::Shared().Cell(c.type), c.x == 5, false);
+        return Quarn::GUIMenu::Create(f.world.scene);
+    }
+
+    engine::MemoryPreferenceStore store;  // outlives the scene
+    testing_support::RenderFixture f{540, 960, 10};
+};
+
+TEST_F(ScreensPicture, HeaderShowsTheScoreBigAndTheBestBesideItsCrown) {
+    Quarn::GUIMenu* menu = BuildPlayScreen();
+    Quarn::ScoreController* score = Quarn::ScoreController::Create(f.world.scene, nullptr, menu);
+    Quarn::PrefsUtils::SetInt("prefs_last_score", 128);
+    Quarn::PrefsUtils::SetInt("prefs_high_score", 2048);
+    score->LoadSavedData();
+    f.world.Step();
+    f.Render();
+    Keep("screens-header.png");
+
+    EXPECT_EQ(menu->_scoreText->text(), "128");
+    const Rgba band = f.AtWorld({-2.5f, 7.75f + 0.6f});
+    const Rgba below = f.AtWorld({-2.5f, 7.75f - 1.2f});
+    EXPECT_NE(Brightness(band), Brightness(below)) << "the header band reads on the backdrop";
+    const Rgba pause = f.AtWorld({4.45f + 0.22f, 7.75f});  // between the bars: the dark disc
+    EXPECT_LT(Brightness(pause), Brightness(f.AtWorld({4.45f + 0.12f, 7.75f})));
+    EXPECT_GT(f.AtWorld({-4.4f, 7.75f}).r, 180) << "the crown is gold";
+}
+
+TEST_F(ScreensPicture, LoadingScreenAtSixtyPercent) {
+    Quarn::GUILoading* loading = Quarn::GUILoading::Create(f.world.scene);
+    loading->Show();
+    loading->UpdateProgress(60, 0.5f);
+    f.world.StepSeconds(0.6f);
+    f.Render();
+    Keep("screens-loading.png");
+
+    // The bar spans 720 of 1080 canvas units at 20 % height: gold up to 60 %, dark after.
+    engine::Vec3 corners[4];
+    loading->m_ProgressImage->sceneObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    const float y = (corners[0].y + corners[1].y) * 0.5f;
+    const float left = corners[0].x, width = corners[2].x - corners[0].x;
+    const Rgba filled = f.At(int(left + width * 0.4f), int(y));
+    const Rgba empty = f.At(int(left + width * 0.8f), int(y));
+    EXPECT_GT(filled.r, 200);
+    EXPECT_GT(Brightness(filled), Brightness(empty) + 200);
+}
+
+TEST_F(ScreensPicture, PopupDimsThePlayScreenUnderARoundedPanel) {
+    Quarn::GUIMenu* menu = BuildPlayScreen();
+    menu->UpdateScore(128, 2048, true);
+    f.world.Step();
+    f.Render();
+    const Rgba before = f.At(270, 60);
+
+    auto* popup = Quarn::BasePopup::Create(f.world.scene, "PausePopup", {860, 640});
+    engine::Node& contents = *popup->node().Find("Contents");
+    engine::RectTransform* title =
+        Quarn::UiFactory::MakeElement(f.world.scene, contents, "Title", {0.5f, 1}, {0, -100}, {700, 120});
+    Quarn::UiFactory::AddLabel(*title, "Paused", 96);
+    for (int i = 0; i < 2; ++i) {
+        engine::RectTransform* caption = Quarn::UiFactory::MakeElement(f.world.scene, contents, "Caption", {0.5f, 0.5f},
+                                                                       {-150, 40.0f - i * 170}, {320, 90});
+        Quarn::UiFactory::AddLabel(*caption, i == 0 ? "Sound" : "Music", 60)->SetAlignment(engine::TextAlign::Left);
+        Quarn::GUIToggle::Create(f.world.scene, contents, {130, 40.0f - i * 170})->Configure(i == 0);
+    }
+    popup->Configure();
+    popup->Show();
+    f.world.StepSeconds(0.25f);
+    f.Render();
+    Keep("screens-popup.png");
+
+    const Rgba dimmed = f.At(270, 60);
+    EXPECT_LT(Brightness(dimmed) * 3, Brightness(before)) << "the backdrop dims to 22 %";
+    const Rgba panel = f.At(270, 480);
+    EXPECT_GT(panel.b, panel.r) << "the panel is the game's blue";
+    EXPECT_GT(Brightness(panel), Brightness(dimmed) * 2);
+}
+
+}  // namespace
