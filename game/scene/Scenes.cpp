@@ -1,13 +1,17 @@
 #include "game/scene/Scenes.h"
 
 #include "engine/scene/Scene.h"
+#include "game/scene/GamePlayScene.h"
 #include "game/scene/PlaceholderScene.h"
+#include "game/scene/Preload.h"
 
 namespace Quarn {
 
 void StartGame(engine::Scene& scene, const AppOptions& /*options*/) {
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
-    scene.LoadScene("Placeholder");
+    scene.RegisterScene(kGamePlaySceneName, BuildGamePlayScene);
+    scene.RegisterScene(kPreloadSceneName, BuildPreloadScene);
+    scene.LoadScene(kPreloadSceneName);
 }
 
 }  // namespace Quarn

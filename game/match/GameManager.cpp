@@ -1,0 +1,246 @@
+#include "game/match/GameManager.h"
+
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Shortcuts.h"
+#include "game/board/Block.h"
+#include "game/board/GridElement.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/PlayerInput.h"
+#include "game/match/ScoreController.h"
+#include "game/screens/GUILoading.h"
+#include "game/screens/GUIMenu.h"
+#include "game/screens/GUITransition.h"
+#include "game/screens/GUIWaitingScreen.h"
+#include "game/services/RemoteConfigure.h"
+#include "game/sound/SoundManager.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace Quarn {
+
+using engine::Until;
+
+namespace {
+
+constexpr const char* kPrefsHighScore = "prefs_high_score";
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+    if (sceneObject().destroyPending()) return;
+    m_State = GameState::StartUp;
+    m_TaskState = TaskState::Idle;
+    // The fixed clock already runs at 60 frames a second; the window keeps the size the app gave it.
+    StartRoutine(WaitForRemoteFetch());
+}
+
+void GameManager::Start() {
+    // No Play services or Firebase on this platform: the stand-in service is ready at once.
+    m_FirebaseReadyToUse = true;
+    ApplyLayout();
+}
+
+void GameManager::Update() {
+    if (m_TaskState == TaskState::Running) return;
+    if (m_State == GameState::StartUp && HasStartUpReferences()) {
+        m_TaskState = TaskState::Running;
+        StartRoutine(DoStartUp());
+    } else if (m_State == GameState::Lose) {
+        // The lose sequence comes with the game-over screens; the loss is kept as it is.
+        m_TaskState = TaskState::Running;
+    }
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    Logger::d("[GameManager] Focus: " + std::string(hasFocus ? "true" : "false") + " State: " +
+              GameStateName(m_State));
+    if (m_State != GameState::Playing) return;
+    if (!hasFocus) {
+        SaveMatch();
+        return;
+    }
+    MoveBackAllBlocks();
+    EnableTouch(true);
+}
+
+void GameManager::SaveMatch() {
+    if (m_Board) m_Board->SaveBoardData();
+    if (m_Spawner) m_Spawner->SaveBlocks();
+    if (m_Score) m_Score->SaveData();
+    PrefsUtils::Save();
+}
+
+bool GameManager::HasStartUpReferences() const {
+    // A manager made bare (tests of single subsystems) has nothing to start.
+    return m_Board && m_Spawner;
+}
+
+void GameManager::ReleaseMembers() {
+    m_Board = nullptr;
+    m_Spawner = nullptr;
+    m_Input = nullptr;
+    m_Loading = nullptr;
+    m_Score = nullptr;
+    m_Menu = nullptr;
+    m_WaitingScreen = nullptr;
+    m_Camera = nullptr;
+    m_Transition = nullptr;
+    m_StarProgressBar = m_Chest = m_BoardNode = m_BonusGroup = m_TrayGroup = nullptr;
+    m_GridElementTypeConfigures = nullptr;
+    m_BreakingEffectPrefab = nullptr;
+    m_CheckingElements.clear();
+    m_WillBreakElementCoordinates.clear();
+    Singleton<GameManager>::ReleaseMembers();
+}
+
+int GameManager::blockTypeCount() const {
+    return m_GridElementTypeConfigures ? m_GridElementTypeConfigures->GetBlockTypeCount() : 0;
+}
+
+// ---------------------------------------------------------------- layout
+
+GameManager::Layout GameManager::LayoutFor(float aspect) {
+    if (aspect >= kWideAspect)
+        return {{0, 1.05f, 0}, {0, -5.87f, 0}, {0, -7.69f, 0}, {-0.76f, 6.43f, 0}, {3.8f, 6.25f, 0}, {0, 7.75f, 0}};
+    return {{0, 0.7f, 0}, {0, -6.15f, 0}, {0, -8.18f, 0}, {-0.76f, 6.64f, 0}, {3.8f, 6.46f, 0}, {0, 8.25f, 0}};
+}
+
+void GameManager::ApplyLayout() {
+    engine::Camera* camera = scene().mainCamera();
+    if (!camera) return;
+    Layout layout = LayoutFor(camera->aspect());
+    auto place = [](engine::Node* node, engine::Vec3 pos) {
+        if (node) node->SetLocalPosition(pos);
+    };
+    place(m_BoardNode, layout.board);
+    place(m_BonusGroup, layout.bonusGroup);
+    place(m_TrayGroup, layout.trayGroup);
+    place(m_StarProgressBar, layout.starProgressBar);
+    place(m_Chest, layout.chest);
+    if (m_Menu) place(&m_Menu->node(), layout.header);
+}
+
+// ---------------------------------------------------------------- start-up
+
+engine::Routine GameManager::WaitForRemoteFetch() {
+    Logger::d("Start waiting Firebase for fetching remote!");
+    co_await Until([this] { return m_FirebaseReadyToUse; });
+    Logger::d("Firebase ready to use");
+    // Fetch into the scene's own configuration; asking for one before it exists would make a
+    // second one that the scene's would then reject.
+    co_await Until([] { return RemoteConfigure::s_InstanceExists(); });
+    RemoteConfigure::Instance()->FetchData();
+}
+
+engine::Routine GameManager::DoStartUp() {
+    m_TaskState = TaskState::Running;
+    Logger::d("[GameManager] StartUp");
+
+    // Screens first; the popups, game-over, continue and rating screens come later.
+    if (m_Transition) m_Transition->Configure();
+    if (m_WaitingScreen) m_WaitingScreen->Configure();
+
+    if (m_Loading) {
+        m_Loading->Show();
+        m_Loading->UpdateProgress(100, 8);
+    }
+
+    // Outside services, bounded together by one timeout. No ad manager yet: it counts as ready.
+    const float startTime = time().timeSinceLevelLoad();
+    auto timedOut = [this, startTime] { return time().timeSinceLevelLoad() - startTime >= kLoadingTimeout; };
+    co_await Until([&] { return RemoteConfigure::Instance()->hasFetched() || timedOut(); });
+    Logger::d("[GameManager] Finished waiting for AdManager, RemoteConfigure to be ready");
+    // No app-open ad adapter exists: nothing can load, so the app-open wait ends at once.
+    Logger::d("[GameManager] Finished waiting for AOA");
+
+    RemoteConfigure::Instance()->FetchBlockSpawningData();
+    m_PlacedBlockCount = 0;
+
+    m_BoardReady = m_SpawnerReady = false;
+    m_Board->Configure([this] { m_BoardReady = true; });
+    m_Spawner->Configure([this] { m_SpawnerReady = true; });
+    co_await Until([this] { return m_BoardReady && m_SpawnerReady; });
+
+    m_Spawner->ShowBlocks();
+    if (m_Input) m_Input->Configure();
+    EnableTouch(false);
+    m_CheckingElements.clear();
+    m_WillBreakElementCoordinates.clear();
+    m_BrokenLines = 0;
+    if (m_Score) m_Score->LoadSavedData();
+
+    // No tutorial yet: always restore the saved match.
+    m_Board->LoadBoardData();
+    m_Spawner->LoadSavedBlocks();
+    m_Spawner->ShowBlocks();
+
+    CheckAvailableSpaceForBlocks();
+    co_await engine::NextFrame();
+
+    m_ProgressDone = !m_Loading;
+    if (m_Loading) m_Loading->UpdateProgress(100, 1, [this] { m_ProgressDone = true; });
+    co_await Until([this] { return m_ProgressDone; });
+
+    // No ad manager: the app-open ad and the banner are not asked for.
+    co_await engine::Seconds(0.5f);
+
+    m_TransitionDone = !m_Transition;
+    if (m_Transition) m_Transition->Show([this] { m_TransitionDone = true; });
+    co_await Until([this] { return m_TransitionDone; });
+
+    if (m_Loading) m_Loading->Hide();
+    SoundManager::Instance()->PlayStartGame();
+    if (m_Transition) m_Transition->Hide();
+    EnableTouch(true);
+
+    m_State = GameState::Playing;
+    m_TaskState = TaskState::Idle;
+}
+
+// ---------------------------------------------------------------- small forwards
+
+void GameManager::EnableTouch(bool enable) {
+    if (m_Input) m_Input->EnableTouch(enable);
+}
+
+void GameManager::Lose() {
+    m_State = GameState::Lose;
+    m_TaskState = TaskState::Idle;
+}
+
+void GameManager::OnPressedPauseButton() {
+    if (m_Menu) m_Menu->PressedPause();
+}
+
+void GameManager::ShowWaitingScreen() {
+    if (m_WaitingScreen) m_WaitingScreen->Show();
+}
+
+void GameManager::HideWaitingScreen() {
+    if (m_WaitingScreen) m_WaitingScreen->Hide();
+}
+
+void GameManager::ShowLeaderboard() {
+    m_ScreenType = ScreenType::LEADERBOARD;
+    Logger::d({"Leaderboard best score: ", PrefsUtils::GetInt(kPrefsHighScore, 0)});
+}
+
+void GameManager::CleanBoard() {
+    if (m_Board) m_Board->ResetAllElements();
+}
+
+void GameManager::ShakeCamera(int brokenLines) {
+    if (brokenLines < 2 || !m_Camera) return;
+    float strength = brokenLines == 2 ? 0.1f : brokenLines == 3 ? 0.115f : 0.13f;
+    int vibrato = brokenLines == 2 ? 20 : brokenLines == 3 ? 25 : 30;
+    engine::DOShakePosition(scene().tweens(), m_Camera->node(), 0.3f, {strength, strength, 0}, vibrato, 0, true);
+}
+
+}  // namespace Quarn

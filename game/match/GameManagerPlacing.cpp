@@ -1,0 +1,210 @@
+// The game manager's handling of a held tray piece: the cells it would fill, the lines it would
+// clear, the refusal that sends it back and the placing routine.
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/board/Block.h"
+#include "game/board/GridElement.h"
+#include "game/match/GameManager.h"
+#include "game/match/PlayerInput.h"
+#include "game/match/ScoreController.h"
+#include "game/sound/SoundManager.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace Quarn {
+
+using engine::Until;
+
+Block* GameManager::SlotBlock(int index) const {
+    return m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
+}
+
+void GameManager::SelectBlock(int index, engine::Vec3 worldPos) {
+    Block* block = SlotBlock(index);
+    if (!block) return;
+    SoundManager::Instance()->PlayChooseBlock();
+    block->HandleSelected(worldPos);
+}
+
+void GameManager::MoveBlock(int index, engine::Vec3 worldPos) {
+    Block* block = SlotBlock(index);
+    if (!block || !m_Board) return;
+    block->HandleMoving(worldPos);
+    HighlightPieceCells(*block);
+    if (m_PlacingBlock) return;
+
+    m_Board->UnhighlightAllElements();
+    m_CheckingElements.clear();
+    m_WillBreakElementCoordinates.clear();
+    CollectCheckingElements(*block);
+    if (m_CheckingElements.size() != block->elementTransforms().size()) {
+        m_CanPlaceBlock = false;
+        return;
+    }
+    HighlightCheckingElements(block->typeData());
+    const Board::CoordinateSet& breaking =
+        m_Board->HandleBreakingElements(m_CheckingElements, block->typeData(), m_BrokenLines);
+    for (GridCoordinate c : breaking) m_WillBreakElementCoordinates.insert(c);
+    m_CanPlaceBlock = true;
+}
+
+void GameManager::HighlightPieceCells(Block& block) {
+    // Uses the set from the previous frame: the cells that would clear light up one frame late.
+    block.Highlight(false);
+    const auto& cells = block.elementTransforms();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        GridElement* element = nullptr;
+        bool lit = m_Board->TryGetElementByWorldPosition(cells[i]->position(), element) &&
+                   m_WillBreakElementCoordinates.contains(element->coordinate);
+        block.HighlightSingle(int(i), lit);
+    }
+}
+
+void GameManager::CollectCheckingElements(const Block& block) {
+    for (engine::Node* cell : block.elementTransforms()) {
+        GridElement* element = nullptr;
+        if (!m_Board->TryGetElementByWorldPosition(cell->position(), element)) continue;
+        if (std::find(m_CheckingElements.begin(), m_CheckingElements.end(), element) != m_CheckingElements.end())
+            continue;
+        if (!element->IsFilled()) m_CheckingElements.push_back(element);
+    }
+}
+
+void GameManager::UnselectBlock(int index, engine::Vec3 /*worldPos*/, bool hasCanceled) {
+    Block* block = SlotBlock(index);
+    if (!block) return;
+    block->HandleRelease();
+    if (!m_CanPlaceBlock || m_PlacingBlock || hasCanceled || m_CheckingElements.empty()) {
+        SoundManager::Instance()->PlayPlacedFailed();
+        UnhighlightCheckingElements();
+        SendBack(*block);
+        m_CheckingElements.clear();
+        m_BrokenLines = 0;
+        return;
+    }
+    ++m_PlacedBlockCount;
+    m_CanPlaceBlock = false;
+    m_PlacingBlock = true;
+    StartRoutine(DoPlaceBlock(index));
+}
+
+void GameManager::MoveBackBlock(int index) {
+    Block* block = SlotBlock(index);
+    if (!block) return;
+    UnhighlightCheckingElements();
+    SendBack(*block);
+    m_CheckingElements.clear();
+    m_BrokenLines = 0;
+}
+
+void GameManager::MoveBackAllBlocks() {
+    for (int i = 0; i < BlockSpawner::kSlotCount; ++i) MoveBackBlock(i);
+}
+
+void GameManager::SendBack(Block& block) { block.MoveBack(); }
+
+void GameManager::HighlightCheckingElements(const GridElementTypeData* typeData) {
+    for (GridElement* e : m_CheckingElements) e->Highlight(typeData);
+}
+
+void GameManager::UnhighlightCheckingElements() {
+    for (GridElement* e : m_CheckingElements) e->Unhighlight();
+}
+
+std::vector<GridElement*> GameManager::GetGridCellGotStarByBlock(const Block& block) const {
+    std::vector<GridElement*> cells;
+    if (!m_Board) return cells;
+    for (engine::Vec3 pos : block.starWorldPositions()) {
+        GridElement* element = nullptr;
+        if (m_Board->TryGetElementByWorldPosition(pos, element)) cells.push_back(element);
+    }
+    return cells;
+}
+
+bool GameManager::CheckAvailableSpaceForBlocks() {
+    ++m_FitCheckRequests;
+    if (!m_Spawner || !m_Board) return false;
+    bool anyFits = false;
+    for (int i = 0; i < BlockSpawner::kSlotCount; ++i) {
+        Block* block = m_Spawner->GetBlock(i);
+        if (!block) continue;
+        if (m_Board->CheckIfAvailableForBlock(block->relativeGridCoordinates())) {
+            block->Activate();
+            anyFits = true;
+        } else {
+            block->Deactivate();
+        }
+    }
+    return anyFits;
+}
+
+engine::Routine GameManager::DoPlaceBlock(int index) {
+    Block* block = m_Spawner->GetBlock(index);
+    m_Spawner->RemoveBlock(index);
+    const GridElementTypeData* colour = block->typeData();
+
+    std::vector<GridElement*> cells = m_CheckingElements;
+    m_CheckingElements.clear();
+    for (GridElement* e : cells) e->Unhighlight();
+    std::vector<GridElement*> starCells = GetGridCellGotStarByBlock(*block);
+
+    EnableTouch(false);
+    if (!m_WillBreakElementCoordinates.empty())
+        SoundManager::Instance()->PlayBreakSingleBlock();
+    else
+        SoundManager::Instance()->PlayPlacedBlock();
+    if (m_Score) m_Score->AddScore(int(block->elementTransforms().size()));
+
+    const engine::Vec3 target =
+        cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
+    m_BlockArrived = false;
+    block->PlaceBlock(target, [this] { m_BlockArrived = true; });
+    co_await Until([this] { return m_BlockArrived; });
+    m_BlockScaled = false;
+    block->ScaleWithChildren(1, 1, 0.1f, [this] { m_BlockScaled = true; });
+    co_await Until([this] { return m_BlockScaled; });
+
+    for (GridElement* e : cells) {
+        bool star = std::find(starCells.begin(), starCells.end(), e) != starCells.end();
+        e->FillWithData(colour, star, m_WillBreakElementCoordinates.contains(e->coordinate));
+    }
+
+    EnableTouch(true);
+    // The rotate booster's confirmation comes with the boosters.
+    block->Reset();
+    scene().pool().Despawn(&block->sceneObject());
+
+    if (m_WillBreakElementCoordinates.empty()) {
+        co_await engine::Seconds(0.1f);
+    } else {
+        if (m_Score) m_Score->AddHighlightText(m_BrokenLines, target);
+        ShakeCamera(m_BrokenLines);
+        for (GridCoordinate c : m_WillBreakElementCoordinates) {
+            GridElement* e = m_Board->GetElement(c.x, c.y);
+            if (e) e->Break(colour, m_BrokenLines);
+        }
+        // Collected stars fly to the star bar once the stars exist.
+        co_await engine::Seconds(0.2f);
+        co_await engine::Seconds(0.1f);
+    }
+
+    m_WillBreakElementCoordinates.clear();
+    m_BrokenLines = 0;
+    m_Board->ResetBreakingOrderForAllElements();
+
+    if (!m_Spawner->AnyBlockLeft()) {
+        m_Spawner->SpawnAllBlocks();
+        m_Spawner->ShowBlocks();
+    }
+
+    if (CheckAvailableSpaceForBlocks()) {
+        m_PlacingBlock = false;
+        co_return;
+    }
+    // No continue offer without rewarded videos: the match is over.
+    Lose();
+    EnableTouch(false);
+}
+
+}  // namespace Quarn

@@ -1,0 +1,17 @@
+// GamePlayScene builds the "GamePlay" scene in code, as an editor would author it: the camera,
+// the backdrop, the board, the tray with its three touch areas, the header and score keeper,
+// the loading, transition and waiting screens, the UI canvas, the sound manager, the remote
+// configuration, the game manager with every reference wired, and the touch input.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace Quarn {
+
+inline constexpr const char* kGamePlaySceneName = "GamePlay";
+
+void BuildGamePlayScene(engine::Scene& scene);
+
+}  // namespace Quarn

@@ -1,0 +1,119 @@
+// The game manager from launch to the first playable frame, on the fixed clock, and the save
+// on focus loss that a relaunch restores.
+#include <gtest/gtest.h>
+
+#include "../scene/GamePlayWorld.h"
+#include "game/app/StateDump.h"
+#include "game/board/Board.h"
+#include "game/board/GridElement.h"
+#include "game/art/ArtBook.h"
+#include "game/foundation/Consts.h"
+#include "game/match/PlayerInput.h"
+#include "game/match/ScoreController.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace {
+
+using Quarn::GameState;
+using testing_support::GamePlayWorld;
+
+TEST(GameManagerStartUp, ReachesPlayingOnceBoardProgressBarPauseAndTransitionHaveRun) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store);
+    // Board build-up, the last second of the progress bar, the half-second pause and the
+    // transition all come before play: never earlier than 1.5 s.
+    g.w.StepSeconds(1.5f);
+    ASSERT_NE(g.gm(), nullptr);
+    EXPECT_EQ(g.gm()->pState(), GameState::StartUp);
+    EXPECT_EQ(g.gm()->taskState(), Quarn::TaskState::Running);
+    EXPECT_FALSE(Quarn::IsPlaying(g.w.scene));
+
+    // About 1.93 s in all: 11 board frames, a frame, 1 s, 0.5 s and the 0.2 s transition.
+    int frames = g.StepUntilPlaying(40);
+    ASSERT_GT(frames, 0) << "no play by 2.17 s: a service wait ran into its timeout";
+    EXPECT_EQ(g.gm()->taskState(), Quarn::TaskState::Idle);
+    EXPECT_TRUE(Quarn::IsPlaying(g.w.scene));
+    EXPECT_TRUE(g.gm()->input()->initialized());
+    EXPECT_TRUE(g.gm()->input()->canTouch());
+    EXPECT_EQ(g.gm()->placedBlockCount(), 0);
+
+    const char* steps[] = {"[GameManager] StartUp",
+                           "[GameManager] Finished waiting for AdManager, RemoteConfigure to be ready",
+                           "[GameManager] Finished waiting for AOA"};
+    int last = -1;
+    for (const char* step : steps) {
+        int at = g.LogIndex(step);
+        EXPECT_GT(at, last) << step;
+        last = at;
+    }
+    EXPECT_GE(g.LogIndex("Firebase ready to use"), 0);
+    EXPECT_EQ(Quarn::DumpState(g.w.scene)["state"], "Playing");
+}
+
+TEST(GameManagerStartUp, DealsAFullTrayThatFitsAnEmptyBoard) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    auto doc = Quarn::DumpState(g.w.scene);
+    ASSERT_EQ(doc["tray"].size(), 3u);
+    for (const auto& slot : doc["tray"]) EXPECT_FALSE(slot.is_null());
+    EXPECT_TRUE(doc["board"]["cells"].empty());
+    EXPECT_EQ(doc["score"], 0);
+}
+
+TEST(GameManagerStartUp, FocusLostDuringStartUpSavesNothing) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store);
+    g.w.StepSeconds(0.5f);
+    g.w.scene.Focus(false);
+    EXPECT_FALSE(store.HasKey(Quarn::Consts::PREFS_BOARD_SAVED_DATA));
+    EXPECT_FALSE(store.HasKey(Quarn::Consts::PREFS_BLOCK_SAVED_DATA));
+}
+
+TEST(GameManagerStartUp, FocusLostInPlaySavesWhatTheNextLaunchRestores) {
+    engine::MemoryPreferenceStore store;
+    nlohmann::ordered_json before;
+    {
+        GamePlayWorld g(store, 11);
+        ASSERT_GT(g.StepUntilPlaying(), 0);
+        Quarn::Board* board = g.gm()->board();
+        const auto& colours = Quarn::ArtBook::Shared().Colours();
+        board->GetElement(2, 3)->FillWithData(colours.GetDataByType(Quarn::GridElementType::Red), false, false);
+        board->GetElement(7, 0)->FillWithData(colours.GetDataByType(Quarn::GridElementType::Blue), true, false);
+        g.gm()->scoreController()->AddScore(9);
+        g.w.scene.Focus(false);
+        before = Quarn::DumpState(g.w.scene);
+        ASSERT_TRUE(store.HasKey(Quarn::Consts::PREFS_BOARD_SAVED_DATA));
+    }
+    GamePlayWorld relaunch(store, 99);  // another seed: a fresh deal would differ
+    ASSERT_GT(relaunch.StepUntilPlaying(), 0);
+    auto after = Quarn::DumpState(relaunch.w.scene);
+    EXPECT_EQ(after["board"]["cells"], before["board"]["cells"]);
+    EXPECT_EQ(after["tray"], before["tray"]);
+    EXPECT_EQ(after["score"], 9);
+    EXPECT_EQ(after["board"]["cells"].size(), 2u);
+}
+
+TEST(GameManagerLayout, AspectThresholdPicksTheColumn) {
+    struct Case {
+        float aspect;
+        float boardY, trayY, headerY;
+    };
+    const Case cases[] = {{0.5625f, 1.05f, -7.69f, 7.75f}, {0.75f, 1.05f, -7.69f, 7.75f}, {0.45f, 0.7f, -8.18f, 8.25f}};
+    for (const Case& c : cases) {
+        auto layout = Quarn::GameManager::LayoutFor(c.aspect);
+        EXPECT_FLOAT_EQ(layout.board.y, c.boardY) << c.aspect;
+        EXPECT_FLOAT_EQ(layout.trayGroup.y, c.trayY) << c.aspect;
+        EXPECT_FLOAT_EQ(layout.header.y, c.headerY) << c.aspect;
+    }
+}
+
+TEST(GameManagerLayout, TallScreenMovesBoardAndTray) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store, 7, 1080, 2400);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    EXPECT_NEAR(g.gm()->board()->GetWorldPositionByGridIndex(0, 0).y, 0.7f - 4.5f, 1e-4f);
+    EXPECT_NEAR(g.gm()->spawner()->spawningPositions()[0]->position().y, -8.18f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The "GamePlay" scene as the builder lays it out: every part present, wired and placed, and a
+// picture of the first playable frame for the eye.
+#include <gtest/gtest.h>
+
+#include "GamePlayWorld.h"
+#include "engine/input/Collider2D.h"
+#include "engine/input/Physics2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/scene/Node.h"
+#include "game/board/Board.h"
+#include "game/match/PlayerInput.h"
+#include "game/screens/GUIMenu.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace {
+
+using testing_support::GamePlayWorld;
+
+TEST(GamePlayScene, PreloadHandsOverToTheGameSceneWithEveryReferenceWired) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store);
+    g.w.Step(2);
+    ASSERT_EQ(g.w.scene.sceneName(), "GamePlay");
+    Quarn::GameManager* gm = g.gm();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_NE(gm->board(), nullptr);
+    EXPECT_NE(gm->spawner(), nullptr);
+    EXPECT_NE(gm->input(), nullptr);
+    EXPECT_NE(gm->scoreController(), nullptr);
+    EXPECT_NE(gm->header(), nullptr);
+    EXPECT_NE(gm->breakingEffectPrefab(), nullptr);
+    EXPECT_EQ(gm->blockTypeCount(), 8);
+    ASSERT_NE(g.w.scene.mainCamera(), nullptr);
+    EXPECT_EQ(g.w.scene.mainCamera()->sceneObject().tag(), "MainCamera");
+}
+
+TEST(GamePlayScene, BoardTrayAndHeaderSitWhereTheLayoutPutsThem) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    Quarn::GameManager* gm = g.gm();
+    engine::Vec3 c00 = gm->board()->GetWorldPositionByGridIndex(0, 0);
+    EXPECT_NEAR(c00.x, -4.5f, 1e-4f);
+    EXPECT_NEAR(c00.y, 1.05f - 4.5f, 1e-4f);
+    EXPECT_NEAR(gm->header()->node().position().y, 7.75f, 1e-4f);
+    for (int slot = 0; slot < Quarn::BlockSpawner::kSlotCount; ++slot) {
+        engine::Vec3 at = gm->spawner()->spawningPositions()[size_t(slot)]->position();
+        EXPECT_NEAR(at.y, -7.69f, 1e-4f);
+        // The slot's own touch area, with room for the finger around a wide piece.
+        engine::PointHit hit = g.w.scene.physics().OverlapPoint({at.x + 1.5f, at.y - 1.4f});
+        ASSERT_TRUE(hit) << slot;
+        EXPECT_EQ(hit.tag(), "Selection Area " + std::to_string(slot + 1));
+    }
+    engine::PointHit pause = g.w.scene.physics().OverlapPoint({4.45f, 7.75f});
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(pause.tag(), "Pause Button");
+}
+
+TEST(GamePlayScene, PictureOfTheFirstPlayableFrame) {
+    engine::MemoryPreferenceStore store;
+    GamePlayWorld g(store, 7, 540, 960);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    g.w.StepSeconds(0.5f);  // the tray has grown in and the transition has faded
+    auto backend = engine::SdlRenderBackend::CreateHeadless(540, 960);
+    engine::Renderer renderer(*backend);
+    renderer.Render(g.w.scene);
+    EXPECT_TRUE(renderer.Screenshot("/tmp/gameplay.png"));
+}
+
+}  // namespace

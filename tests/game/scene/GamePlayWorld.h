@@ -1,0 +1,79 @@
+// A headless world running the real game from its first scene: the preload scene loads
+// "GamePlay", whose game manager starts up on the fixed clock. The preference store is
+// passed in so that one store can outlive a world and be read by the next one, as a
+// relaunch would. Helpers turn world points into touches and step until play starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/app/CommandLine.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/scene/Scenes.h"
+
+namespace testing_support {
+
+class GamePlayWorld {
+public:
+    explicit GamePlayWorld(engine::MemoryPreferenceStore& store, uint64_t seed = 7, int width = 1080,
+                           int height = 1920)
+        : w(TestWorldOptions{seed, &store}) {
+        Quarn::PrefsUtils::SetStore(&store);
+        sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        engine::Log::SetEcho(false);
+        w.scene.screen().Resize(width, height);
+        Quarn::StartGame(w.scene, Quarn::AppOptions{});
+    }
+    ~GamePlayWorld() {
+        w.scene.Shutdown();
+        engine::Log::SetEcho(true);
+        engine::Log::RemoveSink(sink_);
+        Quarn::PrefsUtils::SetStore(nullptr);
+    }
+    GamePlayWorld(const GamePlayWorld&) = delete;
+    GamePlayWorld& operator=(const GamePlayWorld&) = delete;
+
+    Quarn::GameManager* gm() const {
+        return Quarn::GameManager::s_InstanceExists() ? Quarn::GameManager::Instance() : nullptr;
+    }
+    bool Playing() const { return gm() && gm()->pState() == Quarn::GameState::Playing; }
+
+    // Frames stepped until play starts (at most `maxFrames`); -1 when it never does.
+    int StepUntilPlaying(int maxFrames = 60 * 15) {
+        for (int i = 1; i <= maxFrames; ++i) {
+            w.Step();
+            if (Playing()) return i;
+        }
+        return -1;
+    }
+
+    engine::Vec2 Screen(engine::Vec3 world) const {
+        engine::Vec3 s = w.scene.mainCamera()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    void Press(engine::Vec3 p) { w.input().PointerDown(0, Screen(p)); }
+    void Move(engine::Vec3 p) { w.input().PointerMove(0, Screen(p)); }
+    void Release(engine::Vec3 p) { w.input().PointerUp(0, Screen(p)); }
+
+    // Index of the first log line containing `text`, or -1.
+    int LogIndex(const std::string& text) const {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].find(text) != std::string::npos) return int(i);
+        return -1;
+    }
+
+    TestWorld w;
+    std::vector<std::string> log;
+
+private:
+    int sink_ = 0;
+};
+
+}  // namespace testing_support
