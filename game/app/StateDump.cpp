@@ -12,14 +12,32 @@ namespace Quarn {
 
 namespace {
 
-// One tray slot: the piece's shape id, angle, colour and cells relative to its anchor; null
-// for an empty slot.
-nlohmann::ordered_json DumpSlot(const Block* block) {
-    if (!block) return nullptr;
-    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-    for (GridCoordinate c : block->relativeGridCoordinates()) cells.push_back({{"x", c.x}, {"y", c.y}});
-    int type = block->typeData() ? int(block->typeData()->type) : -1;
-    return {{"id", block->Id()}, {"angle", int(block->blockAngle())}, {"type", type}, {"cells", cells}};
+// One tray slot: where it is, and the piece in it (null when empty): shape id, angle, colour,
+// cell offsets and star offsets as [x, y] pairs, cell 0's local position at scale 1, and
+// whether it is lit (false while dimmed because it fits nowhere).
+nlohmann::ordered_json DumpSlot(int slot, const engine::Node* slotNode, const Block* block) {
+    nlohmann::ordered_json entry;
+    entry["slot"] = slot;
+    engine::Vec3 w = slotNode ? slotNode->position() : engine::Vec3{};
+    entry["world"] = {{"x", w.x}, {"y", w.y}};
+    if (!block) {
+        entry["piece"] = nullptr;
+        return entry;
+    }
+    auto pairs = [](const std::vector<GridCoordinate>& list) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (GridCoordinate c : list) out.push_back({c.x, c.y});
+        return out;
+    };
+    engine::Vec3 c0 = block->elementTransforms().empty() ? engine::Vec3{} : block->elementTransforms()[0]->localPosition();
+    entry["piece"] = {{"id", block->Id()},
+                      {"angle", int(block->blockAngle())},
+                      {"type", block->typeData() ? int(block->typeData()->type) : -1},
+                      {"offsets", pairs(block->relativeGridCoordinates())},
+                      {"stars", pairs(block->starCoordinates())},
+                      {"cell0", {{"x", c0.x}, {"y", c0.y}}},
+                      {"active", block->activated()}};
+    return entry;
 }
 
 void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
@@ -30,7 +48,10 @@ void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
     if (const BlockSpawner* spawner = gm.spawner()) {
         doc["turn"] = spawner->spawnedCount();
         nlohmann::ordered_json tray = nlohmann::ordered_json::array();
-        for (int i = 0; i < BlockSpawner::kSlotCount; ++i) tray.push_back(DumpSlot(spawner->GetBlock(i)));
+        for (int i = 0; i < BlockSpawner::kSlotCount; ++i) {
+            const auto& slots = spawner->spawningPositions();
+            tray.push_back(DumpSlot(i, size_t(i) < slots.size() ? slots[size_t(i)] : nullptr, spawner->GetBlock(i)));
+        }
         doc["tray"] = tray;
     }
 }

@@ -83,6 +83,7 @@ void Block::Configure(int id, BlockAngle targetAngle, const std::vector<GridCoor
 
 void Block::ConfigureType(const GridElementTypeData* typeData) {
     m_TypeData = typeData;
+    m_Activated = true;  // the tint goes back to white below
     for (size_t i = 0; i < m_ElementRenderers.size(); ++i) {
         scene().tweens().KillTarget(m_ElementRenderers[i]);
         m_ElementRenderers[i]->SetColor(engine::Color::White());
@@ -191,9 +192,15 @@ void Block::TintTo(engine::Color tint) {
     }
 }
 
-void Block::Activate() { TintTo(engine::Color::White()); }
+void Block::Activate() {
+    m_Activated = true;
+    TintTo(engine::Color::White());
+}
 
-void Block::Deactivate() { TintTo(kDimmedTint); }
+void Block::Deactivate() {
+    m_Activated = false;
+    TintTo(kDimmedTint);
+}
 
 void Block::SetCellOrder(int order) {
     for (engine::SpriteRenderer* renderer : m_ElementRenderers) renderer->SetSortingOrder(order);

@@ -107,6 +107,8 @@ public:
 
     const std::vector<GridCoordinate>& relativeGridCoordinates() const { return m_RelativeGridCoordinates; }
     const std::vector<GridCoordinate>& starCoordinates() const { return m_StarCoordinates; }
+    // False while the piece is dimmed because it fits nowhere.
+    bool activated() const { return m_Activated; }
     int Id() const { return m_Id; }
     BlockAngle blockAngle() const { return m_Angle; }
     const GridElementTypeData* typeData() const { return m_TypeData; }
@@ -152,6 +154,7 @@ private:
     engine::Vec3 m_LastTargetPosition;
     engine::Vec3 m_TargetPosition;
     bool m_IsRotateMode = false;
+    bool m_Activated = true;
     std::vector<GridCoordinate> m_StarCoordinates;
     std::vector<engine::Vec3> m_OriginalChildrenLocalPositions;
     // Running tweens that a newer one of the same kind replaces.

@@ -56,7 +56,7 @@ TEST(GameManagerStartUp, DealsAFullTrayThatFitsAnEmptyBoard) {
     ASSERT_GT(g.StepUntilPlaying(), 0);
     auto doc = Quarn::DumpState(g.w.scene);
     ASSERT_EQ(doc["tray"].size(), 3u);
-    for (const auto& slot : doc["tray"]) EXPECT_FALSE(slot.is_null());
+    for (const auto& slot : doc["tray"]) EXPECT_FALSE(slot["piece"].is_null());
     EXPECT_TRUE(doc["board"]["cells"].empty());
     EXPECT_EQ(doc["score"], 0);
 }
