@@ -16,6 +16,7 @@
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
+#include "game/board/HighlightText.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/supply/BlockSpawner.h"
@@ -119,6 +120,57 @@ TEST_F(Placing, ClearingLinesAddsNoPointsAndEmptiesThem) {
     EXPECT_EQ(FilledCells(), 0);
     EXPECT_FALSE(gm().placingBlock());
     EXPECT_TRUE(gm().willBreakElementCoordinates().empty());
+}
+
+// Drops slot 1 over the board's middle after filling the lines it touches (rows only, or rows
+// and columns), and reports how many lines broke, whether a praise banner came up and how far
+// the camera moved.
+struct ClearOutcome {
+    int lines = 0;
+    bool praised = false;
+    float shake = 0;
+};
+
+class MultiLineClear : public Placing {
+protected:
+    ClearOutcome DropCompleting(bool alsoColumns) {
+        Hold(1, kFingerUnderBoardCentre);
+        const auto& under = gm().checkingElements();
+        auto isUnder = [&](Quarn::GridElement* e) { return std::find(under.begin(), under.end(), e) != under.end(); };
+        const auto* red = Quarn::ArtBook::Shared().Colours().GetDataByType(Quarn::GridElementType::Red);
+        Quarn::GridElement* first = under.front();
+        for (int k = 0; k < Quarn::Board::GRID_NUMBER; ++k) {
+            for (Quarn::GridElement* e : {gm().board()->GetElement(k, first->coordinate.y),
+                                          alsoColumns ? gm().board()->GetElement(first->coordinate.x, k) : nullptr})
+                if (e && !isUnder(e) && !e->IsFilled()) e->FillWithData(red, false, false);
+        }
+        gm().MoveBlock(1, kFingerUnderBoardCentre);
+        ClearOutcome out;
+        out.lines = gm().brokenLines();
+        engine::Node& camera = g.w.scene.mainCamera()->node();
+        const Vec3 rest = camera.position();
+        gm().UnselectBlock(1, kFingerUnderBoardCentre, false);
+        for (int i = 0; i < 120; ++i) {
+            g.w.Step();
+            out.shake = std::max(out.shake, Vec3::Distance(camera.position(), rest));
+            out.praised |= !g.w.scene.FindObjectsOfType<Quarn::HighlightText>().empty();
+        }
+        return out;
+    }
+};
+
+TEST_F(MultiLineClear, OneLineBreaksQuietly) {
+    ClearOutcome out = DropCompleting(false);
+    EXPECT_EQ(out.lines, 1);
+    EXPECT_FALSE(out.praised);
+    EXPECT_EQ(out.shake, 0);
+}
+
+TEST_F(MultiLineClear, ARowAndAColumnAtOnceEarnPraiseAndAShake) {
+    ClearOutcome out = DropCompleting(true);
+    EXPECT_GE(out.lines, 2);
+    EXPECT_TRUE(out.praised);
+    EXPECT_GT(out.shake, 0);
 }
 
 TEST_F(Placing, CameraShakesOnlyForTwoOrMoreLinesAndSettlesBack) {
