@@ -288,19 +288,24 @@ void Block::Reset() {
     m_IsRotateMode = false;
 }
 
-float Block::CurrentSpeed() const {
-    if (!m_HandReleased) return m_HandMoving ? kFollowingSpeed : kRisingSpeed;
-    if (m_ShouldBePlaced) return kPlacingSpeed;
-    return m_ShouldMoveBack ? kReturningSpeed : kReleasedSpeed;
+float Block::MotionSpeed(bool handReleased, bool handMoving, bool shouldBePlaced, bool shouldMoveBack) {
+    if (!handReleased) return handMoving ? kFollowingSpeed : kRisingSpeed;
+    if (shouldBePlaced) return kPlacingSpeed;
+    return shouldMoveBack ? kReturningSpeed : kReleasedSpeed;
+}
+
+float Block::StepToward(engine::Node& node, Vec3 target, float speed, float deltaTime) {
+    Vec3 from = node.position();
+    node.SetPosition(Vec3::MoveTowards(from, target, speed * deltaTime));
+    // Arrival is judged on where the node was before this frame's move.
+    return Vec3::SqrDistance(target, from);
 }
 
 void Block::LateUpdate() {
     if (!m_ShouldMove) return;
     Vec3 target = m_TargetPosition;
-    Vec3 from = node().position();
-    node().SetPosition(Vec3::MoveTowards(from, target, CurrentSpeed() * time().deltaTime()));
-    // Judged on where the piece was before this frame's move.
-    float s = Vec3::SqrDistance(target, from);
+    float s = StepToward(node(), target, MotionSpeed(m_HandReleased, m_HandMoving, m_ShouldBePlaced, m_ShouldMoveBack),
+                         time().deltaTime());
     if (s <= kReturnSnapSqrDistance && m_ShouldMoveBack) {
         node().SetPosition(target);
         m_ShouldMove = false;

@@ -49,6 +49,10 @@ public:
     static constexpr float kReleasedSpeed = 3;          // released, awaiting the decision
     static constexpr float kReturnSnapSqrDistance = 0.4f;
     static constexpr float kPlacedSqrDistance = 0.05f;
+    // The step the pieces and the bomb take each frame: the speed for their motion flags, and a
+    // move toward the target that returns the squared distance from where the node started.
+    static float MotionSpeed(bool handReleased, bool handMoving, bool shouldBePlaced, bool shouldMoveBack);
+    static float StepToward(engine::Node& node, engine::Vec3 target, float speed, float deltaTime);
     static constexpr int kRestingOrder = 15;
     static constexpr int kHeldOrder = 36;
     static constexpr float kRotateDuration = 0.2f;
@@ -132,7 +136,6 @@ private:
     void ShowSprite(int index, bool highlight);
     void SetCellOrder(int order);
     void TintTo(engine::Color tint);
-    float CurrentSpeed() const;
     // Walks the children; the ones with a sprite renderer are the cells.
     void CollectCells();
 

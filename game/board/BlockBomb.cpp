@@ -76,18 +76,12 @@ void BlockBomb::Reset() {
     m_ShouldMoveBack = false;
 }
 
-float BlockBomb::CurrentSpeed() const {
-    if (!m_HandReleased) return m_HandMoving ? Block::kFollowingSpeed : Block::kRisingSpeed;
-    if (m_ShouldBePlaced) return Block::kPlacingSpeed;
-    return m_ShouldMoveBack ? Block::kReturningSpeed : Block::kReleasedSpeed;
-}
-
 void BlockBomb::LateUpdate() {
     if (!m_ShouldMove) return;
     Vec3 target = m_TargetPosition;
-    Vec3 from = node().position();
-    node().SetPosition(Vec3::MoveTowards(from, target, CurrentSpeed() * time().deltaTime()));
-    float s = Vec3::SqrDistance(target, from);
+    float s = Block::StepToward(node(), target,
+                                Block::MotionSpeed(m_HandReleased, m_HandMoving, m_ShouldBePlaced, m_ShouldMoveBack),
+                                time().deltaTime());
     if (s <= Block::kReturnSnapSqrDistance && m_ShouldMoveBack) {
         node().SetPosition(target);
         m_ShouldMove = false;
