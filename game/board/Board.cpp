@@ -118,12 +118,7 @@ Board* Board::Create(engine::Scene& scene, engine::Node* parent) {
     return board;
 }
 
-const GridElementTypeConfigures* Board::Colours() const {
-    GameManager* manager = GameManager::s_InstanceExists() ? GameManager::Instance()
-                                                             : scene().FindObjectOfType<GameManager>();
-    if (manager && manager->gridElementTypeConfigures()) return manager->gridElementTypeConfigures();
-    return &ArtBook::Shared().Colours();  // the shipped catalogue
-}
+const GridElementTypeConfigures* Board::Colours() const { return &GameManager::ColoursInForce(scene()); }
 
 // --- build-up ---
 

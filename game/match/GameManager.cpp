@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
+#include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/GridElement.h"
 #include "game/foundation/Logger.h"
@@ -241,6 +242,12 @@ void GameManager::ShakeCamera(int brokenLines) {
     float strength = brokenLines == 2 ? 0.1f : brokenLines == 3 ? 0.115f : 0.13f;
     int vibrato = brokenLines == 2 ? 20 : brokenLines == 3 ? 25 : 30;
     engine::DOShakePosition(scene().tweens(), m_Camera->node(), 0.3f, {strength, strength, 0}, vibrato, 0, true);
+}
+
+const GridElementTypeConfigures& GameManager::ColoursInForce(engine::Scene& scene) {
+    GameManager* manager = s_InstanceExists() ? Instance() : scene.FindObjectOfType<GameManager>();
+    if (manager && manager->gridElementTypeConfigures()) return *manager->gridElementTypeConfigures();
+    return ArtBook::Shared().Colours();  // the shipped catalogue
 }
 
 }  // namespace Quarn

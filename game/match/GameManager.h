@@ -75,6 +75,9 @@ public:
     ScoreController* scoreController() const { return m_Score; }
     GUIMenu* header() const { return m_Menu; }
     const GridElementTypeConfigures* gridElementTypeConfigures() const { return m_GridElementTypeConfigures; }
+    // The colour catalogue in force: the scene's game manager's, else the shipped one. Never
+    // creates a manager, so the board and the tray can ask from anywhere.
+    static const GridElementTypeConfigures& ColoursInForce(engine::Scene& scene);
     const engine::Prefab* breakingEffectPrefab() const { return m_BreakingEffectPrefab; }
     int placedBlockCount() const { return m_PlacedBlockCount; }
     GameState pState() const { return m_State; }

@@ -518,11 +518,7 @@ Board* BlockSpawner::board() const {
     return manager ? manager->board() : nullptr;
 }
 
-const GridElementTypeConfigures& BlockSpawner::Colours() const {
-    GameManager* manager = GameManager::Instance();
-    if (manager && manager->gridElementTypeConfigures()) return *manager->gridElementTypeConfigures();
-    return ArtBook::Shared().Colours();
-}
+const GridElementTypeConfigures& BlockSpawner::Colours() const { return GameManager::ColoursInForce(scene()); }
 
 engine::Random& BlockSpawner::random() { return scene().random(); }
 
