@@ -51,7 +51,6 @@ protected:
     void ReleaseMembers() override;
 
 private:
-
     engine::Vec3 m_OriginalPosition;
     bool m_HandMoving = false;
     bool m_ShouldMove = false;
