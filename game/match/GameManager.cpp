@@ -1,23 +1,34 @@
 #include "game/match/GameManager.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
+#include "game/ads/AdManager.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/GridElement.h"
+#include "game/boosters/BombHighlightTargetHandler.h"
+#include "game/boosters/BoosterController.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/screens/GUIContinue.h"
+#include "game/screens/GUIGameOver.h"
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
+#include "game/screens/GUIPausePopup.h"
+#include "game/screens/GUIRating.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
+#include "game/services/AnalyticsHelper.h"
 #include "game/services/RemoteConfigure.h"
+#include "game/tutorial/TutorialController.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 
@@ -25,11 +36,8 @@ namespace Quarn {
 
 using engine::Until;
 
-namespace {
-
-constexpr const char* kPrefsHighScore = "prefs_high_score";
-
-}  // namespace
+using Vantor::Ads::AdManager;
+using Vantor::Analytics::AnalyticsHelper;
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -38,14 +46,41 @@ void GameManager::Awake() {
     if (sceneObject().destroyPending()) return;
     m_State = GameState::StartUp;
     m_TaskState = TaskState::Idle;
+    m_AffectedElementsByBomb.reserve(25);
     // The fixed clock already runs at 60 frames a second; the window keeps the size the app gave it.
     StartRoutine(WaitForRemoteFetch());
+    StartRoutine(WaitForQueuedAnalytics());
+    AnalyticsHelper::Init();
 }
 
 void GameManager::Start() {
-    // No Play services or Firebase on this platform: the stand-in service is ready at once.
-    m_FirebaseReadyToUse = true;
+    LogEventSpecialEvents();
+    int resultCode = 0;
+    if (IsPlayServicesAvailable(resultCode)) InitFirebase();
     ApplyLayout();
+}
+
+bool GameManager::IsPlayServicesAvailable(int& resultCode) {
+    try {
+        resultCode = Services().PlayServicesResultCode();
+    } catch (const std::exception& e) {
+        Logger::d({"IsPlayServiceAvailable Exception: ", e.what()});
+        return false;
+    }
+    Logger::d({"Is Play Service Available: ", resultCode});
+    return resultCode == 0;
+}
+
+void GameManager::InitFirebase() {
+    Services().CheckDependencies(m_Guard.Wrap([this](DependencyStatus status) {
+        if (status != DependencyStatus::Available) {
+            Logger::e(std::string("Could not resolve all Firebase dependencies: ") + DependencyStatusName(status));
+            return;
+        }
+        m_FirebaseReadyToUse = true;
+        AnalyticsHelper::firebaseReadyToUse = true;
+        Logger::d("Firebase is ready to use");
+    }));
 }
 
 void GameManager::Update() {
@@ -75,6 +110,7 @@ void GameManager::SaveMatch() {
     if (m_Board) m_Board->SaveBoardData();
     if (m_Spawner) m_Spawner->SaveBlocks();
     if (m_Score) m_Score->SaveData();
+    SaveCurrentMatchPlayedDuration();
     PrefsUtils::Save();
 }
 
@@ -88,16 +124,28 @@ void GameManager::ReleaseMembers() {
     m_Spawner = nullptr;
     m_Input = nullptr;
     m_Loading = nullptr;
+    m_Tutorial = nullptr;
     m_Score = nullptr;
     m_Menu = nullptr;
+    m_GameOver = nullptr;
+    m_Continue = nullptr;
+    m_Rating = nullptr;
     m_WaitingScreen = nullptr;
+    m_PausePopup = nullptr;
     m_Camera = nullptr;
     m_Transition = nullptr;
     m_StarProgressBar = m_Chest = m_BoardNode = m_BonusGroup = m_TrayGroup = nullptr;
+    m_BoosterController = nullptr;
+    m_BombHighlightTargetHandler = nullptr;
     m_GridElementTypeConfigures = nullptr;
     m_BreakingEffectPrefab = nullptr;
+    m_SpawnedCountText = m_BlockFitDataText = nullptr;
+    m_GroupIdTextInBottomBlocks.fill(nullptr);
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
+    m_AffectedElementsByBomb.clear();
+    m_CurrentTutorialData.reset();
+    m_Guard.Revoke();
     Singleton<GameManager>::ReleaseMembers();
 }
 
@@ -140,25 +188,46 @@ engine::Routine GameManager::WaitForRemoteFetch() {
     RemoteConfigure::Instance()->FetchData();
 }
 
+engine::Routine GameManager::WaitForQueuedAnalytics() {
+    co_await Until([this] {
+        return m_FirebaseReadyToUse && time().realtimeSinceStartup() >= kQueuedAnalyticsDelay;
+    });
+    AnalyticsHelper::FirebaseLogQueuedEvents();
+}
+
 engine::Routine GameManager::DoStartUp() {
     m_TaskState = TaskState::Running;
     Logger::d("[GameManager] StartUp");
+    if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_start_loading");
 
-    // Screens first; the popups, game-over, continue and rating screens come later.
     if (m_Transition) m_Transition->Configure();
+    if (m_PausePopup) m_PausePopup->Configure();
+    if (m_GameOver) m_GameOver->Configure();
+    if (m_Continue) m_Continue->Configure();
+    if (m_Rating) m_Rating->Configure();
     if (m_WaitingScreen) m_WaitingScreen->Configure();
+    if (m_BoosterController) m_BoosterController->Init();
 
     if (m_Loading) {
         m_Loading->Show();
         m_Loading->UpdateProgress(100, 8);
     }
+    AdManager* ads = AdManager::Instance();
+    ads->Init();
 
-    // Outside services, bounded together by one timeout. No ad manager yet: it counts as ready.
+    // Outside services, bounded together by one timeout.
     const float startTime = time().timeSinceLevelLoad();
     auto timedOut = [this, startTime] { return time().timeSinceLevelLoad() - startTime >= kLoadingTimeout; };
-    co_await Until([&] { return RemoteConfigure::Instance()->hasFetched() || timedOut(); });
+    co_await Until([&] {
+        return (RemoteConfigure::Instance()->hasFetched() && ads->HasInitialized()) || timedOut();
+    });
     Logger::d("[GameManager] Finished waiting for AdManager, RemoteConfigure to be ready");
-    // No app-open ad adapter exists: nothing can load, so the app-open wait ends at once.
+    const bool appOpenAdEnabled = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true);
+    ads->RequestAds();
+    // Without an adapter for any app-open network nothing can ever load, so do not wait for it.
+    co_await Until([&] {
+        return ads->IsAppOpenAdLoaded() || !appOpenAdEnabled || !ads->CanLoadAppOpenAd() || timedOut();
+    });
     Logger::d("[GameManager] Finished waiting for AOA");
 
     RemoteConfigure::Instance()->FetchBlockSpawningData();
@@ -170,17 +239,23 @@ engine::Routine GameManager::DoStartUp() {
     co_await Until([this] { return m_BoardReady && m_SpawnerReady; });
 
     m_Spawner->ShowBlocks();
+    if (m_BombHighlightTargetHandler) m_BombHighlightTargetHandler->Init();
     if (m_Input) m_Input->Configure();
     EnableTouch(false);
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
     m_BrokenLines = 0;
     if (m_Score) m_Score->LoadSavedData();
+    if (m_Tutorial) m_Tutorial->Configure();
+    HandleTutorial();
 
-    // No tutorial yet: always restore the saved match.
-    m_Board->LoadBoardData();
-    m_Spawner->LoadSavedBlocks();
-    m_Spawner->ShowBlocks();
+    if (m_CurrentTutorialData) {
+        if (m_BoosterController) m_BoosterController->DisableAllRotate();
+    } else {
+        m_Board->LoadBoardData();
+        m_Spawner->LoadSavedBlocks();
+        m_Spawner->ShowBlocks();
+    }
 
     CheckAvailableSpaceForBlocks();
     co_await engine::NextFrame();
@@ -189,9 +264,13 @@ engine::Routine GameManager::DoStartUp() {
     if (m_Loading) m_Loading->UpdateProgress(100, 1, [this] { m_ProgressDone = true; });
     co_await Until([this] { return m_ProgressDone; });
 
-    // No ad manager: the app-open ad and the banner are not asked for.
+    const int openedTimes = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+    const bool appOpenAdFirstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
+    if ((openedTimes > 1 || appOpenAdFirstOpen) && PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true))
+        ads->ShowAppOpenAd();
     co_await engine::Seconds(0.5f);
 
+    ads->RequestBanner(0, false);
     m_TransitionDone = !m_Transition;
     if (m_Transition) m_Transition->Show([this] { m_TransitionDone = true; });
     co_await Until([this] { return m_TransitionDone; });
@@ -200,6 +279,9 @@ engine::Routine GameManager::DoStartUp() {
     SoundManager::Instance()->PlayStartGame();
     if (m_Transition) m_Transition->Hide();
     EnableTouch(true);
+
+    if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_loading_complete");
+    LoadCurrentMatchPlayedDuration();
 
     m_State = GameState::Playing;
     m_TaskState = TaskState::Idle;
@@ -216,6 +298,15 @@ void GameManager::Lose() {
     m_TaskState = TaskState::Idle;
 }
 
+void GameManager::ShowPausePopup() {
+    ++m_PausePopupRequests;
+    if (m_PausePopup) m_PausePopup->Show();
+}
+
+void GameManager::ShowRating(int type) {
+    if (m_Rating) m_Rating->Show(GUIRating::Type(type));
+}
+
 void GameManager::OnPressedPauseButton() {
     if (m_Menu) m_Menu->PressedPause();
 }
@@ -230,7 +321,7 @@ void GameManager::HideWaitingScreen() {
 
 void GameManager::ShowLeaderboard() {
     m_ScreenType = ScreenType::LEADERBOARD;
-    Logger::d({"Leaderboard best score: ", PrefsUtils::GetInt(kPrefsHighScore, 0)});
+    Logger::d({"Leaderboard best score: ", PrefsUtils::GetInt(Consts::PREFS_HIGH_SCORE, 0)});
 }
 
 void GameManager::CleanBoard() {

@@ -4,11 +4,13 @@
 // carries a held tray piece from touch-down to the next playable moment.
 //
 // One per scene (a Singleton). Every reference is authored: the scene builder (or a test) wires
-// them in and they are borrowed; the scene owns the objects. Subsystems that do not exist yet
-// (boosters, stars, tutorial, ads, analytics, the lose flow) are steps that do nothing here.
+// them in and they are borrowed; the scene owns the objects. A missing reference skips its step.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,38 +20,55 @@
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
+#include "game/services/PlatformServices.h"
+#include "game/tutorial/TutorialData.h"
 
 namespace engine {
 class Camera;
 class Node;
+class Text;
 }  // namespace engine
 
 namespace Quarn {
 
 class Block;
 class BlockSpawner;
+class BombHighlightTargetHandler;
+class BoosterController;
 class GridElement;
+class GUIContinue;
+class GUIGameOver;
 class GUILoading;
 class GUIMenu;
+class GUIPausePopup;
+class GUIRating;
 class GUITransition;
 class GUIWaitingScreen;
 class PlayerInput;
 class ScoreController;
+class TutorialController;
 
 class GameManager : public Singleton<GameManager> {
 public:
     // The shared bound on the two start-up waits for outside services.
     static constexpr float kLoadingTimeout = 10;
     static constexpr float kWideAspect = 0.5625f;  // 9:16: the layout threshold
+    // Real seconds after start before the analytics queued so far are sent.
+    static constexpr float kQueuedAnalyticsDelay = 10;
 
     // --- authored references (set by the scene builder) ---
     Board* m_Board = nullptr;
     BlockSpawner* m_Spawner = nullptr;
     PlayerInput* m_Input = nullptr;
     GUILoading* m_Loading = nullptr;
+    TutorialController* m_Tutorial = nullptr;
     ScoreController* m_Score = nullptr;
     GUIMenu* m_Menu = nullptr;
+    GUIGameOver* m_GameOver = nullptr;
+    GUIContinue* m_Continue = nullptr;
+    GUIRating* m_Rating = nullptr;
     GUIWaitingScreen* m_WaitingScreen = nullptr;
+    GUIPausePopup* m_PausePopup = nullptr;
     engine::Camera* m_Camera = nullptr;
     GUITransition* m_Transition = nullptr;
     // Layout nodes placed by the screen's shape before the first frame.
@@ -58,9 +77,15 @@ public:
     engine::Node* m_BoardNode = nullptr;
     engine::Node* m_BonusGroup = nullptr;
     engine::Node* m_TrayGroup = nullptr;
+    BoosterController* m_BoosterController = nullptr;
+    BombHighlightTargetHandler* m_BombHighlightTargetHandler = nullptr;
     const GridElementTypeConfigures* m_GridElementTypeConfigures = nullptr;
     // The fragment effect used when a whole piece bursts.
     const engine::Prefab* m_BreakingEffectPrefab = nullptr;
+    // Debug read-outs, present only in a debug run.
+    engine::Text* m_SpawnedCountText = nullptr;
+    engine::Text* m_BlockFitDataText = nullptr;
+    std::array<engine::Text*, 3> m_GroupIdTextInBottomBlocks{};
 
     // --- lifecycle ---
     void Awake() override;
@@ -74,6 +99,9 @@ public:
     PlayerInput* input() const { return m_Input; }
     ScoreController* scoreController() const { return m_Score; }
     GUIMenu* header() const { return m_Menu; }
+    GUIGameOver* guiGameOver() const { return m_GameOver; }
+    BoosterController* pBoosterController() const { return m_BoosterController; }
+    TutorialController* tutorial() const { return m_Tutorial; }
     const GridElementTypeConfigures* gridElementTypeConfigures() const { return m_GridElementTypeConfigures; }
     // The colour catalogue in force: the scene's game manager's, else the shipped one. Never
     // creates a manager, so the board and the tray can ask from anywhere.
@@ -90,6 +118,10 @@ public:
     int brokenLines() const { return m_BrokenLines; }
     const std::vector<GridElement*>& checkingElements() const { return m_CheckingElements; }
     const Board::CoordinateSet& willBreakElementCoordinates() const { return m_WillBreakElementCoordinates; }
+    bool firebaseReadyToUse() const { return m_FirebaseReadyToUse; }
+    const std::optional<TutorialData>& currentTutorialData() const { return m_CurrentTutorialData; }
+    int tutorialStep() const { return m_TutorialStep; }
+    float currentMatchPlayedDuration() const { return m_CurrentMatchPlayedDuration; }
 
     // --- piece handling (touch input) ---
     void SelectBlock(int index, engine::Vec3 worldPos);
@@ -105,9 +137,34 @@ public:
     void ShakeCamera(int brokenLines);
     void Lose();
 
+    // --- tutorial ---
+    bool DidShowTutorial() const;
+    // Takes the next tutorial step, or ends the tutorial when none is left.
+    void HandleTutorial();
+    // Shows the hint for `block`: the piece dimmed unless it fits the step's target.
+    void ShowTutorialAnimation(Block& block);
+    struct UnitRect {
+        float x, y, width, height;  // centre and size, world units
+    };
+    UnitRect GetTutorialTargetUnitRect() const;
+    // World units to the units of a 720-wide canvas.
+    float UnitToPixel(float unit) const;
+
+    // --- match events and play time ---
+    void LogEventSpecialEvents();
+    bool IsFirstTimeOpen() const;
+    void LogEventStartMatch();
+    void LogEventEndMatch();
+    void SaveCurrentMatchPlayedDuration();
+    void LoadCurrentMatchPlayedDuration();
+    void ResetCurrentMatchPlayedDuration();
+    // The platform services check; `resultCode` is the platform's answer (0: available).
+    bool IsPlayServicesAvailable(int& resultCode);
+
     // --- small forwards ---
     void OnPressedPauseButton();
-    void ShowPausePopup() { ++m_PausePopupRequests; }  // counted until the pause popup exists
+    void ShowPausePopup();
+    void ShowRating(int type);
     void ShowWaitingScreen();
     void HideWaitingScreen();
     void ShowLeaderboard();
@@ -119,7 +176,15 @@ public:
     void ShowRotateRewardedVideoPopup() {}
     void ShowSwitchRewardedVideoPopup() {}
     void ShowBombRewardedVideoPopup() {}
+    void RewardRotateByWatchingVideo() {}
+    void RewardSwitchByWatchingVideo() {}
+    void RewardBombByWatchingVideo() {}
     void OnChestPressed() {}
+
+    // --- debug read-outs (written by the spawner) ---
+    void UpdateDebugSpawnedCountText(int spawnedCount);
+    void UpdateDebugFitBlockDataText(int blockId, int angle);
+    void UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds);
 
     // The requests counted for tests of the pieces and the header.
     int fitCheckRequests() const { return m_FitCheckRequests; }
@@ -138,6 +203,8 @@ private:
     engine::Routine DoStartUp();
     engine::Routine DoPlaceBlock(int index);
     engine::Routine WaitForRemoteFetch();
+    engine::Routine WaitForQueuedAnalytics();
+    void InitFirebase();
     void ApplyLayout();
     void SaveMatch();
     void SendBack(Block& block);
@@ -147,6 +214,8 @@ private:
     void CollectCheckingElements(const Block& block);
     void HighlightPieceCells(Block& block);
     bool HasStartUpReferences() const;
+    // The held piece covers exactly the current tutorial step's target cells.
+    bool IsTutorialTarget() const;
 
     ScreenType m_ScreenType = ScreenType::NORMAL;
     std::vector<GridElement*> m_CheckingElements;
@@ -158,6 +227,12 @@ private:
     GameState m_State = GameState::StartUp;
     TaskState m_TaskState = TaskState::Idle;
     bool m_FirebaseReadyToUse = false;
+    std::vector<GridElement*> m_AffectedElementsByBomb;
+    std::optional<TutorialData> m_CurrentTutorialData;
+    int m_TutorialStep = 0;
+    float m_CurrentMatchPlayedDuration = 0;
+    float m_StartCurrentMatchTime = 0;
+    CallbackGuard m_Guard;  // for answers of the outside services
     // Completion flags the start-up routine polls.
     bool m_BoardReady = false;
     bool m_SpawnerReady = false;
@@ -166,6 +241,8 @@ private:
     // Flags the placing routine polls.
     bool m_BlockArrived = false;
     bool m_BlockScaled = false;
+    bool m_ContinueAnswered = false;
+    bool m_ContinueAccepted = false;
     int m_FitCheckRequests = 0;
     int m_PausePopupRequests = 0;
 };

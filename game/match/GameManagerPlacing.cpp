@@ -4,13 +4,19 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/ads/AdManager.h"
 #include "game/board/Block.h"
 #include "game/board/GridElement.h"
+#include "game/boosters/BoosterController.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/sound/SoundManager.h"
+#include "game/screens/GUIContinue.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
 
@@ -25,6 +31,8 @@ void GameManager::SelectBlock(int index, engine::Vec3 worldPos) {
     if (!block) return;
     SoundManager::Instance()->PlayChooseBlock();
     block->HandleSelected(worldPos);
+    if (m_CurrentTutorialData && m_Tutorial) m_Tutorial->HideHand();
+    m_Spawner->HandleSelectedBlock();
 }
 
 void GameManager::MoveBlock(int index, engine::Vec3 worldPos) {
@@ -43,10 +51,22 @@ void GameManager::MoveBlock(int index, engine::Vec3 worldPos) {
         return;
     }
     HighlightCheckingElements(block->typeData());
+    if (m_CurrentTutorialData && !IsTutorialTarget()) {
+        m_CanPlaceBlock = false;  // the shadow stays: it shows the spot is not the one asked for
+        return;
+    }
     const Board::CoordinateSet& breaking =
         m_Board->HandleBreakingElements(m_CheckingElements, block->typeData(), m_BrokenLines);
     for (GridCoordinate c : breaking) m_WillBreakElementCoordinates.insert(c);
     m_CanPlaceBlock = true;
+}
+
+bool GameManager::IsTutorialTarget() const {
+    const auto& targets = m_CurrentTutorialData->targetPositions;
+    if (m_CheckingElements.size() != targets.size()) return false;
+    for (const GridElement* e : m_CheckingElements)
+        if (std::find(targets.begin(), targets.end(), e->coordinate) == targets.end()) return false;
+    return true;
 }
 
 void GameManager::HighlightPieceCells(Block& block) {
@@ -81,12 +101,14 @@ void GameManager::UnselectBlock(int index, engine::Vec3 /*worldPos*/, bool hasCa
         SendBack(*block);
         m_CheckingElements.clear();
         m_BrokenLines = 0;
+        if (m_CurrentTutorialData) ShowTutorialAnimation(*block);
         return;
     }
     ++m_PlacedBlockCount;
     m_CanPlaceBlock = false;
     m_PlacingBlock = true;
     StartRoutine(DoPlaceBlock(index));
+    if (m_CurrentTutorialData && m_Tutorial) m_Tutorial->Hide();
 }
 
 void GameManager::MoveBackBlock(int index) {
@@ -171,7 +193,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     }
 
     EnableTouch(true);
-    // The rotate booster's confirmation comes with the boosters.
+    if (m_BoosterController) m_BoosterController->ConfirmPlacedRotatedBlock(index, block->blockAngle());
     block->Reset();
     scene().pool().Despawn(&block->sceneObject());
 
@@ -180,11 +202,16 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     } else {
         if (m_Score) m_Score->AddHighlightText(m_BrokenLines, target);
         ShakeCamera(m_BrokenLines);
+        std::vector<engine::Vec3> stars;
+        stars.reserve(3);
         for (GridCoordinate c : m_WillBreakElementCoordinates) {
             GridElement* e = m_Board->GetElement(c.x, c.y);
-            if (e) e->Break(colour, m_BrokenLines);
+            if (!e) continue;
+            if (e->containStar()) stars.push_back(e->node().position());
+            e->Break(colour, m_BrokenLines);
         }
-        // Collected stars fly to the star bar once the stars exist.
+        if (!stars.empty() && m_BoosterController)
+            m_BoosterController->StartRoutine(m_BoosterController->YieldCollectStars(std::move(stars)));
         co_await engine::Seconds(0.2f);
         co_await engine::Seconds(0.1f);
     }
@@ -193,16 +220,36 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     m_BrokenLines = 0;
     m_Board->ResetBreakingOrderForAllElements();
 
-    if (!m_Spawner->AnyBlockLeft()) {
+    const int tutorialStepsLeft = m_Tutorial ? m_Tutorial->pTutorialQueueCount() : 0;
+    if (tutorialStepsLeft <= 0 && !m_Spawner->AnyBlockLeft()) {
         m_Spawner->SpawnAllBlocks();
         m_Spawner->ShowBlocks();
     }
+    HandleTutorial();
 
     if (CheckAvailableSpaceForBlocks()) {
         m_PlacingBlock = false;
         co_return;
     }
-    // No continue offer without rewarded videos: the match is over.
+
+    LogEventEndMatch();
+    if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_CONTINUE_POPUP, true) && m_Continue &&
+        Vantor::Ads::AdManager::Instance()->IsRewardedVideoLoaded()) {
+        EnableTouch(false);
+        m_ContinueAnswered = m_ContinueAccepted = false;
+        const int score = m_Score ? m_Score->currentScore() : 0;
+        m_Continue->Show(score, [this](bool accepted) {
+            m_ContinueAccepted = accepted;
+            m_ContinueAnswered = true;
+        });
+        co_await Until([this] { return m_ContinueAnswered; });
+        if (m_ContinueAccepted) {
+            m_Spawner->SpawnAndShow3SingleBlocksWithStar();
+            m_PlacingBlock = false;
+            EnableTouch(true);
+            co_return;
+        }
+    }
     Lose();
     EnableTouch(false);
 }

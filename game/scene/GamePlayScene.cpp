@@ -5,17 +5,25 @@
 #include "engine/input/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdManager.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Board.h"
 #include "game/board/EffectTemplates.h"
+#include "game/boosters/BombHighlightTargetHandler.h"
+#include "game/boosters/BoosterController.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/screens/CanvasResize.h"
+#include "game/screens/GUIContinue.h"
+#include "game/screens/GUIGameOver.h"
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
+#include "game/screens/GUIPausePopup.h"
+#include "game/screens/GUIRating.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
 #include "game/screens/MultipleResolutionCamera.h"
@@ -24,6 +32,7 @@
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
 
@@ -72,9 +81,38 @@ void MakeUiCanvas(engine::Scene& scene) {
     canvas->AddComponent<CanvasResize>();
 }
 
+template <class T>
+T* MakeBehaviour(engine::Scene& scene, const char* name) {
+    return scene.CreateObject(name)->AddComponent<T>();
+}
+
+engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const std::string& name, engine::Vec3 at,
+                             engine::TextAlign align) {
+    engine::SceneObject* object = scene.CreateObject(name, parent);
+    object->node().SetLocalPosition(at);
+    auto* text = object->AddComponent<engine::Text>("", 0.32f);
+    text->SetAlignment(align);
+    text->SetColor(engine::Color::Hex(0xfff3a8));
+    text->SetOutline(engine::Color(0, 0, 0, 0.8f), 0.05f);
+    text->SetSortingOrder(900);
+    return text;
+}
+
+// The spawner's read-outs for a debug run: turn and difficulty, the last best fit, and under each
+// tray slot the shape, angle and group it was dealt from.
+void MakeDebugLabels(engine::Scene& scene, GameManager& gm, engine::Node* trayGroup) {
+    gm.m_SpawnedCountText = MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
+    gm.m_BlockFitDataText = MakeDebugLabel(scene, nullptr, "Debug Fit Block", {5.4f, -9.3f, 0}, engine::TextAlign::Right);
+    for (int slot = 0; slot < BlockSpawner::kSlotCount; ++slot) {
+        engine::Vec3 at{BlockSpawner::kSlotSpacing * float(slot - BlockSpawner::kMiddleSlot), 1.45f, 0};
+        gm.m_GroupIdTextInBottomBlocks[size_t(slot)] = MakeDebugLabel(
+            scene, trayGroup, "Debug Group " + std::to_string(slot + 1), at, engine::TextAlign::Center);
+    }
+}
+
 }  // namespace
 
-void BuildGamePlayScene(engine::Scene& scene) {
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     engine::Scene::BuildScope scope(scene);
     const GameManager::Layout layout = GameManager::LayoutFor(GameManager::kWideAspect);
 
@@ -99,8 +137,9 @@ void BuildGamePlayScene(engine::Scene& scene) {
     GUIWaitingScreen* waiting = GUIWaitingScreen::Create(scene);
     MakeUiCanvas(scene);
 
-    scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
-    scene.CreateObject("RemoteConfigure")->AddComponent<RemoteConfigure>();
+    MakeBehaviour<SoundManager>(scene, "SoundManager");
+    MakeBehaviour<RemoteConfigure>(scene, "RemoteConfigure");
+    MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
 
     auto* input = scene.CreateObject("PlayerInput")->AddComponent<PlayerInput>();
     input->m_MainCamera = camera;
@@ -111,9 +150,14 @@ void BuildGamePlayScene(engine::Scene& scene) {
     gm->m_Spawner = spawner;
     gm->m_Input = input;
     gm->m_Loading = loading;
+    gm->m_Tutorial = MakeBehaviour<TutorialController>(scene, "TutorialController");
     gm->m_Score = score;
     gm->m_Menu = menu;
+    gm->m_GameOver = MakeBehaviour<GUIGameOver>(scene, "GUIGameOver");
+    gm->m_Continue = MakeBehaviour<GUIContinue>(scene, "GUIContinue");
+    gm->m_Rating = MakeBehaviour<GUIRating>(scene, "GUIRating");
     gm->m_WaitingScreen = waiting;
+    gm->m_PausePopup = MakeBehaviour<GUIPausePopup>(scene, "GUIPausePopup");
     gm->m_Camera = camera;
     gm->m_Transition = transition;
     gm->m_StarProgressBar = starBar;
@@ -121,8 +165,11 @@ void BuildGamePlayScene(engine::Scene& scene) {
     gm->m_BoardNode = boardGroup;
     gm->m_BonusGroup = bonusGroup;
     gm->m_TrayGroup = trayGroup;
+    gm->m_BoosterController = MakeBehaviour<BoosterController>(scene, "BoosterController");
+    gm->m_BombHighlightTargetHandler = MakeBehaviour<BombHighlightTargetHandler>(scene, "BombHighlightTargetHandler");
     gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
     gm->m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect();
+    if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
 }
 
 }  // namespace Quarn

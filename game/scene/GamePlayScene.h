@@ -12,6 +12,7 @@ namespace Quarn {
 
 inline constexpr const char* kGamePlaySceneName = "GamePlay";
 
-void BuildGamePlayScene(engine::Scene& scene);
+// `debugLabels` adds the spawner's read-outs (a --debug run).
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false);
 
 }  // namespace Quarn

@@ -7,9 +7,10 @@
 
 namespace Quarn {
 
-void StartGame(engine::Scene& scene, const AppOptions& /*options*/) {
+void StartGame(engine::Scene& scene, const AppOptions& options) {
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
-    scene.RegisterScene(kGamePlaySceneName, BuildGamePlayScene);
+    const bool debug = options.debug;
+    scene.RegisterScene(kGamePlaySceneName, [debug](engine::Scene& s) { BuildGamePlayScene(s, debug); });
     scene.RegisterScene(kPreloadSceneName, BuildPreloadScene);
     scene.LoadScene(kPreloadSceneName);
 }

@@ -92,10 +92,15 @@ void RemoteConfigure::ReleaseMembers() {
     _currentRule.reset();
     canFitBlockIdArray.clear();
     uniqueBlockIdInOneSpawnArray.clear();
+    m_Guard.Revoke();
     Singleton<RemoteConfigure>::ReleaseMembers();
 }
 
-void RemoteConfigure::FetchData() { m_HasFetched = true; }
+void RemoteConfigure::FetchData() {
+    // The stored values stay in force whatever the answer; the wait at start-up only needs to
+    // know that the fetch is over.
+    Services().FetchRemoteConfig(m_Guard.Wrap([this](bool /*succeeded*/) { m_HasFetched = true; }));
+}
 
 void RemoteConfigure::FetchBlockSpawningData() {
     FetchCanFitBlockIdArray();

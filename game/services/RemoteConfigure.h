@@ -1,8 +1,8 @@
 // RemoteConfigure holds the remotely configured settings of the game. Its decoding side turns
 // the stored spawn data (fit and once-per-tray shape lists, block groups, road maps per
 // difficulty) into the rules the spawner deals by, falling back to the shipped resources when
-// the stored texts are empty or broken. Its fetching side (copying remote values into the
-// preference store once per launch) completes at once for now: there is no remote service yet.
+// the stored texts are empty or broken. Its fetching side asks the outside services once per
+// launch; the local services answer at once without values.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/foundation/Singleton.h"
+#include "game/services/PlatformServices.h"
 #include "game/supply/BlockGroup.h"
 #include "game/supply/SpawnByTurnRule.h"
 
@@ -48,8 +49,8 @@ public:
 
     // --- fetching side ---
     bool hasFetched() const { return m_HasFetched; }
-    // No remote service exists yet: the fetch completes at once without values, so the stored
-    // values and the readers' defaults stay in force.
+    // Asks the outside services for the remote values; hasFetched turns true when they answer.
+    // Copying fetched values into the store comes with a remote service that sends any.
     void FetchData();
 
 protected:
@@ -62,6 +63,7 @@ private:
     std::vector<std::shared_ptr<RulesByDifficulty>> _rulesByDifficulty;
     std::shared_ptr<RulesByDifficulty> _currentRule;
     bool m_HasFetched = false;
+    CallbackGuard m_Guard;
 };
 
 }  // namespace Quarn

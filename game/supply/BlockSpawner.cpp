@@ -153,6 +153,7 @@ void BlockSpawner::WarnNoRuleOnce() {
 void BlockSpawner::SpawnAllBlocks() {
     ++m_SpawnedCount;
     UpdateCurrentSpawnRule();
+    if (GameManager* manager = DebugManager()) manager->UpdateDebugSpawnedCountText(m_SpawnedCount);
     const bool fitTurn = IsFitTurn();
 
     // Fisher-Yates over the slots, so the best fit lands in a random one.
@@ -190,6 +191,14 @@ void BlockSpawner::DealSlot(int slot, bool shouldSpawnFit, bool& uniqueDealt) {
     ++record->spawnedCountOnARow;
     block->node().SetLocalScale(0.0f);
     PlaceInSlot(slot, block);
+    if (GameManager* manager = DebugManager()) {
+        std::string groups;
+        if (m_CurrentSpawnRule)
+            groups = slot == 0 ? m_CurrentSpawnRule->leftGroupIds
+                     : slot == 1 ? m_CurrentSpawnRule->midGroupIds
+                                 : m_CurrentSpawnRule->rightGroupIds;
+        manager->UpdateDebugGroupIdInBottomBlock(slot, record->id, int(angle), groups);
+    }
 }
 
 BlockSpawnData* BlockSpawner::DrawUniqueChecked(int slot, bool shouldSpawnFit, bool uniqueDealt, GridElementType& type,
@@ -227,6 +236,7 @@ BlockSpawnData* BlockSpawner::GetRandomBlock(int blockIndex, GridElementType& bl
         if (BlockSpawnData* fit = GetSpawnDataById(fitId)) {
             m_LastBestFitBlockId = fitId;
             m_LastBestFitBlockAngle = fitAngle;
+            if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(fitId, int(fitAngle));
             blockAngle = fitAngle;
             return fit;  // exempt from the limits
         }
@@ -511,6 +521,20 @@ Vec3 BlockSpawner::SlotLocalPosition(int slot) const {
 Vec3 BlockSpawner::SlotWorldPosition(int slot) const {
     if (slot < 0 || size_t(slot) >= m_SpawningPositions.size() || !m_SpawningPositions[size_t(slot)]) return {};
     return m_SpawningPositions[size_t(slot)]->position();
+}
+
+GameManager* BlockSpawner::DebugManager() const {
+    // The read-outs are the scene's manager's; a spawner on its own has none to write to.
+    return GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr;
+}
+
+void BlockSpawner::HandleSelectedBlock() {
+    if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(-1, 0);
+}
+
+void BlockSpawner::SetSpawnedCount(int count) {
+    m_SpawnedCount = count;
+    if (GameManager* manager = DebugManager()) manager->UpdateDebugSpawnedCountText(m_SpawnedCount);
 }
 
 Board* BlockSpawner::board() const {

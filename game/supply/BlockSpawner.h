@@ -45,6 +45,7 @@ class Block;
 class BlockBomb;
 class BlockConfigures;
 class Board;
+class GameManager;
 class GridElement;
 class GridElementTypeConfigures;
 
@@ -135,7 +136,10 @@ public:
     engine::Vec2 GetTutorialBlockWorldPosition() const;
 
     int spawnedCount() const { return m_SpawnedCount; }
-    void SetSpawnedCount(int count) { m_SpawnedCount = count; }
+    // Every write also refreshes the game manager's debug read-out.
+    void SetSpawnedCount(int count);
+    // A piece was picked up: the best-fit read-out no longer applies.
+    void HandleSelectedBlock();
     const std::vector<engine::Node*>& spawningPositions() const { return m_SpawningPositions; }
 
     // --- read access for the debug labels and tests ---
@@ -185,6 +189,7 @@ private:
     engine::Vec3 SlotLocalPosition(int slot) const;
     engine::Vec3 SlotWorldPosition(int slot) const;
     Board* board() const;
+    GameManager* DebugManager() const;
     const GridElementTypeConfigures& Colours() const;
     engine::Random& random();
 

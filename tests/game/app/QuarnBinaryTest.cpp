@@ -97,8 +97,10 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     testing_support::WriteBytes(script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " +
                                             dump.string() + "\n");
     std::string err;
+    // A returning player: a first launch would start the tutorial with a clean score.
     EXPECT_EQ(RunQuarn({"--headless", "--script", script.string(), "--data-dir", data.string(), "--pref",
-                        "prefs_high_score:int=321", "--pref", "prefs_sound_switch:int=0"},
+                        "prefs_high_score:int=321", "--pref", "prefs_sound_switch:int=0", "--pref",
+                        "prefs_shown_tutorial:int=1"},
                        &err),
               0)
         << err;

@@ -1,7 +1,8 @@
 // A headless world running the real game from its first scene: the preload scene loads
 // "GamePlay", whose game manager starts up on the fixed clock. The preference store is
 // passed in so that one store can outlive a world and be read by the next one, as a
-// relaunch would. Helpers turn world points into touches and step until play starts.
+// relaunch would. Each world is a fresh run: the analytics facade starts empty and unready.
+// Helpers turn world points into touches and step until play starts.
 #pragma once
 
 #include <string>
@@ -17,25 +18,28 @@
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/scene/Scenes.h"
+#include "game/services/AnalyticsHelper.h"
 
 namespace testing_support {
 
 class GamePlayWorld {
 public:
     explicit GamePlayWorld(engine::MemoryPreferenceStore& store, uint64_t seed = 7, int width = 1080,
-                           int height = 1920)
+                           int height = 1920, Quarn::AppOptions options = {})
         : w(TestWorldOptions{seed, &store}) {
         Quarn::PrefsUtils::SetStore(&store);
+        Vantor::Analytics::AnalyticsHelper::Reset();
         sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         engine::Log::SetEcho(false);
         w.scene.screen().Resize(width, height);
-        Quarn::StartGame(w.scene, Quarn::AppOptions{});
+        Quarn::StartGame(w.scene, options);
     }
     ~GamePlayWorld() {
         w.scene.Shutdown();
         engine::Log::SetEcho(true);
         engine::Log::RemoveSink(sink_);
         Quarn::PrefsUtils::SetStore(nullptr);
+        Vantor::Analytics::AnalyticsHelper::Reset();
     }
     GamePlayWorld(const GamePlayWorld&) = delete;
     GamePlayWorld& operator=(const GamePlayWorld&) = delete;

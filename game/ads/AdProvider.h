@@ -1,0 +1,22 @@
+// AdProvider names the ad networks the game knows. Only Admob and IronSource have adapters;
+// the others exist in the settings' vocabulary and the manager never creates anything for them.
+#pragma once
+
+#include <string>
+
+namespace Vantor::Ads {
+
+enum class AdProvider { Admob = 0, OstrelAds = 1, FacebookAudienceNetwork = 2, IronSource = 3, Applovin = 4 };
+
+inline std::string ProviderToString(AdProvider provider) {
+    switch (provider) {
+        case AdProvider::Admob: return "Admob";
+        case AdProvider::OstrelAds: return "OstrelAds";
+        case AdProvider::FacebookAudienceNetwork: return "Fan";
+        case AdProvider::IronSource: return "IronSource";
+        case AdProvider::Applovin: return "Applovin";
+    }
+    return "Unknown";
+}
+
+}  // namespace Vantor::Ads

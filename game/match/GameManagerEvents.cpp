@@ -1,0 +1,113 @@
+// The game manager's reports on the life of the app and of each match: the launch counter with
+// its crash-report keys, one start and one end event per match, and the play time of the
+// current match kept across launches.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/services/AnalyticsHelper.h"
+
+namespace Quarn {
+
+using Vantor::Analytics::AnalyticsHelper;
+
+namespace {
+
+constexpr int kNumberedEventLimit = 100;
+constexpr int kAttributionLimit = 20;
+
+std::string ThreeDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", n);
+    return text;
+}
+
+// The shortest decimal text that reads back as the same 32-bit float, as players' tools print it.
+std::string FloatText(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+uint64_t Fnv1a(std::string_view text, uint64_t hash) {
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+// An identifier of this machine for this game: the machine id hashed with the game's name, so
+// the raw machine id never leaves the machine and other programs cannot match it.
+std::string DeviceUniqueIdentifier() {
+    std::string machineId;
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(path);
+        if (in && std::getline(in, machineId) && !machineId.empty()) break;
+    }
+    if (machineId.empty()) return "unknown-device";
+    const std::string salted = "quarn-blocks:" + machineId;
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx%016llx", (unsigned long long)Fnv1a(salted, 0xcbf29ce484222325ull),
+                  (unsigned long long)Fnv1a(salted, 0x84222325cbf29ce4ull));
+    return text;
+}
+
+}  // namespace
+
+void GameManager::LogEventSpecialEvents() {
+    const int opened = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0) + 1;
+    PrefsUtils::SetInt(Consts::PREFS_OPENED_GAME_TIME, opened);
+    Logger::CrashlyticsSetKey("opened_time", std::to_string(opened));
+    Logger::CrashlyticsSetUserId(DeviceUniqueIdentifier());
+}
+
+bool GameManager::IsFirstTimeOpen() const { return PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0) == 1; }
+
+void GameManager::LogEventStartMatch() {
+    const int match = PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0) + 1;
+    PrefsUtils::SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, match);
+    m_CurrentMatchPlayedDuration = 0;
+    m_StartCurrentMatchTime = time().timeSinceLevelLoad();
+    AnalyticsHelper::LogEvent("start_game", AnalyticsParameters{{"level", std::to_string(match)}});
+    if (match <= kNumberedEventLimit) AnalyticsHelper::LogEvent("start_level_" + ThreeDigits(match));
+    PrefsUtils::SetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false);
+    Logger::d("Start game in " + std::to_string(match) + " times.");
+}
+
+void GameManager::LogEventEndMatch() {
+    if (PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false)) return;
+    const int match = PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0);
+    m_CurrentMatchPlayedDuration += time().timeSinceLevelLoad() - m_StartCurrentMatchTime;
+    AnalyticsHelper::LogEvent("end_game", AnalyticsParameters{{"level", std::to_string(match)},
+                                                              {"match_time", FloatText(m_CurrentMatchPlayedDuration)}});
+    if (match <= kNumberedEventLimit) AnalyticsHelper::LogEvent("end_level_" + ThreeDigits(match));
+    ResetCurrentMatchPlayedDuration();
+    m_CurrentMatchPlayedDuration = 0;
+    PrefsUtils::SetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, true);
+    if (match <= kAttributionLimit) Services().SendAttributionEvent("completed_level_" + std::to_string(match), {});
+    Logger::d("Completed game in " + std::to_string(match) + " times.");
+}
+
+void GameManager::SaveCurrentMatchPlayedDuration() {
+    const float now = time().timeSinceLevelLoad();
+    m_CurrentMatchPlayedDuration += now - m_StartCurrentMatchTime;
+    m_StartCurrentMatchTime = now;
+    PrefsUtils::SetFloat(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, m_CurrentMatchPlayedDuration);
+}
+
+void GameManager::LoadCurrentMatchPlayedDuration() {
+    m_CurrentMatchPlayedDuration = PrefsUtils::GetFloat(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, 0);
+}
+
+void GameManager::ResetCurrentMatchPlayedDuration() {
+    PrefsUtils::SetFloat(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, 0);
+    PrefsUtils::SetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false);
+}
+
+}  // namespace Quarn

@@ -1,0 +1,124 @@
+// The game manager's side of the tutorial (taking the steps, the hint for the tray piece, the
+// target rectangle) and the debug read-outs the spawner writes.
+#include <algorithm>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Scene.h"
+#include "game/ads/AdManager.h"
+#include "game/board/Block.h"
+#include "game/boosters/BoosterController.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/match/ScoreController.h"
+#include "game/services/AnalyticsHelper.h"
+#include "game/services/RemoteConfigure.h"
+#include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialController.h"
+
+namespace Quarn {
+
+using Vantor::Analytics::AnalyticsHelper;
+
+// ---------------------------------------------------------------- tutorial
+
+bool GameManager::DidShowTutorial() const {
+    return m_Tutorial ? m_Tutorial->DidShowTutorial() : PrefsUtils::GetBool(Consts::PREFS_SHOWN_TUTORIAL, false);
+}
+
+void GameManager::HandleTutorial() {
+    if (PrefsUtils::GetBool(Consts::PREFS_SHOWN_TUTORIAL, false)) return;
+    if (m_TutorialStep == 0 && m_Score) m_Score->Reset(true);
+    m_CurrentTutorialData = m_Tutorial ? m_Tutorial->GetTutorial() : std::nullopt;
+    ++m_TutorialStep;
+
+    if (!m_CurrentTutorialData) {
+        AnalyticsHelper::LogEvent("comple_tut_3");
+        if (m_Tutorial) m_Tutorial->Hide();
+        PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
+        PrefsUtils::Save();
+        if (m_BoosterController) m_BoosterController->EnableAllRotate();
+        LogEventStartMatch();
+        Vantor::Ads::AdManager::Instance()->pAllowingBanner = true;
+        return;
+    }
+
+    if (m_Board) m_Board->LoadBoardDataByJsonNode(m_CurrentTutorialData->boardData);
+    if (m_Spawner) {
+        m_Spawner->LoadBlocksByJsonNode(m_CurrentTutorialData->blockData);
+        m_Spawner->ShowBlocks();
+    }
+    m_CheckingElements.clear();
+    m_WillBreakElementCoordinates.clear();
+
+    if (m_Tutorial) {
+        UnitRect rect = GetTutorialTargetUnitRect();
+        m_Tutorial->Show({rect.x, rect.y, 0}, UnitToPixel(rect.width), UnitToPixel(rect.height));
+    }
+    if (Block* middle = SlotBlock(BlockSpawner::kMiddleSlot)) ShowTutorialAnimation(*middle);
+
+    if (m_TutorialStep > 1) AnalyticsHelper::LogEvent("comple_tut_" + std::to_string(m_TutorialStep - 1));
+    AnalyticsHelper::LogEvent("start_tut_" + std::to_string(m_TutorialStep));
+}
+
+void GameManager::ShowTutorialAnimation(Block& block) {
+    if (!m_CurrentTutorialData || !m_Board) return;
+    const bool fits = m_Board->CheckIfBlockFitSlots(block, m_CurrentTutorialData->targetPositions);
+    if (fits) block.Activate();
+    else block.Deactivate();
+    if (!m_Tutorial || !m_Spawner) return;
+    const engine::Vec2 slot = m_Spawner->GetTutorialBlockWorldPosition();
+    const bool rotating = m_BoosterController && m_BoosterController->enabledRotate();
+    if (fits) m_Tutorial->AnimateMovingHand({slot.x, slot.y, 0});
+    else if (rotating) m_Tutorial->AnimatePressingHand({slot.x, slot.y, 0});
+    else m_Tutorial->AnimatePressingHand(m_BoosterController ? m_BoosterController->GetButtonRotatePosition()
+                                                             : engine::Vec3{});
+}
+
+GameManager::UnitRect GameManager::GetTutorialTargetUnitRect() const {
+    if (!m_CurrentTutorialData || !m_Board || m_CurrentTutorialData->targetPositions.empty()) return {0, 0, 0, 0};
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (GridCoordinate c : m_CurrentTutorialData->targetPositions) {
+        engine::Vec3 centre = m_Board->GetWorldPositionByGridIndex(c.x, c.y);
+        minX = std::min(minX, centre.x - 0.5f);
+        maxX = std::max(maxX, centre.x + 0.5f);
+        minY = std::min(minY, centre.y - 0.5f);
+        maxY = std::max(maxY, centre.y + 0.5f);
+    }
+    return {(minX + maxX) / 2, (minY + maxY) / 2, maxX - minX, maxY - minY};
+}
+
+float GameManager::UnitToPixel(float unit) const {
+    engine::Camera* camera = const_cast<GameManager*>(this)->scene().mainCamera();
+    if (!camera || camera->orthographicSize <= 0) return unit;
+    return 720.0f / camera->aspect() * 0.5f * unit / camera->orthographicSize;
+}
+
+// ---------------------------------------------------------------- debug read-outs
+
+void GameManager::UpdateDebugSpawnedCountText(int spawnedCount) {
+    if (!m_SpawnedCountText) return;
+    std::string difficulty;
+    if (RemoteConfigure::s_InstanceExists())
+        if (const RulesByDifficulty* rule = RemoteConfigure::Instance()->pCurrentRule())
+            difficulty = std::to_string(rule->difficulty);
+    m_SpawnedCountText->SetText("Spawned: " + std::to_string(spawnedCount) + "\nDifficulty: " + difficulty);
+}
+
+void GameManager::UpdateDebugFitBlockDataText(int blockId, int angle) {
+    if (!m_BlockFitDataText) return;
+    m_BlockFitDataText->SetText(blockId < 0 ? std::string()
+                                            : "Fit Block Id: " + std::to_string(blockId) +
+                                                  " | Angle: " + std::to_string(angle));
+}
+
+void GameManager::UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds) {
+    if (index < 0 || size_t(index) >= m_GroupIdTextInBottomBlocks.size() || !m_GroupIdTextInBottomBlocks[size_t(index)])
+        return;
+    m_GroupIdTextInBottomBlocks[size_t(index)]->SetText("Block " + std::to_string(blockId) + " angle " +
+                                                         std::to_string(angle) + " \nIn Group " + groupIds);
+}
+
+}  // namespace Quarn
