@@ -13,12 +13,13 @@ namespace testing_support {
 struct TestWorldOptions {
     uint64_t seed = 12345;
     engine::PreferenceStore* prefs = nullptr;
+    engine::TextResources* resources = nullptr;  // the shipped resources when null
 };
 
 class TestWorld {
 public:
     explicit TestWorld(TestWorldOptions options = {})
-        : scene(engine::SceneServices{nullptr, nullptr, options.prefs, options.seed}) {}
+        : scene(engine::SceneServices{nullptr, options.resources, options.prefs, options.seed}) {}
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) scene.Step(engine::Time::kFixedStep);

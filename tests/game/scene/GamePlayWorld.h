@@ -25,8 +25,9 @@ namespace testing_support {
 class GamePlayWorld {
 public:
     explicit GamePlayWorld(engine::MemoryPreferenceStore& store, uint64_t seed = 7, int width = 1080,
-                           int height = 1920, Quarn::AppOptions options = {})
-        : w(TestWorldOptions{seed, &store}) {
+                           int height = 1920, Quarn::AppOptions options = {},
+                           engine::TextResources* resources = nullptr)
+        : w(TestWorldOptions{seed, &store, resources}) {
         Quarn::PrefsUtils::SetStore(&store);
         Vantor::Analytics::AnalyticsHelper::Reset();
         sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
