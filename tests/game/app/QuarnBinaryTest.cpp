@@ -1,5 +1,7 @@
 // Runs the real `quarn` executable the way a player, a script or CI does.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +111,30 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     engine::SqlitePreferenceStore store(data / "prefs.db");  // a normal quit flushed the prefs
     EXPECT_EQ(store.GetInt("prefs_high_score", 0), 321);
     EXPECT_EQ(store.GetInt("prefs_sound_switch", 1), 0);
+}
+
+TEST(QuarnBinary, ARestartRestoresTheMatchLeftAtFocusLoss) {
+    TempDir tmp;
+    fs::path data = tmp.path() / "data";
+    fs::path first = tmp.path() / "first.txt", second = tmp.path() / "second.txt";
+    fs::path before = tmp.path() / "before.json", after = tmp.path() / "after.json";
+    // Two pieces from the outer slots to the middle of the board, then the app goes away.
+    testing_support::WriteBytes(first, "until-playing\ndrag -3.4 -7.7 0 -3.5\nwait 1\ndrag 3.4 -7.7 0 -1.5\nwait 1\n"
+                                       "focus lost\ndump " + before.string() + "\nquit\n");
+    testing_support::WriteBytes(second, "until-playing\ndump " + after.string() + "\n");
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string()}, &err), 0)
+        << err;
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()}, &err), 0)
+        << err;
+    auto a = nlohmann::json::parse(testing_support::ReadBytes(before));
+    auto b = nlohmann::json::parse(testing_support::ReadBytes(after));
+    ASSERT_FALSE(a["board"]["cells"].empty()) << "the drags placed nothing";
+    EXPECT_GT(a["score"].get<int>(), 0);
+    EXPECT_EQ(b["board"]["cells"], a["board"]["cells"]);
+    EXPECT_EQ(b["tray"], a["tray"]);
+    EXPECT_EQ(b["score"], a["score"]);
+    EXPECT_EQ(b["turn"], a["turn"]);
 }
 
 TEST(QuarnBinary, ScriptErrorsNameTheLineAndTimeoutsExitWithThree) {

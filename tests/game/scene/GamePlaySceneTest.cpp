@@ -7,7 +7,9 @@
 #include "engine/input/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Text.h"
 #include "engine/scene/Node.h"
+#include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/GUIMenu.h"
@@ -66,6 +68,33 @@ TEST(GamePlayScene, PictureOfTheFirstPlayableFrame) {
     engine::Renderer renderer(*backend);
     renderer.Render(g.w.scene);
     EXPECT_TRUE(renderer.Screenshot("/tmp/gameplay.png"));
+}
+
+TEST(GamePlayScene, DebugReadOutsExistOnlyInADebugRunAndFollowTheDeal) {
+    {
+        engine::MemoryPreferenceStore store;
+        GamePlayWorld plain(store);
+        ASSERT_GT(plain.StepUntilPlaying(), 0);
+        EXPECT_EQ(plain.gm()->m_SpawnedCountText, nullptr);
+    }
+    engine::MemoryPreferenceStore store;
+    Quarn::AppOptions options;
+    options.debug = true;
+    GamePlayWorld g(store, 7, 1080, 1920, options);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    Quarn::GameManager* gm = g.gm();
+    ASSERT_NE(gm->m_SpawnedCountText, nullptr);
+    EXPECT_EQ(gm->m_SpawnedCountText->text().rfind("Spawned: 1\nDifficulty: ", 0), 0u) << gm->m_SpawnedCountText->text();
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::string& text = gm->m_GroupIdTextInBottomBlocks[size_t(slot)]->text();
+        const int id = gm->spawner()->GetBlock(slot)->Id();
+        EXPECT_EQ(text.rfind("Block " + std::to_string(id) + " angle ", 0), 0u) << text;
+        EXPECT_NE(text.find(" \nIn Group "), std::string::npos) << text;
+    }
+    gm->UpdateDebugFitBlockDataText(12, 90);
+    EXPECT_EQ(gm->m_BlockFitDataText->text(), "Fit Block Id: 12 | Angle: 90");
+    gm->SelectBlock(0, gm->spawner()->spawningPositions()[0]->position());  // a pick-up clears it
+    EXPECT_EQ(gm->m_BlockFitDataText->text(), "");
 }
 
 }  // namespace
