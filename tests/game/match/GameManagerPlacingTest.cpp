@@ -17,6 +17,7 @@
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
 #include "game/board/HighlightText.h"
+#include "game/boosters/BoosterController.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/supply/BlockSpawner.h"
@@ -133,16 +134,27 @@ struct ClearOutcome {
 
 class MultiLineClear : public Placing {
 protected:
-    ClearOutcome DropCompleting(bool alsoColumns) {
+    // With `stars`, the completed row's first free cell carries a star, and so does a cell of a
+    // row far from it; `keptStar` is that second cell.
+    ClearOutcome DropCompleting(bool alsoColumns, bool stars = false, Quarn::GridElement** keptStar = nullptr) {
         Hold(1, kFingerUnderBoardCentre);
         const auto& under = gm().checkingElements();
         auto isUnder = [&](Quarn::GridElement* e) { return std::find(under.begin(), under.end(), e) != under.end(); };
         const auto* red = Quarn::ArtBook::Shared().Colours().GetDataByType(Quarn::GridElementType::Red);
         Quarn::GridElement* first = under.front();
+        bool starToPlace = stars;
         for (int k = 0; k < Quarn::Board::GRID_NUMBER; ++k) {
             for (Quarn::GridElement* e : {gm().board()->GetElement(k, first->coordinate.y),
                                           alsoColumns ? gm().board()->GetElement(first->coordinate.x, k) : nullptr})
-                if (e && !isUnder(e) && !e->IsFilled()) e->FillWithData(red, false, false);
+                if (e && !isUnder(e) && !e->IsFilled()) {
+                    e->FillWithData(red, starToPlace, false);
+                    starToPlace = false;
+                }
+        }
+        if (stars && keptStar) {
+            int x = first->coordinate.x == 0 ? 9 : 0;
+            *keptStar = gm().board()->GetElement(x, (first->coordinate.y + 5) % Quarn::Board::GRID_NUMBER);
+            (*keptStar)->FillWithData(red, true, false);
         }
         gm().MoveBlock(1, kFingerUnderBoardCentre);
         ClearOutcome out;
@@ -171,6 +183,15 @@ TEST_F(MultiLineClear, ARowAndAColumnAtOnceEarnPraiseAndAShake) {
     EXPECT_GE(out.lines, 2);
     EXPECT_TRUE(out.praised);
     EXPECT_GT(out.shake, 0);
+}
+
+TEST_F(MultiLineClear, AStarInAClearedLineIsCollectedAndOneElsewhereStays) {
+    Quarn::GridElement* kept = nullptr;
+    DropCompleting(false, true, &kept);
+    EXPECT_EQ(gm().pBoosterController()->collectedStars(), 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->IsFilled());
+    EXPECT_TRUE(kept->containStar());
 }
 
 TEST_F(Placing, CameraShakesOnlyForTwoOrMoreLinesAndSettlesBack) {
