@@ -47,7 +47,8 @@ void GameManager::Awake() {
     m_State = GameState::StartUp;
     m_TaskState = TaskState::Idle;
     m_AffectedElementsByBomb.reserve(25);
-    // The fixed clock already runs at 60 frames a second; the window keeps the size the app gave it.
+    scene().time().SetTargetFrameRate(60);
+    // The window keeps the size the player gave it: no forced resolution on the desktop.
     StartRoutine(WaitForRemoteFetch());
     StartRoutine(WaitForQueuedAnalytics());
     AnalyticsHelper::Init();

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdManager.h"
 #include "game/match/GameManager.h"
 
 namespace Quarn {
@@ -29,6 +30,7 @@ void PlayerInput::Configure() {
 }
 
 void PlayerInput::Update() {
+    Vantor::Ads::AdManager::Instance()->pCanShowBanner = true;
     if (!m_Initialized) return;
     if (m_EventSystem && m_EventSystem->IsPointerOverUI(engine::Input::kMouseFinger)) return;
     const engine::Input& input = scene().input();
@@ -40,25 +42,31 @@ void PlayerInput::Update() {
             return;
         }
     }
+    m_IgnoringTouch = false;
     if (m_CurrentTouchState != FingerTouchState::RELEASED) LoseTouch();
 }
 
 void PlayerInput::HandleTouch(const engine::Touch& touch) {
     using engine::TouchPhase;
     engine::Vec3 world = ToWorld(touch.position);
+    const bool ends = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     if (touch.phase == TouchPhase::Began) {
-        // While touch is off a new touch-down is not taken up; a drag already held goes on.
-        if (!m_CanTouch) return;
+        // While touch is off a new touch-down is not taken up, nor the rest of that touch; a
+        // drag already held goes on.
+        m_IgnoringTouch = !m_CanTouch;
+        if (m_IgnoringTouch) return;
         m_CurrentTouchState = FingerTouchState::PRESSED;
         TouchDown(world);
     }
+    if (m_IgnoringTouch) {
+        if (ends) m_IgnoringTouch = false;
+        return;
+    }
     if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
-        if (m_CurrentTouchState == FingerTouchState::RELEASED) return;  // its touch-down was ignored
         m_CurrentTouchState = FingerTouchState::HOLD;
         TouchMove(world);
     }
-    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-        if (m_CurrentTouchState == FingerTouchState::RELEASED) return;
+    if (ends) {
         m_CurrentTouchState = FingerTouchState::RELEASED;
         // A touch the system took away (focus lost) is a cancelled drag, never a drop.
         TouchUp(world, touch.phase == TouchPhase::Canceled);
@@ -76,10 +84,13 @@ void PlayerInput::TouchDown(engine::Vec3 world) {
     } else {
         m_SelectedObjectTag = hit.tag();
     }
+    // No banner refresh while the player is touching the game.
+    Vantor::Ads::AdManager::Instance()->pCanShowBanner = false;
 }
 
 void PlayerInput::TouchMove(engine::Vec3 world) {
     if (m_HasSelected) GameManager::Instance()->MoveBlock(m_SelectedIndex, world);
+    Vantor::Ads::AdManager::Instance()->pCanShowBanner = false;
 }
 
 void PlayerInput::TouchUp(engine::Vec3 world, bool canceled) {

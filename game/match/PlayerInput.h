@@ -54,6 +54,7 @@ private:
     bool m_Initialized = false;
     bool m_CanTouch = false;
     bool m_HasSelected = false;
+    bool m_IgnoringTouch = false;  // the followed touch began while touch was off
     int m_SelectedIndex = -1;
     std::string m_SelectedObjectTag;
     int m_CurrentFingerId = 0;

@@ -8,6 +8,7 @@
 #include "../scene/GamePlayWorld.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Node.h"
+#include "game/ads/AdManager.h"
 #include "game/board/Block.h"
 #include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
@@ -161,6 +162,23 @@ TEST_F(Touching, PressingOnEmptySpaceStoresNothing) {
     g.Release({0, -4.5f, 0});
     g.w.Step();
     EXPECT_EQ(input().currentTouchState(), FingerTouchState::RELEASED);
+}
+
+TEST_F(Touching, TheBannerMayShowOnlyInFramesWithoutATouchDownOrMove) {
+    auto banner = [] { return Vantor::Ads::AdManager::Instance()->pCanShowBanner; };
+    g.w.Step();
+    EXPECT_TRUE(banner());
+    g.Press(SlotAt(0));
+    g.w.Step();
+    EXPECT_FALSE(banner()) << "touch-down";
+    g.Move(SlotAt(0) + Vec3{0, 1, 0});
+    g.w.Step();
+    EXPECT_FALSE(banner()) << "held finger";
+    g.Release(SlotAt(0) + Vec3{0, 1, 0});
+    g.w.Step();
+    EXPECT_TRUE(banner()) << "release";
+    g.w.Step();
+    EXPECT_TRUE(banner());
 }
 
 }  // namespace
