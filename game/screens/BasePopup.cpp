@@ -61,8 +61,9 @@ void BasePopup::FindParts() {
 void BasePopup::Show(Callback onCompleted) {
     m_Status = StatusEnums::Showing;
     SetCanvasEnabled(true);
-    // A fade still running from an earlier Show or Hide must not finish this one.
-    KillFades();
+    // A fade still running from an earlier Show or Hide must not finish this one; its caller
+    // is told it is over once the new fades have started.
+    Callback superseded = TakeSuperseded();
     auto& tweens = scene().tweens();
     if (m_ShadowImage) {
         m_ShadowImage->SetColor(kClearBlack);
@@ -70,29 +71,44 @@ void BasePopup::Show(Callback onCompleted) {
         m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, ANIMATION_DURATION);
     }
     if (m_ContainerRectTrans) m_ContainerRectTrans->SetAnchoredPosition({0, 0});
-    if (!m_ContainerCanvasGroup) return;
-    m_ContainerCanvasGroup->SetAlpha(0);
-    m_ContainerCanvasGroup->SetBlocksRaycasts(true);
-    m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, ANIMATION_DURATION)
-                      .OnComplete([this, onCompleted = std::move(onCompleted)] {
-                          OnShown();
-                          if (onCompleted) onCompleted();
-                      });
+    if (m_ContainerCanvasGroup) {
+        m_ContainerCanvasGroup->SetAlpha(0);
+        m_ContainerCanvasGroup->SetBlocksRaycasts(true);
+        m_PendingCallback = std::move(onCompleted);
+        m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, ANIMATION_DURATION).OnComplete([this] {
+            OnShown();
+            if (Callback done = TakePending()) done();
+        });
+    }
+    if (superseded) superseded();
 }
 
 void BasePopup::OnShown() { m_Status = StatusEnums::Shown; }
 
 void BasePopup::Hide(Callback onCompleted) {
     m_Status = StatusEnums::Hiding;
-    KillFades();
+    Callback superseded = TakeSuperseded();
     auto& tweens = scene().tweens();
     if (m_ContainerCanvasGroup) m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 0, ANIMATION_DURATION);
-    if (!m_ShadowImage) return;
-    m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, 0, ANIMATION_DURATION)
-                       .OnComplete([this, onCompleted = std::move(onCompleted)] {
-                           OnHided();
-                           if (onCompleted) onCompleted();
-                       });
+    if (m_ShadowImage) {
+        m_PendingCallback = std::move(onCompleted);
+        m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, 0, ANIMATION_DURATION).OnComplete([this] {
+            OnHided();
+            if (Callback done = TakePending()) done();
+        });
+    }
+    if (superseded) superseded();
+}
+
+BasePopup::Callback BasePopup::TakePending() {
+    Callback pending = std::move(m_PendingCallback);
+    m_PendingCallback = nullptr;
+    return pending;
+}
+
+BasePopup::Callback BasePopup::TakeSuperseded() {
+    KillFades();
+    return TakePending();
 }
 
 void BasePopup::OnHided() {
@@ -120,6 +136,7 @@ void BasePopup::KillFades() {
 
 void BasePopup::ReleaseMembers() {
     KillFades();
+    m_PendingCallback = nullptr;
     m_PanelFade = {};
     m_ShadowFade = {};
     m_Canvas = nullptr;

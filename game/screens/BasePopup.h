@@ -2,7 +2,8 @@
 // popup's own canvas with a dim full-screen backdrop (the shadow image, on the popup's
 // object) and a content panel named "Contents" with a CanvasGroup. Showing and hiding fade
 // both over ANIMATION_DURATION; a hidden popup draws nothing, takes no touch and parks its
-// panel one screen width to the left. The scene builder (or Create) wires the parts;
+// panel one screen width to the left. A Show or Hide during a running fade replaces it, and the
+// replaced call's callback runs at once, so every callback runs exactly once. The scene builder (or Create) wires the parts;
 // Configure finds what is missing. The popup's object owns every part it borrows here.
 #pragma once
 
@@ -78,11 +79,16 @@ private:
     void SetCanvasEnabled(bool enabled);
     void ParkPanel();
     void KillFades();
+    // The callback of the fade in flight, taken out so it runs once; TakeSuperseded also stops
+    // that fade, for a Show or Hide that replaces it.
+    Callback TakePending();
+    Callback TakeSuperseded();
 
     float m_ScreenWidth = 0;
     bool m_HasConfigured = false;
     StatusEnums m_Status = StatusEnums::Hided;
     engine::Tween m_PanelFade, m_ShadowFade;
+    Callback m_PendingCallback;
 };
 
 }  // namespace Quarn

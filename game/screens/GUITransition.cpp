@@ -17,26 +17,41 @@ void GUITransition::Configure() {
 
 void GUITransition::Show(Callback onCompleted) {
     if (!m_ShadowImage) return;
-    m_Fade.Kill();
+    Callback superseded = TakeSuperseded();
     m_ShadowImage->SetEnabled(true);
-    m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 1, ANIMATION_DURATION)
-                 .OnComplete([onCompleted = std::move(onCompleted)] {
-                     if (onCompleted) onCompleted();
-                 });
+    m_PendingCallback = std::move(onCompleted);
+    m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 1, ANIMATION_DURATION).OnComplete([this] {
+        if (Callback done = TakePending()) done();
+    });
+    if (superseded) superseded();
 }
 
 void GUITransition::Hide(Callback onCompleted) {
     if (!m_ShadowImage) return;
+    Callback superseded = TakeSuperseded();
+    m_PendingCallback = std::move(onCompleted);
+    m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 0, ANIMATION_DURATION).OnComplete([this] {
+        if (Callback done = TakePending()) done();
+        if (m_ShadowImage) m_ShadowImage->SetEnabled(false);
+    });
+    if (superseded) superseded();
+}
+
+GUITransition::Callback GUITransition::TakePending() {
+    Callback pending = std::move(m_PendingCallback);
+    m_PendingCallback = nullptr;
+    return pending;
+}
+
+GUITransition::Callback GUITransition::TakeSuperseded() {
+    // A fade still running must not finish the new one; its caller is told it is over.
     m_Fade.Kill();
-    m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 0, ANIMATION_DURATION)
-                 .OnComplete([this, onCompleted = std::move(onCompleted)] {
-                     if (onCompleted) onCompleted();
-                     if (m_ShadowImage) m_ShadowImage->SetEnabled(false);
-                 });
+    return TakePending();
 }
 
 void GUITransition::ReleaseMembers() {
     m_Fade.Kill();
+    m_PendingCallback = nullptr;
     m_ShadowImage = nullptr;
     BaseBehaviour::ReleaseMembers();
 }

@@ -37,7 +37,11 @@ protected:
     void ReleaseMembers() override;
 
 private:
+    Callback TakePending();
+    Callback TakeSuperseded();
+
     engine::Tween m_Fade;
+    Callback m_PendingCallback;  // of the fade in flight
 };
 
 }  // namespace Quarn

@@ -98,15 +98,20 @@ TEST_F(BasePopupTest, HideRunsOnHidedBeforeTheCallbackAndPutsThePopupAway) {
     EXPECT_EQ(popup->m_ContainerRectTrans->anchoredPosition().x, -540);
 }
 
-TEST_F(BasePopupTest, ShowDuringAFadeOutEndsShownWithoutTheOldHideFinishing) {
+// The replaced Hide must not put the popup away, and its caller must not wait for ever.
+TEST_F(BasePopupTest, ShowDuringAFadeOutEndsShownAndTellsTheHideCallerOnce) {
     popup->Show();
     w.world.Step(kFadeFrames + 1);
-    bool hideCalledBack = false;
-    popup->Hide([&] { hideCalledBack = true; });
+    log.clear();
+    int hideCallbacks = 0, showCallbacks = 0;
+    popup->Hide([&] { ++hideCallbacks; });
     w.world.Step(kFadeFrames / 2);
-    popup->Show();
+    popup->Show([&] { ++showCallbacks; });
+    EXPECT_EQ(hideCallbacks, 1) << "told at once that its hide is over";
     w.world.Step(kFadeFrames * 2);
-    EXPECT_FALSE(hideCalledBack);
+    EXPECT_EQ(hideCallbacks, 1);
+    EXPECT_EQ(showCallbacks, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"OnShown"}));
     EXPECT_EQ(popup->pStatus(), Status::Shown);
     EXPECT_TRUE(CanvasOn());
 }

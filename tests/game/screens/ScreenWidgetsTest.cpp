@@ -159,6 +159,16 @@ TEST(GUITransition, FadesToBlackAndBackThenTurnsItselfOff) {
     w.world.Step(13);
     EXPECT_EQ(hidden, 1);
     EXPECT_FALSE(image->enabled());
+
+    // Hiding mid-way through a fade to black tells the waiting caller at once, and only once.
+    fade->Show([&] { ++shown; });
+    w.world.Step(5);
+    fade->Hide([&] { ++hidden; });
+    EXPECT_EQ(shown, 2);
+    w.world.Step(13);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(hidden, 2);
+    EXPECT_FALSE(image->enabled());
 }
 
 TEST(GUIMovementItem, RemembersAndRestoresBothAnchors) {
