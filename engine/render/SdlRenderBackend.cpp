@@ -204,8 +204,11 @@ bool SdlRenderBackend::CopyQuad(SDL_Texture* tex, const TextureLevel& img, const
         if (v->position.x <= minV->position.x && v->position.y <= minV->position.y) minV = v;
         if (v->position.x >= maxV->position.x && v->position.y >= maxV->position.y) maxV = v;
     }
-    SDL_FRect dst{minV->position.x, minV->position.y, maxV->position.x - minV->position.x,
-                  maxV->position.y - minV->position.y};
+    // Round each edge, not the origin and the size apart: quads that meet (the pieces of a
+    // 9-slice, neighbouring cells) then share their pixel edge, with no gap or overlap.
+    const int x0 = int(std::lround(minV->position.x)), y0 = int(std::lround(minV->position.y));
+    const int x1 = int(std::lround(maxV->position.x)), y1 = int(std::lround(maxV->position.y));
+    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w <= 0 || dst.h <= 0) return true;
     float uLeft = minV->tex_coord.x, uRight = maxV->tex_coord.x;
     float vTop = minV->tex_coord.y, vBottom = maxV->tex_coord.y;
@@ -226,9 +229,9 @@ bool SdlRenderBackend::CopyQuad(SDL_Texture* tex, const TextureLevel& img, const
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        SDL_RenderCopy(renderer_, tex, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     return true;
 }
 

@@ -177,6 +177,27 @@ TEST(SpriteRenderer, SlicedKeepsTheBorderAndStretchesTheMiddle) {
     EXPECT_TRUE(Near(f.AtWorld({3.2f, 0}), 0, 0, 0));
 }
 
+// Slices and neighbouring sprites at fractional pixel positions must meet without a seam.
+TEST(SpriteRenderer, PiecesThatMeetLeaveNoSeamAtFractionalPositions) {
+    PixelCanvas c(30, 30);
+    c.Clear(Color::White());
+    auto sliced = c.ToSprite(20, {0.5f, 0.5f}, {10, 10, 10, 10});
+    for (float shift : {0.013f, 0.029f, 0.041f}) {
+        SCOPED_TRACE(shift);
+        RenderFixture f;
+        SpriteRenderer* r = Place(f, sliced, {shift, shift});
+        r->SetDrawMode(SpriteDrawMode::Sliced);
+        r->SetSize({6.37f, 4.21f});
+        // Two plain squares side by side below it, sharing an edge at a fractional pixel.
+        Place(f, Solid(Color::White(), 23, 20), {-0.57f + shift, -3.5f});
+        Place(f, Solid(Color::White(), 23, 20), {0.58f + shift, -3.5f});
+        f.Render();
+        for (float x = -3.0f; x <= 3.0f; x += 0.05f) EXPECT_GE(f.AtWorld({x + shift, shift}).r, 250) << x;
+        for (float y = -1.9f; y <= 1.9f; y += 0.05f) EXPECT_GE(f.AtWorld({shift, y + shift}).r, 250) << y;
+        for (float x = -1.1f; x <= 1.1f; x += 0.02f) EXPECT_GE(f.AtWorld({x + shift, -3.5f}).r, 250) << x;
+    }
+}
+
 TEST(SpriteRenderer, DownscaledSpritesSampleASmallerLevel) {
     // Fine one-pixel stripes drawn at an eighth of their size must average to grey.
     PixelCanvas c(128, 128);
