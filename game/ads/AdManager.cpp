@@ -30,6 +30,10 @@ void AdManager::RequestBanner(float /*delayTime*/, bool /*force*/) {}
 
 void AdManager::ShowAppOpenAd() {}
 
+void AdManager::ShowRewardedVideo() {
+    if (!IsRewardedVideoLoaded()) onWatchVideoReward.Invoke(false);
+}
+
 void AdManager::ReleaseMembers() {
     m_Guard.Revoke();
     Quarn::Singleton<AdManager>::ReleaseMembers();

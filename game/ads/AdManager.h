@@ -7,6 +7,7 @@
 // One per scene (a Singleton), placed in the game scene.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,8 +27,49 @@ struct AdSetting {
     int RewardedVideoPerDay = 5;
 };
 
+// A list of subscribers; Add returns a token for Remove. Subscribers may remove themselves
+// (or others) while being called.
+template <class... Args>
+class CallbackList {
+public:
+    using Callback = std::function<void(Args...)>;
+    int Add(Callback callback) {
+        entries_.push_back({++lastToken_, std::move(callback)});
+        return lastToken_;
+    }
+    void Remove(int token) {
+        std::erase_if(entries_, [token](const Entry& e) { return e.token == token; });
+    }
+    void Invoke(Args... args) {
+        std::vector<Entry> snapshot = entries_;
+        for (Entry& e : snapshot)
+            if (Contains(e.token)) e.callback(args...);
+    }
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        int token;
+        Callback callback;
+    };
+    bool Contains(int token) const {
+        for (const Entry& e : entries_)
+            if (e.token == token) return true;
+        return false;
+    }
+    std::vector<Entry> entries_;
+    int lastToken_ = 0;
+};
+
 class AdManager : public Quarn::Singleton<AdManager> {
 public:
+    // Told the outcome of a rewarded video (whether it was watched to its reward).
+    CallbackList<bool> onWatchVideoReward;
+    // Told that an interstitial closed.
+    CallbackList<> onClosedInterstitial;
+    // Told that an ad was clicked.
+    CallbackList<> onAdsClicked;
+
     AdSetting m_AdSetting;
 
     // Starts the SDK set-up; HasInitialized turns true when it answers.
@@ -47,6 +89,10 @@ public:
     // ever load, and nobody should wait for one.
     bool CanLoadAppOpenAd() const { return AnyAdapter(m_AdSetting.AppOpenAdPriority); }
     void ShowAppOpenAd();
+    // Shows an interstitial if one is loaded and the pacing allows it; none ever is here.
+    void ShowInterstitial() {}
+    // Shows a rewarded video; without one the outcome is reported at once as not rewarded.
+    void ShowRewardedVideo();
 
     bool pAllowingBanner = false;
     bool pCanShowBanner = true;

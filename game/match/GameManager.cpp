@@ -90,8 +90,7 @@ void GameManager::Update() {
         m_TaskState = TaskState::Running;
         StartRoutine(DoStartUp());
     } else if (m_State == GameState::Lose) {
-        // The lose sequence comes with the game-over screens; the loss is kept as it is.
-        m_TaskState = TaskState::Running;
+        LoseGame();
     }
 }
 
@@ -132,6 +131,7 @@ void GameManager::ReleaseMembers() {
     m_Continue = nullptr;
     m_Rating = nullptr;
     m_WaitingScreen = nullptr;
+    m_Highscore = nullptr;
     m_PausePopup = nullptr;
     m_Camera = nullptr;
     m_Transition = nullptr;
@@ -292,11 +292,6 @@ engine::Routine GameManager::DoStartUp() {
 
 void GameManager::EnableTouch(bool enable) {
     if (m_Input) m_Input->EnableTouch(enable);
-}
-
-void GameManager::Lose() {
-    m_State = GameState::Lose;
-    m_TaskState = TaskState::Idle;
 }
 
 void GameManager::ShowPausePopup() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/scene/ObjectPool.h"
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
+#include "game/board/PreloadGameType.h"
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
 #include "game/services/PlatformServices.h"
@@ -38,6 +40,7 @@ class BoosterController;
 class GridElement;
 class GUIContinue;
 class GUIGameOver;
+class GUIHighscore;
 class GUILoading;
 class GUIMenu;
 class GUIPausePopup;
@@ -68,6 +71,7 @@ public:
     GUIContinue* m_Continue = nullptr;
     GUIRating* m_Rating = nullptr;
     GUIWaitingScreen* m_WaitingScreen = nullptr;
+    GUIHighscore* m_Highscore = nullptr;
     GUIPausePopup* m_PausePopup = nullptr;
     engine::Camera* m_Camera = nullptr;
     GUITransition* m_Transition = nullptr;
@@ -135,7 +139,15 @@ public:
     void UnhighlightCheckingElements();
     std::vector<GridElement*> GetGridCellGotStarByBlock(const Block& block) const;
     void ShakeCamera(int brokenLines);
+
+    // --- losing and replaying ---
+    // The match is over: the lose routine starts on the next frame.
     void Lose();
+    // A new match from the pause popup, wiping the board (a preset board for the video kinds).
+    // Does nothing while such a replay runs.
+    void Replay(PreloadGameType preloadGameType);
+    // A new match from the game-over screen.
+    void ReplayAfterGameOver();
 
     // --- tutorial ---
     bool DidShowTutorial() const;
@@ -202,6 +214,12 @@ protected:
 private:
     engine::Routine DoStartUp();
     engine::Routine DoPlaceBlock(int index);
+    void LoseGame();
+    engine::Routine DoLoseGame();
+    engine::Routine DoReplay(PreloadGameType preloadGameType);
+    engine::Routine DoReplayAfterGameOver();
+    void ShowHighscoreCelebration(std::function<void()> onCompleted);
+    void ShowGameOverScreen(int score, int highscore);
     engine::Routine WaitForRemoteFetch();
     engine::Routine WaitForQueuedAnalytics();
     void InitFirebase();
@@ -241,6 +259,11 @@ private:
     // Flags the placing routine polls.
     bool m_BlockArrived = false;
     bool m_BlockScaled = false;
+    // Flags the lose routine polls.
+    bool m_BoardGreyedOut = false;
+    bool m_ShowingInterstitial = false;
+    bool m_CelebrationDone = false;
+    bool m_ReplayBoardDone = false;
     bool m_ContinueAnswered = false;
     bool m_ContinueAccepted = false;
     int m_FitCheckRequests = 0;

@@ -1,0 +1,131 @@
+// The end of a match and the two ways to a new one: the lose routine (grey-out, a chance for
+// an interstitial, the new-best celebration, the game-over screen), the replay from the pause
+// popup with its board wipe, and the replay from the game-over screen.
+#include "engine/scene/Scene.h"
+#include "game/ads/AdManager.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/match/PlayerInput.h"
+#include "game/match/ScoreController.h"
+#include "game/screens/GUIRating.h"
+#include "game/sound/SoundManager.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace Quarn {
+
+using engine::Until;
+using Vantor::Ads::AdManager;
+
+namespace {
+
+// The longest the game-over screen waits for an interstitial to close.
+constexpr float kInterstitialWait = 1;
+// Matches started before the rating popup may follow a replay after game over.
+constexpr int kRatingAfterMatches = 2;
+
+}  // namespace
+
+void GameManager::Lose() {
+    m_State = GameState::Lose;
+    m_TaskState = TaskState::Idle;
+}
+
+void GameManager::LoseGame() {
+    m_TaskState = TaskState::Running;  // kept until a replay, so the routine runs once per loss
+    StartRoutine(DoLoseGame());
+}
+
+engine::Routine GameManager::DoLoseGame() {
+    m_TaskState = TaskState::Running;
+    SoundManager::Instance()->PlayLose();
+    const int score = m_Score ? m_Score->currentScore() : 0;
+    const int highscore = m_Score ? m_Score->highScore() : 0;
+
+    MoveBackAllBlocks();
+    if (m_Score) m_Score->HandleLose();
+    if (m_Spawner) m_Spawner->HandleLose();
+    m_BoardGreyedOut = !m_Board;
+    if (m_Board) m_Board->HandleLose([this] { m_BoardGreyedOut = true; });
+    co_await Until([this] { return m_BoardGreyedOut; });
+
+    // One clock for both readings: scaled time since the scene loaded.
+    const float noted = time().timeSinceLevelLoad();
+    AdManager* ads = AdManager::Instance();
+    m_ShowingInterstitial = ads->IsInterstitialLoaded();
+    // Subscribed for this loss only, and removed once the wait is over.
+    const int closedToken = ads->onClosedInterstitial.Add([this] { m_ShowingInterstitial = false; });
+    ads->ShowInterstitial();
+    co_await Until([this, noted] {
+        return !m_ShowingInterstitial || time().timeSinceLevelLoad() - noted >= kInterstitialWait;
+    });
+    ads->onClosedInterstitial.Remove(closedToken);
+
+    if (score == highscore && m_Highscore && PrefsUtils::GetBool(Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, true)) {
+        m_CelebrationDone = false;
+        ShowHighscoreCelebration([this] { m_CelebrationDone = true; });
+        co_await Until([this] { return m_CelebrationDone; });
+    }
+    ShowGameOverScreen(score, highscore);
+}
+
+void GameManager::Replay(PreloadGameType preloadGameType) {
+    if (m_State == GameState::Replaying) return;
+    StartRoutine(DoReplay(preloadGameType));
+}
+
+engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
+    m_State = GameState::Replaying;
+    if (m_Spawner) m_Spawner->Reset(preloadGameType);
+    if (m_Score) m_Score->Reset(false);
+    LogEventEndMatch();
+    AdManager::Instance()->ShowInterstitial();
+
+    m_ReplayBoardDone = !m_Board;
+    if (m_Board) m_Board->Replay(preloadGameType, [this] { m_ReplayBoardDone = true; });
+    co_await Until([this] { return m_ReplayBoardDone; });
+
+    SoundManager::Instance()->PlayStartGame();
+    EnableTouch(true);
+    m_CanPlaceBlock = true;
+    m_PlacingBlock = false;
+    m_PlacedBlockCount = 0;
+    if (m_Spawner) {
+        m_Spawner->LoadSavedBlocks();
+        m_Spawner->ShowBlocks();
+    }
+    LogEventStartMatch();
+    m_State = GameState::Playing;
+    m_TaskState = TaskState::Idle;
+}
+
+void GameManager::ReplayAfterGameOver() { StartRoutine(DoReplayAfterGameOver()); }
+
+engine::Routine GameManager::DoReplayAfterGameOver() {
+    if (m_Board) m_Board->ResetAllElements();
+    if (m_Spawner) m_Spawner->Reset(PreloadGameType::CLASSIC);
+    if (m_Score) m_Score->Reset(false);
+    co_await engine::NextFrame();
+
+    EnableTouch(true);
+    m_CanPlaceBlock = true;
+    m_PlacingBlock = false;
+    m_PlacedBlockCount = 0;
+    if (m_Spawner) {
+        m_Spawner->LoadSavedBlocks();
+        m_Spawner->ShowBlocks();
+    }
+    LogEventStartMatch();
+
+    if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_RATING_POPUP, true) &&
+        PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0) > kRatingAfterMatches &&
+        !PrefsUtils::GetBool(Consts::PREFS_ASKED_RATING, false)) {
+        ShowRating(int(GUIRating::Type::Normal));
+        PrefsUtils::SetBool(Consts::PREFS_ASKED_RATING, true);
+    }
+    m_State = GameState::Playing;
+    m_TaskState = TaskState::Idle;
+}
+
+}  // namespace Quarn

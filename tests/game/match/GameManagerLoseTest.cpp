@@ -1,0 +1,187 @@
+// The end of a match and the ways to a new one, through the real scene on the fixed clock:
+// the lose routine runs once and erases the saved match, the pause-popup replay wipes the board
+// and deals afresh, and the replay after game over starts the next match at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../scene/GamePlayWorld.h"
+#include "../services/FakeServices.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "game/art/ArtBook.h"
+#include "game/board/Block.h"
+#include "game/board/Board.h"
+#include "game/board/GridElement.h"
+#include "game/foundation/Consts.h"
+#include "game/match/PlayerInput.h"
+#include "game/match/ScoreController.h"
+#include "game/screens/GUIRating.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace {
+
+using engine::Vec3;
+using Quarn::Block;
+using Quarn::Consts;
+using Quarn::GameState;
+using Quarn::TaskState;
+
+constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Block::kLift, 0};
+constexpr int kCells = Quarn::Board::GRID_NUMBER * Quarn::Board::GRID_NUMBER;
+
+class Losing : public testing::Test {
+protected:
+    void SetUp() override {
+        // A returning player in their first match, with a best well above anything it scores.
+        store.SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
+        store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 1);
+        store.SetInt(Consts::PREFS_HIGH_SCORE, 500);
+        world = std::make_unique<testing_support::GamePlayWorld>(store, 5);
+        ASSERT_GT(G().StepUntilPlaying(), 0);
+    }
+    testing_support::GamePlayWorld& G() { return *world; }
+    Quarn::GameManager& gm() { return *G().gm(); }
+    int Played(const std::string& clip) {
+        int n = 0;
+        if (auto* silent = dynamic_cast<engine::SilentAudioBackend*>(&G().w.scene.audio()))
+            for (const auto& record : silent->played()) n += record.clip == clip;
+        return n;
+    }
+    int Filled() {
+        int n = 0;
+        for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
+            for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y) n += gm().board()->GetElement(x, y)->IsFilled();
+        return n;
+    }
+    // Drops the first piece on the board centre and fills every other cell while it glides in:
+    // once it lands nothing fits.
+    void ReachDeadEnd() {
+        gm().SelectBlock(0, gm().spawner()->spawningPositions()[0]->position());
+        for (int i = 0; i < 30; ++i) {
+            gm().MoveBlock(0, kFingerUnderBoardCentre);
+            G().w.Step();
+        }
+        ASSERT_TRUE(gm().canPlaceBlock());
+        std::vector<Quarn::GridElement*> target = gm().checkingElements();
+        gm().UnselectBlock(0, kFingerUnderBoardCentre, false);
+        const auto* green = Quarn::ArtBook::Shared().Colours().GetDataByType(Quarn::GridElementType::Green);
+        for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
+            for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y) {
+                Quarn::GridElement* e = gm().board()->GetElement(x, y);
+                if (std::find(target.begin(), target.end(), e) == target.end()) e->FillWithData(green, false, false);
+            }
+        G().w.StepSeconds(1);
+        ASSERT_EQ(gm().pState(), GameState::Lose);
+    }
+
+    testing_support::ScopedServices services;
+    engine::MemoryPreferenceStore store;
+    std::unique_ptr<testing_support::GamePlayWorld> world;
+};
+
+TEST_F(Losing, TheLoseRoutineRunsOnceGreysTheBoardAndErasesTheSavedMatch) {
+    G().w.scene.Focus(false);  // something saved to erase
+    ASSERT_TRUE(store.HasKey(Consts::PREFS_BOARD_SAVED_DATA));
+    ReachDeadEnd();
+    EXPECT_EQ(gm().taskState(), TaskState::Running);
+    EXPECT_EQ(Played("lose"), 1);
+    G().w.scene.Focus(false);  // not in play: nothing is written
+    EXPECT_NE(store.GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), "");
+
+    G().w.StepSeconds(8);  // 100 cells greyed 0.05 s apart, then half a second
+    EXPECT_EQ(Played("lose"), 1) << "once per loss";
+    EXPECT_EQ(gm().pState(), GameState::Lose);
+    EXPECT_EQ(store.GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "");
+    EXPECT_EQ(store.GetString(Consts::PREFS_BLOCK_SAVED_DATA, "x"), "");
+    EXPECT_EQ(store.GetInt(Consts::PREFS_LAST_SCORE, -1), 0);
+    EXPECT_EQ(store.GetInt(Consts::PREFS_HIGH_SCORE, -1), 500);
+    EXPECT_EQ(services.fake->EventNames().back(), "end_level_001");
+    for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
+        EXPECT_TRUE(gm().board()->GetElement(x, 0)->IsFilled()) << "the grey board stays until a replay";
+}
+
+TEST_F(Losing, ARestartFromTheGameOverScreenBeginsAnEmptyMatch) {
+    ReachDeadEnd();
+    G().w.StepSeconds(8);
+    world.reset();
+    testing_support::GamePlayWorld relaunch(store, 9);
+    ASSERT_GT(relaunch.StepUntilPlaying(), 0);
+    int filled = 0;
+    for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
+        for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y)
+            filled += relaunch.gm()->board()->GetElement(x, y)->IsFilled();
+    EXPECT_EQ(filled, 0);
+    EXPECT_EQ(relaunch.gm()->scoreController()->currentScore(), 0);
+}
+
+TEST_F(Losing, ReplayAfterGameOverStartsTheNextMatchAtOnce) {
+    ReachDeadEnd();
+    G().w.StepSeconds(8);
+    services.fake->events.clear();
+    gm().ReplayAfterGameOver();
+    EXPECT_EQ(Filled(), 0) << "every cell empty at once";
+    G().w.Step(2);
+    EXPECT_EQ(gm().pState(), GameState::Playing);
+    EXPECT_EQ(gm().taskState(), TaskState::Idle);
+    EXPECT_TRUE(gm().input()->canTouch());
+    EXPECT_FALSE(gm().placingBlock());
+    EXPECT_EQ(gm().placedBlockCount(), 0);
+    EXPECT_EQ(gm().scoreController()->currentScore(), 0);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_NE(gm().spawner()->GetBlock(slot), nullptr);
+    EXPECT_EQ(services.fake->EventNames(), (std::vector<std::string>{"start_game", "start_level_002"}));
+    // The next frames run the ordinary per-frame dispatch: no second lose routine.
+    const int loses = Played("lose");
+    G().w.StepSeconds(1);
+    EXPECT_EQ(Played("lose"), loses);
+}
+
+TEST_F(Losing, TheRatingPopupFollowsTheReplayOnceTheThirdMatchStartsAndNeverAgain) {
+    Quarn::GUIRating* rating = G().w.scene.FindObjectOfType<Quarn::GUIRating>();
+    ASSERT_NE(rating, nullptr);
+    struct Step {
+        int matchesBefore;
+        int requests;
+    };
+    // Match counts before the replay raises them: 1 -> 2 (no), 2 -> 3 (asks), 3 -> 4 (asked already).
+    for (Step s : {Step{1, 0}, Step{2, 1}, Step{3, 1}}) {
+        SCOPED_TRACE(s.matchesBefore);
+        store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, s.matchesBefore);
+        gm().Lose();
+        G().w.StepSeconds(8);
+        gm().ReplayAfterGameOver();
+        G().w.Step(2);
+        EXPECT_EQ(rating->showRequests(), s.requests);
+    }
+    EXPECT_EQ(store.GetInt(Consts::PREFS_ASKED_RATING, 0), 1);
+}
+
+TEST_F(Losing, APausePopupReplayWipesTheBoardAndDealsAfreshOnce) {
+    const auto* red = Quarn::ArtBook::Shared().Colours().GetDataByType(Quarn::GridElementType::Red);
+    gm().board()->GetElement(3, 3)->FillWithData(red, false, false);
+    gm().scoreController()->AddScore(12);
+    const int turn = gm().spawner()->spawnedCount();
+    gm().Replay(Quarn::PreloadGameType::CLASSIC);
+    EXPECT_EQ(gm().pState(), GameState::Replaying);
+    gm().Replay(Quarn::PreloadGameType::VIDEO_1);  // ignored while the first one runs
+    G().w.StepSeconds(2);
+    EXPECT_EQ(gm().pState(), GameState::Playing);
+    EXPECT_EQ(Filled(), 0) << "a classic replay leaves the board empty";
+    EXPECT_EQ(gm().scoreController()->currentScore(), 0);
+    EXPECT_LE(gm().spawner()->spawnedCount(), turn) << "the turn counter starts again";
+    for (int slot = 0; slot < 3; ++slot) EXPECT_NE(gm().spawner()->GetBlock(slot), nullptr);
+    const auto names = services.fake->EventNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "end_game"), names.end()) << "the abandoned match ends";
+    EXPECT_EQ(names.back(), "start_level_002");
+    EXPECT_EQ(Played("start_game"), 2);
+}
+
+TEST_F(Losing, AVideoReplayStartsFromItsPresetBoard) {
+    gm().Replay(Quarn::PreloadGameType::VIDEO_1);
+    G().w.StepSeconds(3);
+    EXPECT_EQ(gm().pState(), GameState::Playing);
+    EXPECT_GT(Filled(), 40);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_NE(gm().spawner()->GetBlock(slot), nullptr);
+}
+
+}  // namespace
