@@ -30,12 +30,43 @@ void AdManager::RequestBanner(float /*delayTime*/, bool /*force*/) {}
 
 void AdManager::ShowAppOpenAd() {}
 
+IAdController* AdManager::FirstLoaded(const std::vector<AdProvider>& priority,
+                                     bool (IAdController::*loaded)() const) const {
+    for (AdProvider provider : priority) {
+        auto it = m_AdControllers.find(provider);
+        if (it == m_AdControllers.end() || !it->second) continue;
+        if (!loaded || (it->second.get()->*loaded)()) return it->second.get();
+    }
+    return nullptr;
+}
+
+bool AdManager::AnyAdapter(const std::vector<AdProvider>& priority) const {
+    return FirstLoaded(priority, nullptr) != nullptr;
+}
+
+void AdManager::SetAdController(AdProvider provider, std::unique_ptr<IAdController> controller) {
+    m_AdControllers[provider] = std::move(controller);
+}
+
+void AdManager::ShowInterstitial() {
+    if (IAdController* network = FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded))
+        network->ShowInterstitial();
+}
+
 void AdManager::ShowRewardedVideo() {
-    if (!IsRewardedVideoLoaded()) onWatchVideoReward.Invoke(false);
+    IAdController* network = FirstLoaded(m_AdSetting.RewardedVideoAdPriority, &IAdController::IsRewardedVideoLoaded);
+    if (!network) {
+        onWatchVideoReward.Invoke(false);
+        return;
+    }
+    network->ShowRewardedVideo();
 }
 
 void AdManager::ReleaseMembers() {
     m_Guard.Revoke();
+    for (auto& [provider, controller] : m_AdControllers)
+        if (controller) controller->Dispose();
+    m_AdControllers.clear();
     Quarn::Singleton<AdManager>::ReleaseMembers();
 }
 

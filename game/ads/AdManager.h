@@ -1,8 +1,9 @@
-// AdManager is the game's single point of contact with advertising: it sets the ad SDK up and
-// tells the rest of the game whether a format is loaded. This build has no network adapter, so
-// once the SDK set-up has answered the manager reports itself initialised with no network, and
-// every format stays unloaded: no banner, interstitial, rewarded video or app-open ad is ever
-// shown. The request and show operations are there for their callers and do nothing.
+// AdManager is the game's single point of contact with advertising: it sets the ad SDK up,
+// keeps one adapter per network (IAdController) and tells the rest of the game whether a
+// format is loaded, asking the networks in each format's priority order. This build creates no
+// network adapter, so once the SDK set-up has answered the manager reports itself initialised
+// with no network and every format stays unloaded. Requests, pacing and the show state
+// machines come with the networks; showing goes straight to the first loaded network.
 //
 // One per scene (a Singleton), placed in the game scene.
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game/ads/AdProvider.h"
+#include "game/ads/IAdController.h"
 #include "game/foundation/Singleton.h"
 #include "game/services/PlatformServices.h"
 
@@ -81,29 +83,48 @@ public:
     void RequestRewardedVideo() {}
     void RequestAppOpenAd() {}
 
-    bool IsBannerLoaded() const { return AnyLoaded(m_AdSetting.BannerAdPriority); }
-    bool IsInterstitialLoaded() const { return AnyLoaded(m_AdSetting.InterstitialAdPriority); }
-    bool IsRewardedVideoLoaded() const { return AnyLoaded(m_AdSetting.RewardedVideoAdPriority); }
-    bool IsAppOpenAdLoaded() const { return AnyLoaded(m_AdSetting.AppOpenAdPriority); }
+    bool IsBannerLoaded() const {
+        return FirstLoaded(m_AdSetting.BannerAdPriority, &IAdController::IsBannerLoaded) != nullptr;
+    }
+    bool IsInterstitialLoaded() const {
+        return FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded) != nullptr;
+    }
+    bool IsRewardedVideoLoaded() const {
+        return FirstLoaded(m_AdSetting.RewardedVideoAdPriority, &IAdController::IsRewardedVideoLoaded) != nullptr;
+    }
+    bool IsAppOpenAdLoaded() const {
+        return FirstLoaded(m_AdSetting.AppOpenAdPriority, &IAdController::IsAppOpenAdLoaded) != nullptr;
+    }
     // Whether any network of the app-open list has an adapter: without one, no app-open ad can
     // ever load, and nobody should wait for one.
     bool CanLoadAppOpenAd() const { return AnyAdapter(m_AdSetting.AppOpenAdPriority); }
     void ShowAppOpenAd();
-    // Shows an interstitial if one is loaded and the pacing allows it; none ever is here.
-    void ShowInterstitial() {}
+    // Shows an interstitial on the first network that has one loaded.
+    void ShowInterstitial();
     // Shows a rewarded video; without one the outcome is reported at once as not rewarded.
     void ShowRewardedVideo();
 
     bool pAllowingBanner = false;
     bool pCanShowBanner = true;
 
+    // Puts `controller` in the adapter map under `provider` (replacing any there).
+    void SetAdController(AdProvider provider, std::unique_ptr<IAdController> controller);
+    // An adapter's report of a rewarded video's outcome; subscribers hear it at once.
+    void HandleRewardedVideoResult(bool succeeded) { onWatchVideoReward.Invoke(succeeded); }
+    // An adapter's report that an interstitial closed.
+    void HandleOnClosedInterstitial() { onClosedInterstitial.Invoke(); }
+
 protected:
     void ReleaseMembers() override;
 
 private:
-    // This build has no network adapter: no network of a list has one, and nothing loads.
-    bool AnyAdapter(const std::vector<AdProvider>& /*priority*/) const { return false; }
-    bool AnyLoaded(const std::vector<AdProvider>& /*priority*/) const { return false; }
+    // The first network of `priority` with an adapter for which `loaded` holds (any adapter
+    // when `loaded` is null); null if none.
+    IAdController* FirstLoaded(const std::vector<AdProvider>& priority,
+                               bool (IAdController::*loaded)() const) const;
+    bool AnyAdapter(const std::vector<AdProvider>& priority) const;
+
+    std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
 
     bool m_HasInitialized = false;
     bool m_InitStarted = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../scene/GamePlayWorld.h"
+#include "../services/FakeAdController.h"
 #include "../services/FakeServices.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "game/art/ArtBook.h"
@@ -182,6 +183,31 @@ TEST_F(Losing, AVideoReplayStartsFromItsPresetBoard) {
     EXPECT_EQ(gm().pState(), GameState::Playing);
     EXPECT_GT(Filled(), 40);
     for (int slot = 0; slot < 3; ++slot) EXPECT_NE(gm().spawner()->GetBlock(slot), nullptr);
+}
+
+TEST_F(Losing, AnInterstitialThatClosesEndsTheWaitAtOnce) {
+    testing_support::FakeAdController* ads = testing_support::InstallFakeAds();
+    ads->interstitial = true;
+    ReachDeadEnd();
+    for (int i = 0; i < 60 * 10 && ads->interstitialsShown == 0; ++i) G().w.Step();
+    ASSERT_EQ(ads->interstitialsShown, 1);
+    Vantor::Ads::AdManager::Instance()->HandleOnClosedInterstitial();
+    G().w.Step(2);
+    EXPECT_EQ(Vantor::Ads::AdManager::Instance()->onClosedInterstitial.size(), 0u);
+}
+
+TEST_F(Losing, ALoadedInterstitialHoldsTheGameOverScreenForAtMostASecond) {
+    testing_support::FakeAdController* ads = testing_support::InstallFakeAds();
+    ads->interstitial = true;
+    ReachDeadEnd();
+    EXPECT_EQ(ads->interstitialsShown, 0) << "not before the grey-out is over";
+    for (int i = 0; i < 60 * 10 && ads->interstitialsShown == 0; ++i) G().w.Step();
+    ASSERT_EQ(ads->interstitialsShown, 1);
+    auto& closed = Vantor::Ads::AdManager::Instance()->onClosedInterstitial;
+    G().w.StepSeconds(0.9f);
+    EXPECT_EQ(closed.size(), 1u) << "still waiting for it to close";
+    G().w.StepSeconds(0.2f);
+    EXPECT_EQ(closed.size(), 0u) << "gave up after a second";
 }
 
 }  // namespace
