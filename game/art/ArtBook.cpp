@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "engine/render/PixelCanvas.h"
 #include "game/art/BackdropPainter.h"
 #include "game/art/CellPainter.h"
 #include "game/art/EffectPainter.h"
+#include "game/art/EndScreenPainter.h"
 #include "game/art/LetteringPainter.h"
 #include "game/art/MarkerPainter.h"
 #include "game/art/UiPainter.h"
@@ -53,6 +55,11 @@ struct ArtBook::Cache {
     SpritePtr panel, track, fill, pause, crown, band, newBest, toggleTrack, toggleKnob;  // screens
     std::array<SpritePtr, 2> title;
     std::array<std::vector<SpritePtr>, 3> woody;  // one, two, three lines
+    // End-of-match screens.
+    SpritePtr actionButton, dial, gameOverTitle, continueTitle, rays, trophy, spark, confetti, shade;
+    std::array<SpritePtr, 4> roundButtons;
+    std::array<SpritePtr, 5> icons;
+    std::map<char, SpritePtr> letters;
 
     const CellPainter& painter() {
         if (!cellPainter) cellPainter.emplace();
@@ -160,5 +167,73 @@ SpritePtr ArtBook::TitleWord(int line) const {
                         : UiPainter::PaintTitleWord("Blocks", 0x9ff0ff, 0x2f9bff);
     return sprite;
 }
+
+// --- end-of-match screens ---
+
+namespace {
+
+struct Tones {
+    Color light, base, dark;
+};
+constexpr Tones kToneColours[] = {
+    {Color::Hex(0x8ef06a), Color::Hex(0x2cb845), Color::Hex(0x137a3a)},  // Green
+    {Color::Hex(0x7fb2ff), Color::Hex(0x2f6ee8), Color::Hex(0x1a3d9a)},  // Blue
+    {Color::Hex(0xffd36a), Color::Hex(0xff9a1a), Color::Hex(0xb0520c)},  // Orange
+    {Color::Hex(0xff9ad8), Color::Hex(0xf0459e), Color::Hex(0x9a1a62)},  // Pink
+};
+
+const LetteringPainter::LetterStyle kGameOverStyle{Color::Hex(0xffe36a), Color::Hex(0xff6a2a), Color::Hex(0x5a1030)};
+const LetteringPainter::LetterStyle kContinueStyle{Color::Hex(0x9ff0ff), Color::Hex(0x2f9bff), Color::Hex(0x141a5c)};
+const LetteringPainter::LetterStyle kNewBestStyle{Color::Hex(0xfff6a0), Color::Hex(0xffab1a), Color::Hex(0x5a1a6e)};
+
+}  // namespace
+
+SpritePtr ArtBook::ActionButton() const {
+    if (!cache_->actionButton) {
+        const Tones& t = kToneColours[size_t(ButtonTone::Green)];
+        cache_->actionButton = EndScreenPainter::PaintActionButton(t.light, t.base, t.dark);
+    }
+    return cache_->actionButton;
+}
+
+SpritePtr ArtBook::RoundButton(ButtonTone tone) const {
+    const size_t i = tone == ButtonTone::Green ? size_t(ButtonTone::Blue) : size_t(tone);
+    auto& sprite = cache_->roundButtons[i];
+    if (!sprite) sprite = EndScreenPainter::PaintRoundButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
+    return sprite;
+}
+
+SpritePtr ArtBook::Icon(EndIcon icon) const {
+    using PaintFn = SpritePtr (*)();
+    constexpr PaintFn kPainters[] = {EndScreenPainter::PaintReplayIcon, EndScreenPainter::PaintLeaderboardIcon,
+                                     EndScreenPainter::PaintStarIcon, EndScreenPainter::PaintShareIcon,
+                                     EndScreenPainter::PaintVideoIcon};
+    const size_t i = size_t(icon);
+    return Lazy(cache_->icons[i], kPainters[i]);
+}
+
+SpritePtr ArtBook::CountdownDial() const { return Lazy(cache_->dial, EndScreenPainter::PaintCountdownDial); }
+
+SpritePtr ArtBook::GameOverTitle() const {
+    if (!cache_->gameOverTitle) cache_->gameOverTitle = EndScreenPainter::PaintBannerWord("Game Over", 170, kGameOverStyle);
+    return cache_->gameOverTitle;
+}
+
+SpritePtr ArtBook::ContinueTitle() const {
+    if (!cache_->continueTitle) cache_->continueTitle = EndScreenPainter::PaintBannerWord("Continue?", 150, kContinueStyle);
+    return cache_->continueTitle;
+}
+
+SpritePtr ArtBook::CelebrationLetter(char letter) const {
+    SpritePtr& sprite = cache_->letters[letter];
+    if (!sprite) sprite = EndScreenPainter::PaintBannerWord(std::string(1, letter), 200, kNewBestStyle);
+    return sprite;
+}
+
+SpritePtr ArtBook::LightRays() const { return Lazy(cache_->rays, EndScreenPainter::PaintLightRays); }
+SpritePtr ArtBook::Trophy() const { return Lazy(cache_->trophy, EndScreenPainter::PaintTrophy); }
+SpritePtr ArtBook::Spark() const { return Lazy(cache_->spark, EndScreenPainter::PaintSpark); }
+SpritePtr ArtBook::Confetti() const { return Lazy(cache_->confetti, EndScreenPainter::PaintConfetti); }
+SpritePtr ArtBook::CelebrationShade() const { return Lazy(cache_->shade, EndScreenPainter::PaintCelebrationShade); }
 
 }  // namespace Quarn

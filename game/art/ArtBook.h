@@ -5,6 +5,7 @@
 // thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,22 @@ public:
     SpritePtr ToggleTrack() const;      // on/off switch groove, 9-sliced, tinted by the switch
     SpritePtr ToggleKnob() const;       // on/off switch knob
     SpritePtr TitleWord(int line) const;  // the game's name: "Quarn" (0), "Blocks" (1)
+
+    // --- end-of-match screens (UI sprites at 100 px per unit) ---
+    enum class ButtonTone { Green, Blue, Orange, Pink };
+    enum class EndIcon { Replay, Leaderboard, Star, Share, Video };
+    SpritePtr ActionButton() const;                 // glossy green capsule, 9-sliced
+    SpritePtr RoundButton(ButtonTone tone) const;   // glossy disc (Green reads as Blue)
+    SpritePtr Icon(EndIcon icon) const;             // white, for the buttons
+    SpritePtr CountdownDial() const;                // the continue screen's dial
+    SpritePtr GameOverTitle() const;                // "Game Over" banner
+    SpritePtr ContinueTitle() const;                // "Continue?" banner
+    SpritePtr CelebrationLetter(char letter) const; // one golden banner letter of the new-best title
+    SpritePtr LightRays() const;
+    SpritePtr Trophy() const;
+    SpritePtr Spark() const;            // a white streak, head up, tinted per firework
+    SpritePtr Confetti() const;         // white, tinted per scrap
+    SpritePtr CelebrationShade() const; // white veil, tinted black as the backdrop
 
 private:
     ArtBook();

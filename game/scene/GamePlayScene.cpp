@@ -20,6 +20,7 @@
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
+#include "game/screens/GUIHighscore.h"
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
 #include "game/screens/GUIPausePopup.h"
@@ -153,10 +154,11 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_Tutorial = MakeBehaviour<TutorialController>(scene, "TutorialController");
     gm->m_Score = score;
     gm->m_Menu = menu;
-    gm->m_GameOver = MakeBehaviour<GUIGameOver>(scene, "GUIGameOver");
-    gm->m_Continue = MakeBehaviour<GUIContinue>(scene, "GUIContinue");
+    gm->m_GameOver = GUIGameOver::Create(scene);
+    gm->m_Continue = GUIContinue::Create(scene);
     gm->m_Rating = MakeBehaviour<GUIRating>(scene, "GUIRating");
     gm->m_WaitingScreen = waiting;
+    gm->m_Highscore = GUIHighscore::Create(scene);
     gm->m_PausePopup = MakeBehaviour<GUIPausePopup>(scene, "GUIPausePopup");
     gm->m_Camera = camera;
     gm->m_Transition = transition;

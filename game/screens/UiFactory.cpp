@@ -52,4 +52,11 @@ engine::Text* AddLabel(engine::RectTransform& element, std::string text, float f
     return label;
 }
 
+engine::Text* AddOutlinedLabel(engine::RectTransform& element, std::string text, float fontSize, engine::Color outline) {
+    engine::Text* label = AddLabel(element, std::move(text), fontSize);
+    label->SetOutline(outline, 0.07f);
+    label->SetShadow(engine::Color(0.02f, 0.03f, 0.2f, 0.45f), {0, -0.06f});
+    return label;
+}
+
 }  // namespace Quarn::UiFactory

@@ -37,5 +37,7 @@ engine::Image* AddImage(engine::RectTransform& element, std::shared_ptr<engine::
                         engine::Color color = engine::Color::White());
 engine::Text* AddLabel(engine::RectTransform& element, std::string text, float fontSize,
                        engine::Color color = engine::Color::White());
+// A label with an outline of `outline` and a soft drop shadow, for titles and numbers.
+engine::Text* AddOutlinedLabel(engine::RectTransform& element, std::string text, float fontSize, engine::Color outline);
 
 }  // namespace Quarn::UiFactory

@@ -10,6 +10,7 @@
 #include "../services/FakeAdController.h"
 #include "../services/FakeServices.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/ui/Canvas.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
@@ -17,6 +18,9 @@
 #include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/screens/GUIContinue.h"
+#include "game/screens/GUIGameOver.h"
+#include "game/screens/GUIHighscore.h"
 #include "game/screens/GUIRating.h"
 #include "game/supply/BlockSpawner.h"
 
@@ -55,9 +59,19 @@ protected:
             for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y) n += gm().board()->GetElement(x, y)->IsFilled();
         return n;
     }
+    // A fresh launch on the same store, with no saved match and the end report of the last
+    // match cleared, as the next match's start would.
+    void Relaunch() {
+        world.reset();
+        store.DeleteKey(Consts::PREFS_BOARD_SAVED_DATA);
+        store.DeleteKey(Consts::PREFS_BLOCK_SAVED_DATA);
+        store.DeleteKey(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE);
+        world = std::make_unique<testing_support::GamePlayWorld>(store, 5);
+        ASSERT_GT(G().StepUntilPlaying(), 0);
+    }
     // Drops the first piece on the board centre and fills every other cell while it glides in:
     // once it lands nothing fits.
-    void ReachDeadEnd() {
+    void PlayToDeadEnd() {
         gm().SelectBlock(0, gm().spawner()->spawningPositions()[0]->position());
         for (int i = 0; i < 30; ++i) {
             gm().MoveBlock(0, kFingerUnderBoardCentre);
@@ -73,6 +87,9 @@ protected:
                 if (std::find(target.begin(), target.end(), e) == target.end()) e->FillWithData(green, false, false);
             }
         G().w.StepSeconds(1);
+    }
+    void ReachDeadEnd() {
+        PlayToDeadEnd();
         ASSERT_EQ(gm().pState(), GameState::Lose);
     }
 
@@ -208,6 +225,100 @@ TEST_F(Losing, ALoadedInterstitialHoldsTheGameOverScreenForAtMostASecond) {
     EXPECT_EQ(closed.size(), 1u) << "still waiting for it to close";
     G().w.StepSeconds(0.2f);
     EXPECT_EQ(closed.size(), 0u) << "gave up after a second";
+}
+
+TEST_F(Losing, TheGameOverScreenFollowsWithTheCelebrationOnlyForABestAndWhenSwitchedOn) {
+    struct Case {
+        const char* name;
+        int best;           // stored best before the match (-1: the match's own score)
+        bool celebration;   // the celebration switch
+        bool celebrates;
+    };
+    const Case cases[] = {{"below the best", 500, true, false},
+                          {"equal to the best", -1, true, true},
+                          {"switched off", -1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.SetInt(Consts::PREFS_HIGH_SCORE, c.best < 0 ? 0 : c.best);
+        store.SetInt(Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, c.celebration ? 1 : 0);
+        Relaunch();
+        ReachDeadEnd();
+        auto* celebration = G().w.scene.FindObjectOfType<Quarn::GUIHighscore>();
+        auto* gameOver = G().w.scene.FindObjectOfType<Quarn::GUIGameOver>();
+        ASSERT_NE(celebration, nullptr);
+        ASSERT_NE(gameOver, nullptr);
+        bool celebrated = false;
+        for (int i = 0; i < 60 * 15 && gameOver->animatorState() != Quarn::GUIGameOver::kShowState; ++i) {
+            G().w.Step();
+            celebrated |= celebration->isCelebrating();
+        }
+        EXPECT_EQ(gameOver->animatorState(), Quarn::GUIGameOver::kShowState);
+        EXPECT_EQ(celebrated, c.celebrates);
+        EXPECT_EQ(gameOver->highscore(), store.GetInt(Consts::PREFS_HIGH_SCORE, -1));
+        // The screen's replay button starts the next match.
+        gameOver->Replay();
+        G().w.StepSeconds(1);
+        EXPECT_EQ(gm().pState(), GameState::Playing);
+        EXPECT_FALSE(gameOver->m_Canvas->enabled()) << "the screen put itself away";
+    }
+}
+
+class Continuing : public Losing {
+protected:
+    void SetUp() override {
+        Losing::SetUp();
+        ads = testing_support::InstallFakeAds();
+        ads->rewarded = true;
+        screen = G().w.scene.FindObjectOfType<Quarn::GUIContinue>();
+        ASSERT_NE(screen, nullptr);
+    }
+    int Ends() {
+        int n = 0;
+        for (const auto& name : services.fake->EventNames()) n += name == "end_game";
+        return n;
+    }
+
+    testing_support::FakeAdController* ads = nullptr;
+    Quarn::GUIContinue* screen = nullptr;
+};
+
+TEST_F(Continuing, AWatchedVideoDealsThreeStarCellsAndPlayGoesOn) {
+    PlayToDeadEnd();  // the offer opens instead of the lose routine
+    ASSERT_TRUE(screen->isCountingDown());
+    EXPECT_EQ(gm().pState(), GameState::Playing);
+    EXPECT_FALSE(gm().input()->canTouch());
+    EXPECT_EQ(Ends(), 1) << "the match end is reported when the offer opens";
+    screen->WatchVideo();
+    G().w.Step(2);
+    EXPECT_FALSE(screen->isCountingDown());
+    EXPECT_EQ(ads->rewardedShown, 1);
+    EXPECT_FALSE(gm().placingBlock());
+    EXPECT_TRUE(gm().input()->canTouch());
+    for (int slot = 0; slot < 3; ++slot) {
+        Block* piece = gm().spawner()->GetBlock(slot);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->elementTransforms().size(), 1u);
+        EXPECT_EQ(piece->starWorldPositions().size(), 1u);
+    }
+    EXPECT_EQ(Filled(), kCells) << "the board is untouched";
+}
+
+TEST_F(Continuing, DecliningOrLettingItRunOutLosesTheMatchWithOneEndReport) {
+    for (bool decline : {true, false}) {
+        SCOPED_TRACE(decline ? "declined" : "ran out");
+        Relaunch();
+        ads = testing_support::InstallFakeAds();
+        ads->rewarded = true;
+        screen = G().w.scene.FindObjectOfType<Quarn::GUIContinue>();
+        services.fake->events.clear();
+        PlayToDeadEnd();  // the offer opens instead of the lose routine
+        ASSERT_TRUE(screen->isCountingDown());
+        if (decline) screen->NoThanks();
+        else G().w.StepSeconds(8);
+        G().w.Step(2);
+        EXPECT_EQ(gm().pState(), GameState::Lose);
+        EXPECT_EQ(Ends(), 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The screens as the player sees them, rendered headless at 540 x 960: the header over the
-// board, the loading screen at 60 % and a popup over the play screen. Set
+// board, the loading screen at 60 %, a popup over the play screen and the three end-of-match
+// screens (continue, game over, new best). Set
 // QUARN_SCREENS_PICTURES to a folder to keep the pictures (docs/screens-header.png and
 // docs/screens-loading.png come from here).
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
 #include "game/screens/BasePopup.h"
+#include "game/screens/GUIContinue.h"
+#include "game/screens/GUIGameOver.h"
+#include "game/screens/GUIHighscore.h"
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
 #include "game/screens/GUIToggle.h"
@@ -141,6 +145,54 @@ TEST_F(ScreensPicture, PopupDimsThePlayScreenUnderARoundedPanel) {
     const Rgba panel = f.At(270, 480);
     EXPECT_GT(panel.b, panel.r) << "the panel is the game's blue";
     EXPECT_GT(Brightness(panel), Brightness(dimmed) * 2);
+}
+
+// --- the end-of-match screens over the play screen ---
+
+TEST_F(ScreensPicture, ContinueOffersTheVideoOverTheDimmedBoard) {
+    BuildPlayScreen()->UpdateScore(1234, 2048, true);
+    Quarn::GUIContinue* screen = Quarn::GUIContinue::Create(f.world.scene);
+    screen->Configure();
+    screen->Show(1234, nullptr);
+    f.world.StepSeconds(2.5f);
+    f.Render();
+    Keep("screens-continue.png");
+
+    EXPECT_EQ(screen->m_TimeCountText->text(), "6");
+    const Rgba corner = f.At(20, 20);
+    EXPECT_LT(Brightness(corner), 200) << "the backdrop dims the play screen";
+    const Rgba button = f.At(270 - 120, 480 + (-20 - 330) / 2 - 25);  // the green button's lower body
+    EXPECT_GT(button.g, button.r + 40);
+    EXPECT_GT(button.g, button.b);
+}
+
+TEST_F(ScreensPicture, GameOverShowsTheFinalScoreAndTheButtons) {
+    BuildPlayScreen()->UpdateScore(1234, 2048, true);
+    Quarn::GUIGameOver* screen = Quarn::GUIGameOver::Create(f.world.scene);
+    screen->Configure();
+    screen->Show(1234, 2048);
+    f.world.StepSeconds(2.5f);
+    f.Render();
+    Keep("screens-game-over.png");
+
+    EXPECT_EQ(screen->m_CurrentScoreText->text(), "1234");
+    const Rgba replay = f.At(270 + 150, 480 - 370 / 2 - 30);
+    EXPECT_GT(replay.g, replay.r + 40) << "the replay button is green";
+    const Rgba rating = f.At(270, 480 - 650 / 2 - 30);
+    EXPECT_GT(rating.r, rating.b + 60) << "the rating button is orange";
+}
+
+TEST_F(ScreensPicture, NewBestCelebrationHasTheTrophyTitleAndFireworks) {
+    BuildPlayScreen()->UpdateScore(2048, 2048, true);
+    Quarn::GUIHighscore* screen = Quarn::GUIHighscore::Create(f.world.scene);
+    screen->Show(nullptr);
+    f.world.StepSeconds(1.1f);
+    f.Render();
+    Keep("screens-new-best.png");
+
+    const Rgba cup = f.At(270, 480 + 125 + 20);
+    EXPECT_GT(cup.r, 180) << "the trophy is gold";
+    EXPECT_GT(cup.r, cup.b + 60);
 }
 
 }  // namespace
