@@ -1,5 +1,7 @@
 #include "game/services/PlatformServices.h"
 
+#include "game/foundation/Logger.h"
+
 namespace Quarn {
 
 namespace {
@@ -24,6 +26,8 @@ const char* DependencyStatusName(DependencyStatus status) {
     }
     return "UnavailableOther";
 }
+
+void LocalServices::OpenUrl(std::string_view url) { Logger::d({"Open URL: ", url}); }
 
 IPlatformServices& Services() {
     static LocalServices local;

@@ -64,6 +64,8 @@ public:
                                         std::string_view currencyCode, const AttributionValues& values) = 0;
     // Tells the attribution service which host to use.
     virtual void SetAttributionHost(std::string_view hostPrefix, std::string_view hostName) = 0;
+    // Opens a web page or store page outside the game (the system browser).
+    virtual void OpenUrl(std::string_view url) = 0;
 };
 
 // Services that answer at once and keep nothing: what a machine without any outside service has.
@@ -78,6 +80,8 @@ public:
     void SendAttributionEvent(std::string_view, const AttributionValues&) override {}
     void SendAttributionRevenue(std::string_view, int, double, std::string_view, const AttributionValues&) override {}
     void SetAttributionHost(std::string_view, std::string_view) override {}
+    // Logs the address; the windowed app installs services that open it.
+    void OpenUrl(std::string_view url) override;
 };
 
 // The services in force: the installed ones, else a process-wide LocalServices.

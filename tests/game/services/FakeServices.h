@@ -34,6 +34,7 @@ struct FakeServices : Quarn::IPlatformServices {
     std::function<void()> pendingAds;
     std::vector<Event> events;
     std::vector<std::string> attribution;
+    std::vector<std::string> openedUrls;
 
     int PlayServicesResultCode() override {
         if (playServicesThrow) throw std::runtime_error("no services bridge");
@@ -60,6 +61,7 @@ struct FakeServices : Quarn::IPlatformServices {
     }
     void SendAttributionRevenue(std::string_view, int, double, std::string_view, const Quarn::AttributionValues&) override {}
     void SetAttributionHost(std::string_view, std::string_view) override {}
+    void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
 
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
