@@ -26,6 +26,8 @@ const Touch* Input::FindTouch(int fingerId) const {
 }
 
 void Input::BeginFrame(const Screen& /*screen*/) {
+    back_ = backPending_;
+    backPending_ = false;
     touches_.clear();
     // Fingers that ended last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return !f.down; });

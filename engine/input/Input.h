@@ -34,6 +34,8 @@ public:
     // The touch is lost (the app lost focus, the system took it): it ends as Canceled.
     void PointerCancel(int fingerId);
     void CancelAll();
+    // The back key (Escape on the desktop, the system back button on phones).
+    void PressBack() { backPending_ = true; }
     // Called by the scene at the start of each frame.
     void BeginFrame(const Screen& screen);
 
@@ -47,6 +49,8 @@ public:
     bool GetMouseButton(int button) const;
     bool GetMouseButtonUp(int button) const;
     Vec2 mousePosition() const { return mousePosition_; }
+    // The back key went down since the last frame.
+    bool backPressed() const { return back_; }
 
 private:
     enum class EventType { Down, Move, Up, Cancel };
@@ -67,6 +71,8 @@ private:
     std::vector<Finger> fingers_;    // fingers currently down, in touch-down order
     std::vector<Touch> touches_;     // this frame's touches
     Vec2 mousePosition_;
+    bool backPending_ = false;
+    bool back_ = false;
 };
 
 }  // namespace engine

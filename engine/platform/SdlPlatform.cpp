@@ -75,6 +75,9 @@ void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
     Input& in = scene.input();
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) in.PressBack();
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = true;

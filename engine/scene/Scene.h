@@ -111,6 +111,9 @@ public:
     void Focus(bool hasFocus);
     void Pause(bool paused);
     void Quit();
+    // Game code asks the app to close (a quit button); the app's loop closes as a player would.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Destroys every object (their OnDestroy runs); the scene is empty afterwards.
     void Shutdown();
 
@@ -134,6 +137,7 @@ public:
     int AddDestroyListener(std::function<void(SceneObject&)> listener);
 
 private:
+    bool quitRequested_ = false;
     friend class SceneObject;
     friend class Node;
     // Held while hooks run outside a frame (Awake, OnEnable from AddComponent or SetActive):

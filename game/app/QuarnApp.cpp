@@ -106,7 +106,7 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
     int status = 0;
     if (options.script.empty()) {
         int frames = options.frames >= 0 ? options.frames : 60;
-        for (int i = 0; i < frames && !g_stopRequested; ++i) step();
+        for (int i = 0; i < frames && !g_stopRequested && !scene.quitRequested(); ++i) step();
     } else {
         ScriptHost host;
         host.step = step;
@@ -120,7 +120,7 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
             status = outcome.status;
         }
         // Frames after the script only when asked for.
-        for (int i = 0; i < options.frames && !g_stopRequested; ++i) step();
+        for (int i = 0; i < options.frames && !g_stopRequested && !scene.quitRequested(); ++i) step();
     }
     if (!options.screenshot.empty() && !WriteScreenshot(renderer, scene, options.screenshot) && status == 0) status = 1;
     if (!options.dumpState.empty() && !WriteState(scene, options.dumpState) && status == 0) status = 1;
@@ -142,7 +142,7 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::Log::Info("Game running");
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    while (!g_stopRequested && platform.PumpEvents(scene)) {
+    while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
         uint64_t now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.

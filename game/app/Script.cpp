@@ -26,7 +26,7 @@ const std::map<std::string, Syntax>& Commands() {
         {"drag", {Kind::Drag, 4, 1, false}},           {"tap", {Kind::Tap, 2, 0, false}},
         {"pause", {Kind::Pause, 0, 0, false}},         {"resume", {Kind::Resume, 0, 0, false}},
         {"screenshot", {Kind::Screenshot, 0, 0, true}}, {"dump", {Kind::Dump, 0, 0, true}},
-        {"quit", {Kind::Quit, 0, 0, false}},
+        {"back", {Kind::Back, 0, 0, false}},           {"quit", {Kind::Quit, 0, 0, false}},
     };
     return commands;
 }

@@ -24,6 +24,7 @@ struct ScriptCommand {
         Resume,        // resume
         Screenshot,    // screenshot FILE
         Dump,          // dump FILE
+        Back,          // back (the back key: Escape, the phone's back button)
         Quit,          // quit
     };
     Kind kind = Kind::Quit;

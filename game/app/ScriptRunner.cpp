@@ -30,7 +30,8 @@ engine::Vec2 ToScreen(engine::Scene& scene, float x, float y) {
 
 ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& commands, ScriptHost& host,
                         const std::string& fileName) {
-    auto stopped = [&] { return host.stopRequested && *host.stopRequested; };
+    // The game may close itself too (its quit button).
+    auto stopped = [&] { return (host.stopRequested && *host.stopRequested) || scene.quitRequested(); };
     auto steps = [&](int n) {
         for (int i = 0; i < n && !stopped(); ++i) host.step();
     };
@@ -85,6 +86,10 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 break;
             case Kind::Dump:
                 if (!host.dump(c.path)) return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
+                break;
+            case Kind::Back:
+                input.PressBack();
+                steps(1);
                 break;
             case Kind::Quit: return {};
         }

@@ -45,6 +45,16 @@ TEST(InputTest, PressAndReleaseInOneFrameStillShowBothPhases) {
     EXPECT_EQ(PhaseOf(w, 0), TouchPhase::Ended);
 }
 
+TEST(InputTest, TheBackKeyCountsForExactlyOneFrame) {
+    TestWorld w;
+    w.input().PressBack();
+    EXPECT_FALSE(w.input().backPressed()) << "not before the next frame";
+    w.Step();
+    EXPECT_TRUE(w.input().backPressed());
+    w.Step();
+    EXPECT_FALSE(w.input().backPressed());
+}
+
 TEST(InputTest, LostFocusCancelsHeldTouches) {
     TestWorld w;
     w.input().PointerDown(3, {5, 5});

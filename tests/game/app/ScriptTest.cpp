@@ -27,6 +27,7 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
         "resume\n"
         "screenshot out.png\n"
         "dump state.json\n"
+        "back\n"
         "quit\n",
         "s.txt");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -35,7 +36,7 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::UntilPlaying, Kind::UntilPlaying, Kind::Wait, Kind::Frames, Kind::Press,
                                         Kind::Move, Kind::Release, Kind::Drag, Kind::Drag, Kind::Tap, Kind::FocusLost,
                                         Kind::FocusGained, Kind::Pause, Kind::Resume, Kind::Screenshot, Kind::Dump,
-                                        Kind::Quit}));
+                                        Kind::Back, Kind::Quit}));
     EXPECT_EQ(r.commands[2].line, 5);
     EXPECT_EQ(r.commands[4].numbers, (std::vector<float>{1, -2.5f}));
     EXPECT_EQ(r.commands[7].numbers.size(), 5u);
