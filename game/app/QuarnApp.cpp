@@ -1,3 +1,4 @@
+#include "game/app/DesktopServices.h"
 #include "game/app/QuarnApp.h"
 
 #include <SDL.h>
@@ -138,6 +139,11 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
+    // Pages open in the browser; restored when the window closes.
+    struct DesktopServicesScope {
+        std::unique_ptr<IPlatformServices> previous = InstallServices(std::make_unique<DesktopServices>());
+        ~DesktopServicesScope() { InstallServices(std::move(previous)); }
+    } desktopServices;
     StartGame(scene, options);
     engine::Log::Info("Game running");
     uint64_t last = SDL_GetPerformanceCounter();
