@@ -1,4 +1,3 @@
-#include "game/app/DesktopServices.h"
 #include "game/app/QuarnApp.h"
 
 #include <SDL.h>
@@ -23,6 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
+#include "game/app/DesktopServices.h"
 #include "game/app/Script.h"
 #include "game/app/ScriptRunner.h"
 #include "game/app/StateDump.h"
