@@ -12,6 +12,7 @@
 #include "game/art/EndScreenPainter.h"
 #include "game/art/LetteringPainter.h"
 #include "game/art/MarkerPainter.h"
+#include "game/art/PopupPainter.h"
 #include "game/art/UiPainter.h"
 
 namespace Quarn {
@@ -56,10 +57,15 @@ struct ArtBook::Cache {
     std::array<SpritePtr, 2> title;
     std::array<std::vector<SpritePtr>, 3> woody;  // one, two, three lines
     // End-of-match screens.
-    SpritePtr actionButton, dial, gameOverTitle, continueTitle, rays, trophy, spark, confetti, shade;
+    SpritePtr dial, gameOverTitle, continueTitle, rays, trophy, spark, confetti, shade;
     std::array<SpritePtr, 4> roundButtons;
     std::array<SpritePtr, 5> icons;
     std::map<char, SpritePtr> letters;
+    // Pause, rating and quit popups.
+    std::array<SpritePtr, 4> actionButtons;
+    std::array<SpritePtr, 5> popupIcons;
+    std::array<SpritePtr, 2> ratingStars;  // unlit, lit
+    SpritePtr pausedTitle, ratingTitle, quitTitle;
 
     const CellPainter& painter() {
         if (!cellPainter) cellPainter.emplace();
@@ -185,15 +191,19 @@ constexpr Tones kToneColours[] = {
 const LetteringPainter::LetterStyle kGameOverStyle{Color::Hex(0xffe36a), Color::Hex(0xff6a2a), Color::Hex(0x5a1030)};
 const LetteringPainter::LetterStyle kContinueStyle{Color::Hex(0x9ff0ff), Color::Hex(0x2f9bff), Color::Hex(0x141a5c)};
 const LetteringPainter::LetterStyle kNewBestStyle{Color::Hex(0xfff6a0), Color::Hex(0xffab1a), Color::Hex(0x5a1a6e)};
+const LetteringPainter::LetterStyle kPausedStyle{Color::Hex(0x9ff0ff), Color::Hex(0x2f9bff), Color::Hex(0x141a5c)};
+const LetteringPainter::LetterStyle kRatingStyle{Color::Hex(0xfff36a), Color::Hex(0xff9f1a), Color::Hex(0x5a1a3e)};
+const LetteringPainter::LetterStyle kQuitStyle{Color::Hex(0xffd0f4), Color::Hex(0xff4fa8), Color::Hex(0x4e0f4e)};
 
 }  // namespace
 
-SpritePtr ArtBook::ActionButton() const {
-    if (!cache_->actionButton) {
-        const Tones& t = kToneColours[size_t(ButtonTone::Green)];
-        cache_->actionButton = EndScreenPainter::PaintActionButton(t.light, t.base, t.dark);
-    }
-    return cache_->actionButton;
+SpritePtr ArtBook::ActionButton() const { return ActionButton(ButtonTone::Green); }
+
+SpritePtr ArtBook::ActionButton(ButtonTone tone) const {
+    const size_t i = size_t(tone);
+    auto& sprite = cache_->actionButtons[i];
+    if (!sprite) sprite = EndScreenPainter::PaintActionButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
+    return sprite;
 }
 
 SpritePtr ArtBook::RoundButton(ButtonTone tone) const {
@@ -235,5 +245,37 @@ SpritePtr ArtBook::Trophy() const { return Lazy(cache_->trophy, EndScreenPainter
 SpritePtr ArtBook::Spark() const { return Lazy(cache_->spark, EndScreenPainter::PaintSpark); }
 SpritePtr ArtBook::Confetti() const { return Lazy(cache_->confetti, EndScreenPainter::PaintConfetti); }
 SpritePtr ArtBook::CelebrationShade() const { return Lazy(cache_->shade, EndScreenPainter::PaintCelebrationShade); }
+
+// --- pause, rating and quit popups ---
+
+SpritePtr ArtBook::Icon(PopupIcon icon) const {
+    using PaintFn = SpritePtr (*)();
+    constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon, PopupPainter::PaintSoundOnIcon,
+                                     PopupPainter::PaintSoundOffIcon, PopupPainter::PaintPrivacyIcon,
+                                     PopupPainter::PaintExitIcon};
+    const size_t i = size_t(icon);
+    return Lazy(cache_->popupIcons[i], kPainters[i]);
+}
+
+SpritePtr ArtBook::RatingStar(bool lit) const {
+    auto& sprite = cache_->ratingStars[lit ? 1 : 0];
+    if (!sprite) sprite = PopupPainter::PaintRatingStar(lit);
+    return sprite;
+}
+
+SpritePtr ArtBook::PausedTitle() const {
+    if (!cache_->pausedTitle) cache_->pausedTitle = EndScreenPainter::PaintBannerWord("Paused", 170, kPausedStyle);
+    return cache_->pausedTitle;
+}
+
+SpritePtr ArtBook::RatingTitle() const {
+    if (!cache_->ratingTitle) cache_->ratingTitle = EndScreenPainter::PaintBannerWord("Rate Us", 160, kRatingStyle);
+    return cache_->ratingTitle;
+}
+
+SpritePtr ArtBook::QuitTitle() const {
+    if (!cache_->quitTitle) cache_->quitTitle = EndScreenPainter::PaintBannerWord("Quit?", 170, kQuitStyle);
+    return cache_->quitTitle;
+}
 
 }  // namespace Quarn

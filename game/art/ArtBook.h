@@ -68,6 +68,15 @@ public:
     SpritePtr Confetti() const;         // white, tinted per scrap
     SpritePtr CelebrationShade() const; // white veil, tinted black as the backdrop
 
+    // --- pause, rating and quit popups (UI sprites at 100 px per unit) ---
+    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit };
+    SpritePtr ActionButton(ButtonTone tone) const;  // the capsule in another tone
+    SpritePtr Icon(PopupIcon icon) const;           // white, for the buttons
+    SpritePtr RatingStar(bool lit) const;
+    SpritePtr PausedTitle() const;                  // "Paused" banner
+    SpritePtr RatingTitle() const;                  // "Rate Us" banner
+    SpritePtr QuitTitle() const;                    // "Quit?" banner
+
 private:
     ArtBook();
     struct Cache;

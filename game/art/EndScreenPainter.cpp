@@ -33,14 +33,6 @@ void Gloss(PixelCanvas& c, const Shape& body, engine::Rect band, float alpha) {
            Paint::Linear({0, band.y}, Color(1, 1, 1, alpha), {0, band.yMax()}, Color(1, 1, 1, alpha * 0.1f)), body);
 }
 
-// An icon shape in white with a soft shadow, on a 128 px canvas.
-std::shared_ptr<engine::Sprite> WhiteIcon(const Shape& icon) {
-    PixelCanvas c(128, 128);
-    c.DropShadow(icon, {0, 4}, 3, Color(0.02f, 0.03f, 0.2f, 0.4f));
-    c.Fill(icon, Paint::Linear({0, 16}, Color::White(), {0, 112}, Color::Hex(0xe4eaff)));
-    return c.ToSprite(kPpu);
-}
-
 // The point at `degrees` (counter-clockwise from +x, as seen) on a circle; canvas y runs down.
 Vec2 OnCircle(Vec2 centre, float radius, float degrees) {
     const float a = degrees * engine::kDeg2Rad;
@@ -54,6 +46,17 @@ void Twinkle(PixelCanvas& c, Vec2 at, float size) {
 }
 
 }  // namespace
+
+void DrawWhiteIcon(PixelCanvas& c, const Shape& icon) {
+    c.DropShadow(icon, {0, 4}, 3, Color(0.02f, 0.03f, 0.2f, 0.4f));
+    c.Fill(icon, Paint::Linear({0, 16}, Color::White(), {0, 112}, Color::Hex(0xe4eaff)));
+}
+
+std::shared_ptr<engine::Sprite> PaintWhiteIcon(const Shape& icon) {
+    PixelCanvas c(128, 128);
+    DrawWhiteIcon(c, icon);
+    return c.ToSprite(kPpu);
+}
 
 std::shared_ptr<engine::Sprite> PaintActionButton(Color light, Color base, Color dark) {
     PixelCanvas c(220, 150);
@@ -91,7 +94,7 @@ std::shared_ptr<engine::Sprite> PaintReplayIcon() {
     const float a = end * engine::kDeg2Rad;
     const Vec2 along{std::sin(a), std::cos(a)}, out{std::cos(a), -std::sin(a)};
     Shape head = Shape::Polygon({p + out * 21 - along * 6, p - out * 21 - along * 6, p + along * 22}, 2);
-    return WhiteIcon(arc.Union(head));
+    return PaintWhiteIcon(arc.Union(head));
 }
 
 std::shared_ptr<engine::Sprite> PaintLeaderboardIcon() {
@@ -99,23 +102,23 @@ std::shared_ptr<engine::Sprite> PaintLeaderboardIcon() {
                       .Union(Shape::RoundedRect({14, 52, 32, 52}, 6))
                       .Union(Shape::RoundedRect({82, 66, 32, 38}, 6));
     Shape crownStar = Shape::Star({64, 14}, 5, 12, 5, 0, 1);
-    return WhiteIcon(steps.Union(crownStar).Subtract(Shape::Circle({64, 48}, 7)));
+    return PaintWhiteIcon(steps.Union(crownStar).Subtract(Shape::Circle({64, 48}, 7)));
 }
 
-std::shared_ptr<engine::Sprite> PaintStarIcon() { return WhiteIcon(Shape::Star({64, 68}, 5, 52, 23, 0, 7)); }
+std::shared_ptr<engine::Sprite> PaintStarIcon() { return PaintWhiteIcon(Shape::Star({64, 68}, 5, 52, 23, 0, 7)); }
 
 std::shared_ptr<engine::Sprite> PaintShareIcon() {
     const Vec2 a{36, 64}, b{90, 34}, d{90, 94};
     Shape links = Shape::Capsule(a, b, 6).Union(Shape::Capsule(a, d, 6));
     Shape dots = Shape::Circle(a, 16).Union(Shape::Circle(b, 16)).Union(Shape::Circle(d, 16));
-    return WhiteIcon(links.Union(dots));
+    return PaintWhiteIcon(links.Union(dots));
 }
 
 std::shared_ptr<engine::Sprite> PaintVideoIcon() {
     Shape body = Shape::RoundedRect({12, 38, 74, 56}, 12);
     Shape lens = Shape::Polygon({{82, 66}, {118, 42}, {118, 90}}, 4);
     Shape reels = Shape::Circle({30, 26}, 13).Union(Shape::Circle({62, 26}, 13));
-    return WhiteIcon(body.Union(lens).Union(reels));
+    return PaintWhiteIcon(body.Union(lens).Union(reels));
 }
 
 std::shared_ptr<engine::Sprite> PaintCountdownDial() {

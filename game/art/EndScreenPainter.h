@@ -9,8 +9,13 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/Shape.h"
 #include "engine/render/Sprite.h"
 #include "game/art/LetteringPainter.h"
+
+namespace engine {
+class PixelCanvas;
+}
 
 namespace Quarn::EndScreenPainter {
 
@@ -19,6 +24,11 @@ namespace Quarn::EndScreenPainter {
 std::shared_ptr<engine::Sprite> PaintActionButton(engine::Color light, engine::Color base, engine::Color dark);
 // A 180 px disc in the three tones, with its lip and gloss.
 std::shared_ptr<engine::Sprite> PaintRoundButton(engine::Color light, engine::Color base, engine::Color dark);
+
+// `icon` in white with a soft shadow, drawn on `canvas` (128 px square for the icons below).
+void DrawWhiteIcon(engine::PixelCanvas& canvas, const engine::Shape& icon);
+// The same on a 128 px canvas of its own.
+std::shared_ptr<engine::Sprite> PaintWhiteIcon(const engine::Shape& icon);
 
 // White 128 px icons with a soft shadow, to sit on the buttons.
 std::shared_ptr<engine::Sprite> PaintReplayIcon();       // a circular arrow

@@ -17,6 +17,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
@@ -24,6 +25,7 @@
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
 #include "game/screens/GUIPausePopup.h"
+#include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
@@ -156,10 +158,10 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_Menu = menu;
     gm->m_GameOver = GUIGameOver::Create(scene);
     gm->m_Continue = GUIContinue::Create(scene);
-    gm->m_Rating = MakeBehaviour<GUIRating>(scene, "GUIRating");
+    gm->m_Rating = GUIRating::Create(scene);
     gm->m_WaitingScreen = waiting;
     gm->m_Highscore = GUIHighscore::Create(scene);
-    gm->m_PausePopup = MakeBehaviour<GUIPausePopup>(scene, "GUIPausePopup");
+    gm->m_PausePopup = GUIPausePopup::Create(scene);
     gm->m_Camera = camera;
     gm->m_Transition = transition;
     gm->m_StarProgressBar = starBar;
@@ -171,6 +173,10 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_BombHighlightTargetHandler = MakeBehaviour<BombHighlightTargetHandler>(scene, "BombHighlightTargetHandler");
     gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
     gm->m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect();
+    auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");
+    back->m_Rating = gm->m_Rating;
+    back->m_PausePopup = gm->m_PausePopup;
+    back->m_Quit = GUIQuit::Create(scene);
     if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
 }
 

@@ -1,22 +1,68 @@
-// GUIPausePopup is the pause menu (sound and music switches, replay, leaderboard). It is not
-// in the game yet: Show only counts the request, so the pause button does no harm meanwhile.
+// GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
+// button, replay, the sound switch (its button shows the switch's state), the leaderboard,
+// rating and the privacy policy. A small, faint row of three buttons restarts on the preset
+// boards of the video matches, for QA and recording. Every button plays the click sound first.
+// Touches on the board are off from Show until the popup has faded out.
 //
-// One per scene, authored in the game scene; the game manager borrows it.
+// One per scene; the game manager borrows it and opens it through ShowPausePopup. The popup's
+// object owns the buttons and images; this borrows them and shares the two sound sprites.
 #pragma once
 
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/render/Sprite.h"
+#include "game/board/PreloadGameType.h"
+#include "game/screens/BasePopup.h"
+
+namespace engine {
+class Image;
+class Scene;
+}  // namespace engine
 
 namespace Quarn {
 
-class GUIPausePopup : public BaseBehaviour {
+class GUIPausePopup : public BasePopup {
 public:
-    void Configure() { m_Configured = true; }
-    void Show() { ++m_ShowRequests; }
-    bool configured() const { return m_Configured; }
+    static constexpr int kSortingOrder = 60;
+
+    // --- authored ---
+    engine::Image* m_SoundImage = nullptr;  // the sound button's icon
+    std::shared_ptr<engine::Sprite> m_SoundOnSprite;
+    std::shared_ptr<engine::Sprite> m_SoundOffSprite;
+
+    using BasePopup::Show;
+    // Base fade-in; touches off; the sound button shows the switch's state.
+    void Show(Callback onCompleted) override;
+    // Base clean-up; touches on.
+    void OnHided() override;
+
+    // --- the buttons ---
+    void Resume();
+    // Closes and starts a new match on an empty board.
+    void Replay();
+    // Close and start a new match on the preset board and tray of video match 1, 2 or 3.
+    void ReplayVideo1();
+    void ReplayVideo2();
+    void ReplayVideo3();
+    // Flips the sound switch and shows its new state.
+    void SwitchSound();
+    void OpenLeaderboard();
+    // Opens the rating popup above this one.
+    void OpenRating();
+    // Opens the privacy policy in the system browser; the next focus loss is the policy page's.
+    void OpenPolicy();
+
+    // Show calls so far.
     int showRequests() const { return m_ShowRequests; }
 
+    // The popup on its own canvas, not configured yet.
+    static GUIPausePopup* Create(engine::Scene& scene);
+
+protected:
+    void ReleaseMembers() override;
+
 private:
-    bool m_Configured = false;
+    void ReplayWith(PreloadGameType preloadGameType);
+    void UpdateSoundSprite();
+
     int m_ShowRequests = 0;
 };
 

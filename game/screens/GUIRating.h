@@ -1,24 +1,74 @@
-// GUIRating asks the player to rate the game. It is not in the game yet: Show only counts the
-// request.
+// GUIRating asks the player to rate the game: five stars (all lit when it opens), a "Rate"
+// button and a "Later" one, on the shared popup base with its 0.2 s fades. Rating with five
+// stars opens the game's store page; fewer stars, or "Later", only close the popup. Touches
+// on the board are off while it is open; it switches them back on when it closes only when
+// nothing else is open below it (a Normal opening), since the pause popup or the game-over
+// screen it was opened from keeps them off.
 //
-// One per scene, authored in the game scene; the game manager borrows it.
+// One per scene; the game manager borrows it. The popup's object owns the star buttons and
+// the other parts; this borrows them.
 #pragma once
 
-#include "game/foundation/BaseBehaviour.h"
+#include <array>
+
+#include "game/screens/BasePopup.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace Quarn {
 
-class GUIRating : public BaseBehaviour {
+class GUIRatingStarButton;
+
+class GUIRating : public BasePopup {
 public:
+    // Where the popup was opened from.
     enum class Type { Normal = 0, FromGameOver = 1, FromPause = 2 };
 
-    void Configure() { m_Configured = true; }
-    void Show(Type /*type*/) { ++m_ShowRequests; }
-    bool configured() const { return m_Configured; }
+    static constexpr int kStarCount = 5;
+    // Above the game-over screen (100) and the new-best celebration (120).
+    static constexpr int kSortingOrder = 130;
+
+    // --- authored: the stars in order from the first ---
+    std::array<GUIRatingStarButton*, kStarCount> _starButtons{};
+
+    // The base's set-up, and the star buttons looked up when not wired.
+    void Configure() override;
+    using BasePopup::Show;
+    // Remembers where the popup is opened from, then Show().
+    void Show(Type type);
+    // Base fade-in; touches off; five stars selected, every star lit and told to report here.
+    void Show(Callback onCompleted) override;
+    // A star was pressed: it and the stars before it light up; click sound.
+    void HandleOnStarButtonPressed(int starIndex);
+    // Click sound; with five stars the store page opens; the popup closes in every case.
+    void Rate();
+    // Click sound; closes.
+    void RemindLaterPressed();
+    using BasePopup::Hide;
+    // Base fade-out; the stars stop reporting; click sound.
+    void Hide(Callback onCompleted) override;
+    // Base clean-up; touches on after a Normal opening only.
+    void OnHided() override;
+
+    int currentSelectedStar() const { return _currentSelectedStar; }
+    Type type() const { return _type; }
+    // Show(type) calls so far.
     int showRequests() const { return m_ShowRequests; }
 
+    // The popup on its own canvas, not configured yet.
+    static GUIRating* Create(engine::Scene& scene);
+
+protected:
+    void ReleaseMembers() override;
+
 private:
-    bool m_Configured = false;
+    void FindStarButtons();
+    void LightStars(int count);
+
+    int _currentSelectedStar = kStarCount;
+    Type _type = Type::Normal;
     int m_ShowRequests = 0;
 };
 

@@ -1,6 +1,6 @@
 // The screens as the player sees them, rendered headless at 540 x 960: the header over the
 // board, the loading screen at 60 %, a popup over the play screen and the three end-of-match
-// screens (continue, game over, new best). Set
+// screens (continue, game over, new best), and the pause, rating and quit popups. Set
 // QUARN_SCREENS_PICTURES to a folder to keep the pictures (docs/screens-header.png and
 // docs/screens-loading.png come from here).
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "game/art/ArtBook.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
@@ -26,6 +27,10 @@
 #include "game/screens/GUIHighscore.h"
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
+#include "game/screens/GUIPausePopup.h"
+#include "game/screens/GUIQuit.h"
+#include "game/screens/GUIRating.h"
+#include "game/screens/GUIRatingStarButton.h"
 #include "game/screens/GUIToggle.h"
 #include "game/screens/StretchSpriteRenderer.h"
 #include "game/screens/UiFactory.h"
@@ -193,6 +198,59 @@ TEST_F(ScreensPicture, NewBestCelebrationHasTheTrophyTitleAndFireworks) {
     const Rgba cup = f.At(270, 480 + 125 + 20);
     EXPECT_GT(cup.r, 180) << "the trophy is gold";
     EXPECT_GT(cup.r, cup.b + 60);
+}
+
+// --- the pause, rating and quit popups over the play screen ---
+
+TEST_F(ScreensPicture, PausePopupLeadsWithResumeAndShowsTheSoundSwitchOff) {
+    BuildPlayScreen()->UpdateScore(128, 2048, true);
+    Quarn::PrefsUtils::SetBool(Quarn::Consts::PREFS_SOUND_SWITCH, false);
+    Quarn::GUIPausePopup* popup = Quarn::GUIPausePopup::Create(f.world.scene);
+    popup->Configure();
+    popup->Show();
+    f.world.StepSeconds(0.3f);
+    f.Render();
+    Keep("screens-pause.png");
+
+    EXPECT_EQ(popup->m_SoundImage->sprite(), popup->m_SoundOffSprite);
+    const Rgba resume = f.At(270 + 150, 480 + 320 / 2 - 30);
+    EXPECT_GT(resume.g, resume.r + 40) << "the resume button is green";
+    const Rgba replay = f.At(270 + 150, 480 + 100 / 2 - 25);
+    EXPECT_GT(replay.b, replay.r + 60) << "the replay button is blue";
+}
+
+TEST_F(ScreensPicture, RatingPopupLightsTheChosenStarsOverTheGameOverScreen) {
+    BuildPlayScreen()->UpdateScore(1234, 2048, true);
+    Quarn::GUIGameOver* gameOver = Quarn::GUIGameOver::Create(f.world.scene);
+    gameOver->Configure();
+    gameOver->Show(1234, 2048);
+    Quarn::GUIRating* popup = Quarn::GUIRating::Create(f.world.scene);
+    popup->Configure();
+    popup->Show(Quarn::GUIRating::Type::FromGameOver);
+    f.world.StepSeconds(0.3f);
+    popup->_starButtons[3]->OnPressed();
+    f.world.StepSeconds(2.5f);
+    f.Render();
+    Keep("screens-rating.png");
+
+    EXPECT_EQ(popup->currentSelectedStar(), 4);
+    const int starY = 480 + 80 / 2;
+    const Rgba lit = f.At(270 + 170 / 2, starY), unlit = f.At(270 + 2 * 170 / 2, starY);
+    EXPECT_GT(lit.r, 200) << "a lit star is gold";
+    EXPECT_GT(unlit.b, unlit.r + 40) << "an unlit star is a dark hollow";
+}
+
+TEST_F(ScreensPicture, QuitPanelAsksWithItsTwoButtons) {
+    BuildPlayScreen()->UpdateScore(128, 2048, true);
+    Quarn::GUIQuit* quit = Quarn::GUIQuit::Create(f.world.scene);
+    quit->Show();
+    f.world.StepSeconds(1.2f);
+    f.Render();
+    Keep("screens-quit.png");
+
+    EXPECT_EQ(quit->state(), Quarn::GUIQuit::State::SHOWING);
+    const Rgba play = f.At(270 + 100, 480 - 120 / 2 - 20);
+    EXPECT_GT(play.g, play.r + 40) << "the play-on button is green";
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// BackKeyHandler answers the back key (Escape on the desktop, the back button on phones) the
+// way players expect: it closes the popup on top, and with none open it asks whether to quit.
+// A second press while the quit panel is up takes it away again.
+//
+// One per scene; it borrows the popups it closes.
+#pragma once
+
+#include "game/foundation/BaseBehaviour.h"
+
+namespace Quarn {
+
+class GUIPausePopup;
+class GUIQuit;
+class GUIRating;
+
+class BackKeyHandler : public BaseBehaviour {
+public:
+    GUIRating* m_Rating = nullptr;
+    GUIPausePopup* m_PausePopup = nullptr;
+    GUIQuit* m_Quit = nullptr;
+
+    void Update() override;
+
+protected:
+    void ReleaseMembers() override;
+};
+
+}  // namespace Quarn

@@ -1,0 +1,208 @@
+#include "game/screens/GUIPausePopup.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/render/Text.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/art/ArtBook.h"
+#include "game/match/GameManager.h"
+#include "game/match/PlayerInput.h"
+#include "game/screens/CanvasResize.h"
+#include "game/screens/GUIRating.h"
+#include "game/screens/StoreLinks.h"
+#include "game/screens/UiFactory.h"
+#include "game/services/PlatformServices.h"
+#include "game/sound/SoundManager.h"
+
+namespace Quarn {
+
+namespace {
+
+void EnableBoardTouch(bool enable) {
+    if (PlayerInput* input = GameManager::Instance()->input()) input->EnableTouch(enable);
+}
+
+void Click() { SoundManager::Instance()->PlayClick(); }
+
+}  // namespace
+
+void GUIPausePopup::Show(Callback onCompleted) {
+    ++m_ShowRequests;
+    BasePopup::Show(std::move(onCompleted));
+    EnableBoardTouch(false);
+    UpdateSoundSprite();
+}
+
+void GUIPausePopup::OnHided() {
+    BasePopup::OnHided();
+    EnableBoardTouch(true);
+}
+
+void GUIPausePopup::Resume() {
+    Click();
+    Hide();
+}
+
+void GUIPausePopup::Replay() { ReplayWith(PreloadGameType::CLASSIC); }
+void GUIPausePopup::ReplayVideo1() { ReplayWith(PreloadGameType::VIDEO_1); }
+void GUIPausePopup::ReplayVideo2() { ReplayWith(PreloadGameType::VIDEO_2); }
+void GUIPausePopup::ReplayVideo3() { ReplayWith(PreloadGameType::VIDEO_3); }
+
+void GUIPausePopup::ReplayWith(PreloadGameType preloadGameType) {
+    Click();
+    Hide();
+    GameManager::Instance()->Replay(preloadGameType);
+}
+
+// The click comes first, so switching off is still heard and switching on is not.
+void GUIPausePopup::SwitchSound() {
+    Click();
+    SoundManager::Instance()->SwitchSound();
+    UpdateSoundSprite();
+}
+
+void GUIPausePopup::OpenLeaderboard() {
+    Click();
+    GameManager::Instance()->ShowLeaderboard();
+}
+
+void GUIPausePopup::OpenRating() {
+    Click();
+    GameManager::Instance()->ShowRating(int(GUIRating::Type::FromPause));
+}
+
+void GUIPausePopup::OpenPolicy() {
+    Click();
+    GameManager::Instance()->SetScreenType(ScreenType::POLICY);
+    Services().OpenUrl(StoreLinks::kPrivacyPolicyUrl);
+}
+
+void GUIPausePopup::UpdateSoundSprite() {
+    if (m_SoundImage) m_SoundImage->SetSprite(SoundManager::Instance()->IsSoundOn() ? m_SoundOnSprite : m_SoundOffSprite);
+}
+
+void GUIPausePopup::ReleaseMembers() {
+    m_SoundImage = nullptr;
+    m_SoundOnSprite = nullptr;
+    m_SoundOffSprite = nullptr;
+    BasePopup::ReleaseMembers();
+}
+
+// --- the authored popup ---
+
+namespace {
+
+using Press = void (GUIPausePopup::*)();
+using Tone = ArtBook::ButtonTone;
+
+constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
+constexpr engine::Vec2 kPanelSize{900, 1280};
+
+engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
+                                  engine::Vec2 size, SpritePtr face, GUIPausePopup& popup, Press press) {
+    engine::RectTransform* rect = UiFactory::MakeElement(scene, parent, name, {0.5f, 0.5f}, at, size);
+    UiFactory::AddImage(*rect, std::move(face));
+    rect->sceneObject().AddComponent<engine::Button>()->AddListener([&popup, press] { (popup.*press)(); });
+    return rect;
+}
+
+engine::Image* AddIcon(engine::Scene& scene, engine::RectTransform& button, SpritePtr icon, engine::Vec2 at, float size) {
+    engine::RectTransform* glyph = UiFactory::MakeElement(scene, button.node(), "Icon", {0.5f, 0.5f}, at, {size, size});
+    engine::Image* image = UiFactory::AddImage(*glyph, std::move(icon));
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A wide capsule with its icon at the left and its word beside it.
+void BuildCapsule(engine::Scene& scene, engine::Node& panel, const char* name, float y, float height, Tone tone,
+                  SpritePtr icon, const char* word, engine::Color wordOutline, GUIPausePopup& popup, Press press) {
+    const float width = 660;
+    engine::RectTransform* button = MakeButton(scene, panel, name, {0, y}, {width, height},
+                                               ArtBook::Shared().ActionButton(tone), popup, press);
+    AddIcon(scene, *button, std::move(icon), {-width * 0.31f, 8}, height * 0.6f);
+    engine::RectTransform* label = UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {55, 8},
+                                                          {420, height * 0.65f});
+    UiFactory::AddOutlinedLabel(*label, word, height * 0.43f, wordOutline);
+}
+
+void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
+    const ArtBook& art = ArtBook::Shared();
+    struct Tool {
+        const char* name;
+        const char* caption;
+        Tone tone;
+        SpritePtr icon;
+        Press press;
+    };
+    const Tool tools[] = {
+        {"SoundButton", "Sound", Tone::Pink, art.Icon(ArtBook::PopupIcon::SoundOn), &GUIPausePopup::SwitchSound},
+        {"LeaderboardButton", "Ranking", Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
+         &GUIPausePopup::OpenLeaderboard},
+        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating},
+    };
+    constexpr float kSpacing = 250, kY = -140, kSize = 190;
+    for (int i = 0; i < 3; ++i) {
+        const Tool& t = tools[i];
+        const float x = float(i - 1) * kSpacing;
+        engine::RectTransform* button =
+            MakeButton(scene, panel, t.name, {x, kY}, {kSize, kSize}, art.RoundButton(t.tone), popup, t.press);
+        engine::Image* icon = AddIcon(scene, *button, t.icon, {0, 6}, 116);
+        if (i == 0) popup.m_SoundImage = icon;
+        engine::RectTransform* caption =
+            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 135}, {240, 60});
+        UiFactory::AddLabel(*caption, t.caption, 40, kPale);
+    }
+}
+
+void BuildPolicyLink(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
+    engine::RectTransform* link = MakeButton(scene, panel, "PolicyButton", {0, -420}, {480, 90}, nullptr, popup,
+                                             &GUIPausePopup::OpenPolicy);
+    link->sceneObject().GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));  // the touch area
+    AddIcon(scene, *link, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), {-175, 0}, 64)->SetColor(kPale);
+    engine::RectTransform* label = UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
+    UiFactory::AddLabel(*label, "Privacy Policy", 42, kPale);
+}
+
+// The QA row: small and faint at the foot of the panel, out of a player's way.
+void BuildVideoReplayRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
+    const Press presses[] = {&GUIPausePopup::ReplayVideo1, &GUIPausePopup::ReplayVideo2, &GUIPausePopup::ReplayVideo3};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "ReplayVideo" + std::to_string(i + 1) + "Button";
+        engine::RectTransform* button =
+            MakeButton(scene, panel, name.c_str(), {float(i - 1) * 120, 0}, {100, 56}, ArtBook::Shared().ProgressTrack(),
+                       popup, presses[i]);
+        button->SetAnchors({0.5f, 0}, {0.5f, 0});
+        button->SetAnchoredPosition({float(i - 1) * 120, 62});
+        button->sceneObject().GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0.45f));
+        engine::RectTransform* label = UiFactory::MakeStretched(scene, button->node(), "Label");
+        UiFactory::AddLabel(*label, "V" + std::to_string(i + 1), 28, kPale.WithAlpha(0.6f));
+    }
+}
+
+}  // namespace
+
+GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
+    const ArtBook& art = ArtBook::Shared();
+    auto* popup = BasePopup::Create<GUIPausePopup>(scene, "GUIPausePopup", kPanelSize, kSortingOrder);
+    popup->sceneObject().AddComponent<CanvasResize>();
+    popup->m_SoundOnSprite = art.Icon(ArtBook::PopupIcon::SoundOn);
+    popup->m_SoundOffSprite = art.Icon(ArtBook::PopupIcon::SoundOff);
+    engine::Node& panel = *popup->node().Find("Contents");
+    engine::RectTransform* title = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -10}, {760, 220});
+    UiFactory::AddImage(*title, art.PausedTitle())->SetPreserveAspect(true);
+    BuildCapsule(scene, panel, "ResumeButton", 320, 200, Tone::Green, art.Icon(ArtBook::PopupIcon::Resume), "Resume",
+                 engine::Color::Hex(0x137a3a), *popup, &GUIPausePopup::Resume);
+    BuildCapsule(scene, panel, "ReplayButton", 100, 170, Tone::Blue, art.Icon(ArtBook::EndIcon::Replay), "Replay",
+                 engine::Color::Hex(0x1a3d9a), *popup, &GUIPausePopup::Replay);
+    BuildToolRow(scene, panel, *popup);
+    BuildPolicyLink(scene, panel, *popup);
+    BuildVideoReplayRow(scene, panel, *popup);
+    return popup;
+}
+
+}  // namespace Quarn

@@ -1,0 +1,67 @@
+// GUIQuit is the panel asking whether to leave the application: it slides in from the left
+// over a dim backdrop and pops its buttons in one after another with a squash and stretch;
+// leaving, the buttons pop out from the last to the first before the panel slides away.
+// Resume closes it; Quit asks the app to close as a player would. The back key opens it
+// (BackKeyHandler).
+//
+// A scene behaviour on its own canvas; its object owns the panel, backdrop and buttons, and
+// this borrows them.
+#pragma once
+
+#include <vector>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "game/foundation/BaseBehaviour.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Scene;
+}  // namespace engine
+
+namespace Quarn {
+
+class GUIQuit : public BaseBehaviour {
+public:
+    enum class State { SHOWING = 0, HIDING = 1 };
+
+    static constexpr int kSortingOrder = 140;
+    static constexpr float kParkedX = -1000;  // the panel's anchored x while away
+    static constexpr float kSlideTime = 0.5f;
+    static constexpr float kShadowAlpha = 0.7f;
+    static constexpr float kButtonStagger = 0.2f;
+    static constexpr float kPopStepTime = 0.1f;
+    static constexpr float kButtonRestScale = 0.75f;
+
+    // --- authored ---
+    engine::RectTransform* m_ContainerRectTrans = nullptr;  // the panel
+    engine::Image* m_ShadowImage = nullptr;                 // the backdrop
+    std::vector<engine::RectTransform*> m_ButtonTransArray;  // the buttons, in order
+    engine::EaseFunction m_OutBackEase = engine::ease::OutBack;
+    engine::EaseFunction m_InBackEase = engine::ease::InBack;
+
+    // Slides the panel in and pops the buttons in; SHOWING once it has all played.
+    void Show();
+    // Pops the buttons out, last first, and slides the panel away; HIDING once it has all played.
+    void Hide();
+    void Resume() { Hide(); }
+    // Ends the application.
+    void Quit();
+
+    State state() const { return m_State; }
+
+    // The panel on its own canvas, away and hidden.
+    static GUIQuit* Create(engine::Scene& scene);
+
+protected:
+    void ReleaseMembers() override;
+
+private:
+    void Restart(engine::Sequence sequence);
+
+    State m_State = State::HIDING;
+    engine::Sequence m_Sequence;
+};
+
+}  // namespace Quarn
