@@ -42,6 +42,11 @@ std::optional<TutorialData> TutorialController::LoadStep(const char* name) {
         }
         step.targetPositions.push_back({t["coordX"].get<int>(), t["coordY"].get<int>()});
     }
+    if (step.targetPositions.empty()) {
+        // Nothing could ever be dropped on the step: the player would be stuck on it.
+        Logger::e({"Tutorial step has no target cells: ", name});
+        return std::nullopt;
+    }
     Logger::d("Target: " + targets.dump());
     return step;
 }

@@ -89,4 +89,23 @@ TEST_F(TutorialStep, OnlyTheTargetTakesThePieceAndTheLastStepStartsTheFirstMatch
     EXPECT_EQ(services.fake->EventNames(), expected);
 }
 
+// Steps that cannot be played are left out; the tutorial goes on with the others.
+TEST(TutorialSteps, MissingBrokenOrTargetlessStepsAreSkipped) {
+    testing_support::ScratchDir dir;
+    for (const auto& entry : fs::directory_iterator(engine::TextResources::DefaultFolder()))
+        fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+    testing_support::WriteBytes(dir.path() / "Board_Tutorial_1", "{ not json");
+    testing_support::WriteBytes(dir.path() / "Board_Tutorial_2", R"({"board": {}, "blocks": {}, "targetPositions": []})");
+    testing_support::WriteBytes(dir.path() / "Board_Tutorial_3", kStep);
+    engine::TextResources resources{dir.path().string()};
+    engine::MemoryPreferenceStore store;
+    testing_support::GamePlayWorld g(store, 7, 1080, 1920, Quarn::AppOptions{}, &resources);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    ASSERT_TRUE(g.gm()->currentTutorialData().has_value());
+    EXPECT_EQ(g.gm()->currentTutorialData()->targetPositions.size(), 1u) << "the third file's step";
+    EXPECT_EQ(g.gm()->tutorial()->pTutorialQueueCount(), 0);
+    EXPECT_GE(g.LogIndex("Tutorial step is not a JSON object:  Board_Tutorial_1"), 0);
+    EXPECT_GE(g.LogIndex("Tutorial step has no target cells:  Board_Tutorial_2"), 0);
+}
+
 }  // namespace
