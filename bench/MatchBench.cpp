@@ -57,13 +57,17 @@ struct Match {
         return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == Quarn::GameState::Playing;
     }
     GameManager& gm() { return *GameManager::Instance(); }
+    // Picks up the first tray piece; returns the finger position holding it over cell (4, 4).
+    Vec3 HoldFirstPiece() {
+        gm().SelectBlock(0, gm().spawner()->spawningPositions()[0]->position());
+        return gm().board()->GetWorldPositionByGridIndex(4, 4) - Vec3{0, Quarn::Block::kLift, 0};
+    }
 };
 
 void BM_HeldPieceMoveFrame(benchmark::State& state) {
     Match m;
     GameManager& gm = m.gm();
-    gm.SelectBlock(0, gm.spawner()->spawningPositions()[0]->position());
-    const Vec3 base = gm.board()->GetWorldPositionByGridIndex(4, 4) - Vec3{0, Quarn::Block::kLift, 0};
+    const Vec3 base = m.HoldFirstPiece();
     int frame = 0;
     for (auto _ : state) {
         // Sweep the finger across the board, a cell every few frames.
@@ -78,8 +82,7 @@ BENCHMARK(BM_HeldPieceMoveFrame)->Unit(benchmark::kMicrosecond);
 void BM_HeldPieceMoveOnly(benchmark::State& state) {
     Match m;
     GameManager& gm = m.gm();
-    gm.SelectBlock(0, gm.spawner()->spawningPositions()[0]->position());
-    const Vec3 base = gm.board()->GetWorldPositionByGridIndex(4, 4) - Vec3{0, Quarn::Block::kLift, 0};
+    const Vec3 base = m.HoldFirstPiece();
     int frame = 0;
     for (auto _ : state) {
         gm.MoveBlock(0, base + Vec3{float((frame / 4) % 9) - 4, 0, 0});

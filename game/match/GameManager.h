@@ -8,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -218,8 +217,8 @@ private:
     engine::Routine DoLoseGame();
     engine::Routine DoReplay(PreloadGameType preloadGameType);
     engine::Routine DoReplayAfterGameOver();
-    void ShowHighscoreCelebration(std::function<void()> onCompleted);
-    void ShowGameOverScreen(int score, int highscore);
+    // Touch on, a fresh tray, and the start of the next match: how both replays end.
+    void BeginNewMatch();
     engine::Routine WaitForRemoteFetch();
     engine::Routine WaitForQueuedAnalytics();
     void InitFirebase();

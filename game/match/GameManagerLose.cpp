@@ -9,6 +9,8 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/screens/GUIGameOver.h"
+#include "game/screens/GUIHighscore.h"
 #include "game/screens/GUIRating.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -64,10 +66,10 @@ engine::Routine GameManager::DoLoseGame() {
 
     if (score == highscore && m_Highscore && PrefsUtils::GetBool(Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, true)) {
         m_CelebrationDone = false;
-        ShowHighscoreCelebration([this] { m_CelebrationDone = true; });
+        m_Highscore->Show([this] { m_CelebrationDone = true; });
         co_await Until([this] { return m_CelebrationDone; });
     }
-    ShowGameOverScreen(score, highscore);
+    if (m_GameOver) m_GameOver->Show(score, highscore);
 }
 
 void GameManager::Replay(PreloadGameType preloadGameType) {
@@ -87,17 +89,22 @@ engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
     co_await Until([this] { return m_ReplayBoardDone; });
 
     SoundManager::Instance()->PlayStartGame();
+    BeginNewMatch();
+    m_State = GameState::Playing;
+    m_TaskState = TaskState::Idle;
+}
+
+void GameManager::BeginNewMatch() {
     EnableTouch(true);
     m_CanPlaceBlock = true;
     m_PlacingBlock = false;
     m_PlacedBlockCount = 0;
+    // With the saved tray erased this deals a new tray, or the preset tray of a video replay.
     if (m_Spawner) {
         m_Spawner->LoadSavedBlocks();
         m_Spawner->ShowBlocks();
     }
     LogEventStartMatch();
-    m_State = GameState::Playing;
-    m_TaskState = TaskState::Idle;
 }
 
 void GameManager::ReplayAfterGameOver() { StartRoutine(DoReplayAfterGameOver()); }
@@ -108,15 +115,7 @@ engine::Routine GameManager::DoReplayAfterGameOver() {
     if (m_Score) m_Score->Reset(false);
     co_await engine::NextFrame();
 
-    EnableTouch(true);
-    m_CanPlaceBlock = true;
-    m_PlacingBlock = false;
-    m_PlacedBlockCount = 0;
-    if (m_Spawner) {
-        m_Spawner->LoadSavedBlocks();
-        m_Spawner->ShowBlocks();
-    }
-    LogEventStartMatch();
+    BeginNewMatch();
 
     if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_RATING_POPUP, true) &&
         PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0) > kRatingAfterMatches &&

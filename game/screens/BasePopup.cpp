@@ -1,5 +1,7 @@
 #include "game/screens/BasePopup.h"
 
+#include <utility>
+
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -77,7 +79,7 @@ void BasePopup::Show(Callback onCompleted) {
         m_PendingCallback = std::move(onCompleted);
         m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, ANIMATION_DURATION).OnComplete([this] {
             OnShown();
-            if (Callback done = TakePending()) done();
+            if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
         });
     }
     if (superseded) superseded();
@@ -94,21 +96,15 @@ void BasePopup::Hide(Callback onCompleted) {
         m_PendingCallback = std::move(onCompleted);
         m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, 0, ANIMATION_DURATION).OnComplete([this] {
             OnHided();
-            if (Callback done = TakePending()) done();
+            if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
         });
     }
     if (superseded) superseded();
 }
 
-BasePopup::Callback BasePopup::TakePending() {
-    Callback pending = std::move(m_PendingCallback);
-    m_PendingCallback = nullptr;
-    return pending;
-}
-
 BasePopup::Callback BasePopup::TakeSuperseded() {
     KillFades();
-    return TakePending();
+    return std::exchange(m_PendingCallback, nullptr);
 }
 
 void BasePopup::OnHided() {

@@ -79,9 +79,8 @@ private:
     void SetCanvasEnabled(bool enabled);
     void ParkPanel();
     void KillFades();
-    // The callback of the fade in flight, taken out so it runs once; TakeSuperseded also stops
-    // that fade, for a Show or Hide that replaces it.
-    Callback TakePending();
+    // Stops the fade in flight, for a Show or Hide that replaces it, and hands back its
+    // caller's callback so that it still runs once.
     Callback TakeSuperseded();
 
     float m_ScreenWidth = 0;

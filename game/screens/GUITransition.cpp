@@ -1,5 +1,7 @@
 #include "game/screens/GUITransition.h"
 
+#include <utility>
+
 #include "engine/scene/Scene.h"
 #include "engine/tween/ComponentShortcuts.h"
 #include "engine/tween/TweenManager.h"
@@ -21,7 +23,7 @@ void GUITransition::Show(Callback onCompleted) {
     m_ShadowImage->SetEnabled(true);
     m_PendingCallback = std::move(onCompleted);
     m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 1, ANIMATION_DURATION).OnComplete([this] {
-        if (Callback done = TakePending()) done();
+        if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
     });
     if (superseded) superseded();
 }
@@ -31,22 +33,16 @@ void GUITransition::Hide(Callback onCompleted) {
     Callback superseded = TakeSuperseded();
     m_PendingCallback = std::move(onCompleted);
     m_Fade = engine::DOFade(scene().tweens(), *m_ShadowImage, 0, ANIMATION_DURATION).OnComplete([this] {
-        if (Callback done = TakePending()) done();
+        if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
         if (m_ShadowImage) m_ShadowImage->SetEnabled(false);
     });
     if (superseded) superseded();
 }
 
-GUITransition::Callback GUITransition::TakePending() {
-    Callback pending = std::move(m_PendingCallback);
-    m_PendingCallback = nullptr;
-    return pending;
-}
-
 GUITransition::Callback GUITransition::TakeSuperseded() {
     // A fade still running must not finish the new one; its caller is told it is over.
     m_Fade.Kill();
-    return TakePending();
+    return std::exchange(m_PendingCallback, nullptr);
 }
 
 void GUITransition::ReleaseMembers() {

@@ -37,7 +37,7 @@ protected:
     void ReleaseMembers() override;
 
 private:
-    Callback TakePending();
+    // Stops the fade in flight and hands back its caller's callback, so it still runs once.
     Callback TakeSuperseded();
 
     engine::Tween m_Fade;

@@ -1,5 +1,7 @@
 #include "game/services/AnalyticsHelper.h"
 
+#include <utility>
+
 #include "game/foundation/Logger.h"
 
 namespace Vantor::Analytics {
@@ -33,8 +35,7 @@ void AnalyticsHelper::FirebaseLogQueuedEvents() {
     Logger::d({"Log queued events! Count: ", m_FireBaseCustomEventQueue.size()});
     if (m_FireBaseCustomEventQueue.empty()) return;
     // Take the queue first: a sink that logs an event while we send must not grow what we walk.
-    std::vector<FirebaseCustomEventData> queued = std::move(m_FireBaseCustomEventQueue);
-    m_FireBaseCustomEventQueue.clear();
+    std::vector<FirebaseCustomEventData> queued = std::exchange(m_FireBaseCustomEventQueue, {});
     for (const FirebaseCustomEventData& event : queued) {
         Send(event);
         Logger::d({"Queued Firebase Log: ", event.eventName});
