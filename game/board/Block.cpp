@@ -236,7 +236,7 @@ void Block::HandleSelected(Vec3 worldPos) {
 
 void Block::HandleMoving(Vec3 worldPos) {
     if (m_Motion.Follow(worldPos)) ScaleWithChildren(1, 0.85f, 0.05f);
-    // Dragging lifts the piece in rotate mode too; only a finger that has not moved leaves it.
+    // In rotate mode the piece stays in the tray until the finger has moved; then it lifts too.
     if (m_Motion.m_HandMoving || !m_IsRotateMode) m_Motion.m_ShouldMove = true;
 }
 
