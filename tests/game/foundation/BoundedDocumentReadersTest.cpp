@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -63,6 +64,19 @@ TEST_P(BoundedDocumentReaders, TheSavedTrayIsKeptAsideAndAFreshTrayDealt) {
     EXPECT_EQ(t.Saved(), "");
     EXPECT_EQ(t.CountLogged(std::string("saved tray is not a JSON object")), 1);
     EXPECT_EQ(t.CountLogged(GetParam().reason), 1);
+}
+
+TEST(SavedTrayNumbers, CountsOutsideTheIntegerRangeTakeTheNearestEnd) {
+    const BlockConfigures small = testing_support::SmallCatalogue();
+    SpawnerTestWorld t({.catalogue = &small});
+    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA,
+                          R"({"blocks":[{"numberId":2,"type":3}],"spawnedCount":7,)"
+                          R"("allBlockSpawnedCount":[5000000000,-5000000000,18446744073709551615,1e300]})");
+    t.spawner->LoadSavedBlocks();
+    EXPECT_EQ(t.spawner->GetSpawnDataById(1)->spawnedCountOnARow, INT32_MAX);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(2)->spawnedCountOnARow, INT32_MIN);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(3)->spawnedCountOnARow, INT32_MAX);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(4)->spawnedCountOnARow, INT32_MAX);
 }
 
 // What a tutorial controller queues from the step files Board_Tutorial_1, _2 ... holding `steps`.
