@@ -10,6 +10,7 @@
 #include "game/board/Block.h"
 #include "game/board/BlockConfigures.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/supply/BlockSpawner.h"
@@ -25,13 +26,11 @@ using T = GridElementType;
 template <class Json>
 int AsInt(const Json& value, int fallback) {
     if (!value.is_number()) return fallback;
-    if (value.is_number_float()) {
-        // Out-of-range floats do not convert: clamp first.
-        const double v = value.template get<double>();
-        if (std::isnan(v)) return fallback;
-        return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-    }
-    return value.template get<int>();
+    if (auto v = JsonDocument::ToInt32(value)) return *v;
+    // Out-of-range numbers do not convert: the nearest end of the range.
+    const double v = value.template get<double>();
+    if (std::isnan(v)) return fallback;
+    return v < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // The integer under `key`; `fallback` when the key is absent or holds no number.
@@ -160,11 +159,12 @@ void BlockSpawner::LoadSavedBlocks() {
         SpawnAllBlocks();
         return;
     }
-    nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+    std::string error = "not an object";
+    nlohmann::ordered_json root = JsonDocument::ParseOrdered(text, &error);
     if (root.is_discarded() || !root.is_object()) {
         // Unreadable text counts as no saved tray, but is kept aside rather than lost.
         Logger::e({"Block Spawner: saved tray is not a JSON object; dealing a fresh tray. Kept under",
-                   PREFS_BLOCK_SAVED_DATA_CORRUPT});
+                   PREFS_BLOCK_SAVED_DATA_CORRUPT, error});
         PrefsUtils::SetString(PREFS_BLOCK_SAVED_DATA_CORRUPT, text);
         PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
         SpawnAllBlocks();
