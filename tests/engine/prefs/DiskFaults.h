@@ -44,6 +44,15 @@ private:
     sighandler_t previousHandler_ = SIG_DFL;
 };
 
+// For a child about to exec: the limit and the ignored signal stay in force.
+inline void LimitFileSizeForGood(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 constexpr uint32_t kPermissionOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
 
 // Raises or lowers the permission overrides in this thread's effective set; false when the
