@@ -246,15 +246,7 @@ void SqlitePreferenceStore::Open() {
 
     OpenResult result = TryOpen();
     if (result.status == OpenStatus::Unreadable && fs::exists(file_, ec)) {
-        Close();
-        values_.DeleteAll();
-        if (!MoveAside()) {
-            Log::Error("Preferences: " + file_.string() + " cannot be read (" + result.reason +
-                       ") and could not be moved aside; preferences are kept in memory only");
-            return;
-        }
-        Log::Error("Preferences: " + file_.string() + " cannot be read (" + result.reason + "); moved it to " +
-                   movedAsideTo_.string() + " and started with empty preferences");
+        if (!StartAfresh(result)) return;
         result = TryOpen();
     }
     if (result.status == OpenStatus::Failed && MayBeReadable(result.code) && fs::exists(file_, ec)) {
@@ -262,19 +254,34 @@ void SqlitePreferenceStore::Open() {
         values_.DeleteAll();
         if (ReadWithoutWriting().status == OpenStatus::ReadOnly) result.status = OpenStatus::ReadOnly;
     }
+    Settle(result);
+}
+
+bool SqlitePreferenceStore::StartAfresh(const OpenResult& unreadable) {
+    Close();
+    values_.DeleteAll();
+    if (!MoveAside()) {
+        Log::Error("Preferences: " + file_.string() + " cannot be read (" + unreadable.reason +
+                   ") and could not be moved aside; preferences are kept in memory only");
+        return false;
+    }
+    Log::Error("Preferences: " + file_.string() + " cannot be read (" + unreadable.reason + "); moved it to " +
+               movedAsideTo_.string() + " and started with empty preferences");
+    return true;
+}
+
+void SqlitePreferenceStore::Settle(const OpenResult& result) {
+    if (result.status == OpenStatus::Ok) return;
+    Close();
     if (result.status == OpenStatus::ReadOnly) {
-        Close();
         readOnly_ = true;
         Log::Error("Preferences: " + file_.string() + " cannot be written (" + result.reason +
                    "); playing on with its saved values, changes are kept in memory only");
         return;
     }
-    if (result.status != OpenStatus::Ok) {
-        Close();
-        values_.DeleteAll();
-        Log::Error("Preferences: cannot open " + file_.string() + " (" + result.reason +
-                   "); preferences are kept in memory only");
-    }
+    values_.DeleteAll();
+    Log::Error("Preferences: cannot open " + file_.string() + " (" + result.reason +
+               "); preferences are kept in memory only");
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen() {
@@ -293,9 +300,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen() {
     }
     // SQLite opens a file it may read but not write read-only.
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        if (OpenResult loaded = isEmpty ? OpenResult{OpenStatus::Ok, {}} : LoadAll(); loaded.status != OpenStatus::Ok) {
-            return loaded;
-        }
+        OpenResult loaded = isEmpty ? OpenResult{OpenStatus::Ok, {}} : LoadAll();
+        if (loaded.status != OpenStatus::Ok) return loaded;
         return {OpenStatus::ReadOnly, "the file is read-only"};
     }
     Statement wal = Prepare(db_, "PRAGMA journal_mode = WAL");

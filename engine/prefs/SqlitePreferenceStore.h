@@ -66,6 +66,10 @@ private:
 
     void Open();
     OpenResult TryOpen();
+    // Moves an unreadable file aside, saying so; false when it could not be moved.
+    bool StartAfresh(const OpenResult& unreadable);
+    // Closes the connection unless the open succeeded, and says what the store goes on with.
+    void Settle(const OpenResult& result);
     // Loads the file when it cannot be opened for writing, without writing to it or beside it.
     OpenResult ReadWithoutWriting();
     OpenResult Connect(const std::string& name, int flags);

@@ -67,12 +67,11 @@ inline bool SetPermissionOverrides(bool on) {
 }
 
 // For a child about to exec: root gets full capabilities back at exec unless they leave the
-// bounding set too.
-inline void DropPermissionOverridesForGood() {
-    if (::geteuid() != 0) return;
-    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
-    SetPermissionOverrides(false);
+// bounding set too. False when the kernel refused.
+inline bool DropPermissionOverridesForGood() {
+    if (::geteuid() != 0) return true;
+    return ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+           ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0 && SetPermissionOverrides(false);
 }
 
 // Root's permission overrides off for this thread until the scope ends; nothing for other users.

@@ -143,6 +143,9 @@ TEST(QuarnBinary, ARestartRestoresTheMatchLeftAtFocusLoss) {
     EXPECT_EQ(b["turn"], a["turn"]);
 }
 
+// A child's exit status for a fault it could not put in place.
+constexpr int kCannotMakeTheFault = 77;
+
 TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
     TempDir tmp;
     fs::path data = tmp.path() / "data";
@@ -162,10 +165,16 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
     };
     const Fault faults[] = {
         // Root writes through permissions unless it gives up the overrides, for good across exec.
-        {"read-only folder", testing_support::DropPermissionOverridesForGood},
+        {"read-only folder",
+         [&] {
+             if (!testing_support::DropPermissionOverridesForGood() || testing_support::CanCreateFileIn(data)) {
+                 _exit(kCannotMakeTheFault);
+             }
+         }},
         // Room for the log and the state document, not for the index SQLite makes beside the save.
         {"full disk", [] { testing_support::LimitFileSizeForGood(16 << 10); }},
     };
+    std::string notRun;
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         const fs::path second = tmp.path() / "second.txt", after = tmp.path() / "after.json";
@@ -175,6 +184,10 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
         const int code = RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()},
                                   &err, fault.inChild);
         if (readOnly) fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
+        if (code == kCannotMakeTheFault) {
+            notRun += std::string(" ") + fault.name;
+            continue;
+        }
         EXPECT_EQ(code, 0) << err;
         const auto b = nlohmann::json::parse(testing_support::ReadBytes(after));
         EXPECT_EQ(b["highScore"], a["highScore"]);
@@ -189,6 +202,7 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
         EXPECT_EQ(err.find("cannot be written", said + 1), std::string::npos) << "said once:\n" << err;
         EXPECT_EQ(err.find("saving to"), std::string::npos) << "no flush complains:\n" << err;
     }
+    if (!notRun.empty()) GTEST_SKIP() << "this system could not make:" << notRun;
 }
 
 TEST(QuarnBinary, ScriptErrorsNameTheLineAndTimeoutsExitWithThree) {
