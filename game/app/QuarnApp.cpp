@@ -1,21 +1,19 @@
 #include "game/app/QuarnApp.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/SdlUrlOpener.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/Renderer.h"
@@ -86,17 +84,7 @@ int ScriptError(const std::string& message) {
     return 2;
 }
 
-int RunHeadless(const AppOptions& options, engine::Scene& scene) {
-    std::vector<ScriptCommand> commands;
-    if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) return ScriptError("cannot read the script " + options.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParseResult parsed = ParseScript(text.str(), options.script);
-        if (!parsed.ok()) return ScriptError(parsed.error);
-        commands = std::move(parsed.commands);
-    }
+int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& commands, engine::Scene& scene) {
     auto backend = engine::SdlRenderBackend::CreateHeadless(options.width, options.height);
     if (!backend) return 1;
     engine::Renderer renderer(*backend);
@@ -130,7 +118,6 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
 }
 
 int RunWindowed(const AppOptions& options, engine::Scene& scene) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // our handlers close the game like a player would
     engine::SdlPlatform platform;
     if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
     auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
@@ -140,27 +127,19 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
     // Pages open in the browser; restored when the window closes.
+    engine::SdlUrlOpener urlOpener;
     struct DesktopServicesScope {
-        std::unique_ptr<IPlatformServices> previous = InstallServices(std::make_unique<DesktopServices>());
+        std::unique_ptr<IPlatformServices> previous;
         ~DesktopServicesScope() { InstallServices(std::move(previous)); }
-    } desktopServices;
+    } desktopServices{InstallServices(std::make_unique<DesktopServices>(urlOpener))};
     StartGame(scene, options);
     engine::Log::Info("Game running");
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
-        uint64_t now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
-        float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);
-        last = now;
-        scene.Step(dt);
+        scene.Step(platform.FrameDelta());
         renderer.Render(scene);
         backend->Present();
-        // Without vsync, keep to the target frame rate instead of spinning.
-        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        double target = 1.0 / std::max(1, scene.time().targetFrameRate());
-        if (spent < target * 0.5) SDL_Delay(uint32_t((target - spent) * 1000.0 * 0.9));
+        platform.PaceFrame(scene.time().targetFrameRate());
     }
     CloseLikeAPlayer(scene, true);
     return 0;
@@ -169,6 +148,13 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    // A bad script stops the run before anything is touched.
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        ScriptParseResult parsed = LoadScript(options.script);
+        if (!parsed.ok()) return ScriptError(parsed.error);
+        commands = std::move(parsed.commands);
+    }
     fs::path dataDir = ResolveDataDir(options);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -196,9 +182,9 @@ int RunApp(const AppOptions& options) {
     int status;
     {
         engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed.value_or(0)});
-        status = options.headless ? RunHeadless(options, scene) : RunWindowed(options, scene);
+        status = options.headless ? RunHeadless(options, commands, scene) : RunWindowed(options, scene);
     }
-    if (SDL_WasInit(0)) SDL_Quit();
+    engine::SdlPlatform::Shutdown();
     return status;
 }
 

@@ -7,7 +7,8 @@
 
 namespace Quarn {
 
-// Exit status: 0 on success, 1 when the run could not start.
+// Exit status: 0 on success, 1 when the run could not start or a file could not be written,
+// 2 for a script that cannot be read or parsed, 3 when a script's until- command timed out.
 int RunApp(const AppOptions& options);
 
 }  // namespace Quarn
