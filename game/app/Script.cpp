@@ -10,6 +10,8 @@ namespace Quarn {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+// The sizes --size accepts.
+constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;
 
 struct Syntax {
     Kind kind;
@@ -27,6 +29,7 @@ const std::map<std::string, Syntax>& Commands() {
         {"pause", {Kind::Pause, 0, 0, false}},         {"resume", {Kind::Resume, 0, 0, false}},
         {"screenshot", {Kind::Screenshot, 0, 0, true}}, {"dump", {Kind::Dump, 0, 0, true}},
         {"back", {Kind::Back, 0, 0, false}},           {"quit", {Kind::Quit, 0, 0, false}},
+        {"resize", {Kind::Resize, 2, 0, false}},
     };
     return commands;
 }
@@ -66,6 +69,11 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
     if (isTime && !cmd.numbers.empty() && cmd.numbers[0] < 0) return name + " needs a value of 0 or more";
     if (cmd.kind == Kind::Drag && cmd.numbers.size() == 5 && cmd.numbers[4] < 0) return "drag needs a duration of 0 or more";
     if (cmd.kind == Kind::Frames && cmd.numbers[0] != std::floor(cmd.numbers[0])) return "frames needs a whole number";
+    if (cmd.kind == Kind::Resize)
+        for (float v : cmd.numbers)
+            if (v != std::floor(v) || v < kMinScreenSide || v > kMaxScreenSide)
+                return "resize needs whole numbers of pixels from " + std::to_string(kMinScreenSide) + " to " +
+                       std::to_string(kMaxScreenSide);
     return "";
 }
 
