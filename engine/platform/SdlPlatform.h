@@ -3,8 +3,8 @@
 // scene's Screen in drawable pixels. All SDL state lives in this one object; the app owns it.
 //
 // Feature checklist: mouse as finger 0 (left button), real touches as fingers 1..n, window
-// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen, close /
-// SIGINT / SIGTERM -> quit request.
+// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen (the scene
+// then tells its behaviours, OnScreenResize), close / SIGINT / SIGTERM -> quit request.
 #pragma once
 
 #include <string>
