@@ -4,9 +4,9 @@
 // object; the app owns it.
 //
 // Feature checklist: mouse as finger 0 (left button), real touches as fingers 1..n, window
-// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen, close ->
-// quit request; SIGINT and SIGTERM are left to the app; frame times from the high-resolution
-// counter, sleeping out the rest of a short frame.
+// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen (the scene
+// then tells its behaviours, OnScreenResize), close -> quit request; SIGINT and SIGTERM are left
+// to the app; frame times from the high-resolution counter, sleeping out the rest of a short frame.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,10 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
         host.screenshot = [&](const std::string& path) { return WriteScreenshot(renderer, scene, path); };
         host.dump = [&](const std::string& path) { return WriteState(scene, path); };
         host.isPlaying = [&] { return IsPlaying(scene); };
+        host.resize = [&](int width, int height) {
+            backend->ResizeHeadless(width, height);
+            scene.screen().Resize(backend->outputWidth(), backend->outputHeight());
+        };
         host.stopRequested = &g_stopRequested;
         ScriptOutcome outcome = RunScript(scene, commands, host, options.script);
         if (outcome.status != 0) {

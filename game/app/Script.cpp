@@ -14,9 +14,11 @@ namespace Quarn {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+// The sizes --size accepts.
+constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;
 
 // What a command's numbers measure, and so the range each must lie in.
-enum class Unit { Seconds, Frames, Position };
+enum class Unit { Seconds, Frames, Position, Pixels };
 
 struct Syntax {
     Kind kind;
@@ -44,6 +46,7 @@ const std::map<std::string, Syntax>& Commands() {
         {"dump", {Kind::Dump, 0, Seconds, 0, Seconds, true}},
         {"back", {Kind::Back, 0, Seconds, 0, Seconds, false}},
         {"quit", {Kind::Quit, 0, Seconds, 0, Seconds, false}},
+        {"resize", {Kind::Resize, 2, Pixels, 0, Pixels, false}},
     };
     return commands;
 }
@@ -71,6 +74,10 @@ std::string CheckRange(const std::string& name, Unit unit, float value, const st
             if (value < 0) return name + " needs " + what + " of 0 or more";
             if (value > float(kMaxScriptSeconds)) return name + " needs " + what + " of at most " + std::to_string(kMaxScriptSeconds);
             return "";
+        case Unit::Pixels:
+            if (value == std::floor(value) && value >= kMinScreenSide && value <= kMaxScreenSide) return "";
+            return name + " needs whole numbers of pixels from " + std::to_string(kMinScreenSide) + " to " +
+                   std::to_string(kMaxScreenSide);
     }
     return "";
 }

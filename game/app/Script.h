@@ -33,6 +33,7 @@ struct ScriptCommand {
         Screenshot,    // screenshot FILE
         Dump,          // dump FILE
         Back,          // back (the back key: Escape, the phone's back button)
+        Resize,        // resize W H (the window's new size in pixels)
         Quit,          // quit
     };
     Kind kind = Kind::Quit;

@@ -1,11 +1,14 @@
 #include "game/app/StateDump.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
+#include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 
 namespace Quarn {
@@ -56,6 +59,17 @@ void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
     }
 }
 
+// The screen in pixels and how much of the world the camera shows across and up.
+void DumpScreen(nlohmann::ordered_json& doc, engine::Scene& scene) {
+    const engine::Screen& screen = scene.screen();
+    nlohmann::ordered_json entry = {{"width", screen.width}, {"height", screen.height}};
+    if (const engine::Camera* camera = scene.mainCamera()) {
+        entry["viewWidth"] = camera->viewWidth();
+        entry["viewHeight"] = camera->orthographicSize * 2;
+    }
+    doc["screen"] = entry;
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -66,6 +80,11 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     nlohmann::ordered_json doc;
     doc["state"] = nullptr;
     doc["time"] = scene.time().timeSinceLevelLoad();
+    DumpScreen(doc, scene);
+    if (SoundManager::s_InstanceExists()) {
+        const SoundManager* sound = SoundManager::Instance();
+        doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
+    }
     if (!GameManager::s_InstanceExists()) return doc;
     GameManager* gm = GameManager::Instance();
     doc["state"] = GameStateName(gm->pState());

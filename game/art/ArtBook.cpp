@@ -72,7 +72,7 @@ struct ArtBook::Cache {
     std::map<char, SpritePtr> letters;
     // Pause, rating and quit popups.
     std::array<SpritePtr, 4> actionButtons;
-    std::array<SpritePtr, 5> popupIcons;
+    std::array<SpritePtr, 7> popupIcons;
     std::array<SpritePtr, 2> ratingStars;  // unlit, lit
     SpritePtr pausedTitle, ratingTitle, quitTitle;
 
@@ -239,7 +239,8 @@ SpritePtr ArtBook::Icon(PopupIcon icon) const {
     using PaintFn = SpritePtr (*)();
     constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon, PopupPainter::PaintSoundOnIcon,
                                      PopupPainter::PaintSoundOffIcon, PopupPainter::PaintPrivacyIcon,
-                                     PopupPainter::PaintExitIcon};
+                                     PopupPainter::PaintExitIcon, PopupPainter::PaintMusicOnIcon,
+                                     PopupPainter::PaintMusicOffIcon};
     const size_t i = size_t(icon);
     return Lazy(cache_->popupIcons[i], kPainters[i]);
 }

@@ -69,7 +69,7 @@ public:
     SpritePtr CelebrationShade() const; // white veil, tinted black as the backdrop
 
     // --- pause, rating and quit popups (UI sprites at 100 px per unit) ---
-    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit };
+    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff };
     SpritePtr ActionButton(ButtonTone tone) const;  // the capsule in another tone
     SpritePtr Icon(PopupIcon icon) const;           // white, for the buttons
     SpritePtr RatingStar(bool lit) const;

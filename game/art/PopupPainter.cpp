@@ -26,6 +26,15 @@ Shape Speaker() {
     return box.Union(cone);
 }
 
+// Two beamed eighth notes: tilted heads at the foot, stems up their right sides, a slanted beam.
+Shape BeamedNotes() {
+    auto head = [](Vec2 at) { return Shape::Ellipse(at, {17, 12}).Rotate(-22, at); };
+    Shape heads = head({40, 96}).Union(head({92, 86}));
+    Shape stems = Shape::RoundedRect({50, 30, 8, 66}, 3).Union(Shape::RoundedRect({102, 20, 8, 66}, 3));
+    Shape beam = Shape::Polygon({{50, 26}, {110, 14}, {110, 34}, {50, 46}}, 3);
+    return heads.Union(stems).Union(beam);
+}
+
 Shape RatingStarShape() { return Shape::Star({80, 84}, 5, 72, 32, 0, 9); }
 
 }  // namespace
@@ -46,6 +55,15 @@ std::shared_ptr<engine::Sprite> PaintSoundOffIcon() {
     Shape cross = Shape::Capsule(at - Vec2{kArm, kArm}, at + Vec2{kArm, kArm}, 6)
                       .Union(Shape::Capsule(at - Vec2{kArm, -kArm}, at + Vec2{kArm, -kArm}, 6));
     return EndScreenPainter::PaintWhiteIcon(Speaker().Union(cross));
+}
+
+std::shared_ptr<engine::Sprite> PaintMusicOnIcon() { return EndScreenPainter::PaintWhiteIcon(BeamedNotes()); }
+
+// A slash through the notes, with a clear gap either side so it reads at button size.
+std::shared_ptr<engine::Sprite> PaintMusicOffIcon() {
+    const Vec2 from{20, 22}, to{108, 110};
+    Shape gap = Shape::Capsule(from, to, 13);
+    return EndScreenPainter::PaintWhiteIcon(BeamedNotes().Subtract(gap).Union(Shape::Capsule(from, to, 6)));
 }
 
 std::shared_ptr<engine::Sprite> PaintPrivacyIcon() {

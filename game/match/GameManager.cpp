@@ -278,6 +278,7 @@ engine::Routine GameManager::DoStartUp() {
 
     if (m_Loading) m_Loading->Hide();
     SoundManager::Instance()->PlayStartGame();
+    SoundManager::Instance()->PlayBackground();
     if (m_Transition) m_Transition->Hide();
     EnableTouch(true);
 

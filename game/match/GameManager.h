@@ -95,6 +95,8 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
+    // A resized window lays the scene out again for its new shape.
+    void OnScreenResize() override { ApplyLayout(); }
 
     // --- read access ---
     Board* board() const { return m_Board; }

@@ -64,6 +64,8 @@ engine::Routine GameManager::DoLoseGame() {
     });
     ads->onClosedInterstitial.Remove(closedToken);
 
+    // One dim from here on: the celebration plays over it and hands over to the game-over screen.
+    if (m_GameOver) m_GameOver->ShowBackdrop();
     if (score == highscore && m_Highscore && PrefsUtils::GetBool(Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, true)) {
         m_CelebrationDone = false;
         m_Highscore->Show([this] { m_CelebrationDone = true; });
@@ -95,6 +97,7 @@ engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
 }
 
 void GameManager::BeginNewMatch() {
+    SoundManager::Instance()->PlayBackground();
     EnableTouch(true);
     m_CanPlaceBlock = true;
     m_PlacingBlock = false;

@@ -368,7 +368,7 @@ void BlockSpawner::SpawnAndShow3SingleBlocksWithStar() {
         PlaceInSlot(slot, block);
         if (record) ++record->spawnedCountOnARow;
     }
-    ++m_SpawnedCount;
+    SetSpawnedCount(m_SpawnedCount + 1);
     ShowBlocks();
 }
 
@@ -444,7 +444,7 @@ bool BlockSpawner::CheckIfUserRotatedBlock(int index, BlockAngle currentAngle) c
 // ---------------------------------------------------------------- match
 
 void BlockSpawner::Reset(PreloadGameType preloadGameType) {
-    m_SpawnedCount = 0;
+    SetSpawnedCount(0);
     m_PreloadGameType = preloadGameType;
     m_SpawnedPreloadCount = 0;
     m_WarnedNoRule = false;

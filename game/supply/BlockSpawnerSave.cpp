@@ -170,7 +170,7 @@ void BlockSpawner::LoadSavedBlocks() {
         SpawnAllBlocks();
         return;
     }
-    m_SpawnedCount = IntOr(root, "spawnedCount", 0);
+    SetSpawnedCount(IntOr(root, "spawnedCount", 0));
     LoadBlocksByJsonNode(root);
     UpdateCurrentSpawnRule();
     LoadSavedCounters(root);  // the saved values win over the rule update's clearing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/ObjectPool.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ struct Recorder : Behaviour {
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
     void OnApplicationFocus(bool f) override { Add(f ? "Focus" : "Unfocus"); }
+    void OnScreenResize() override { Add("Resize"); }
 };
 
 TEST(SceneLifecycle, HooksRunOnceAndInFrameOrder) {
@@ -109,6 +111,31 @@ TEST(SceneLifecycle, DestroyingAParentDestroysChildrenAndFocusReachesActiveBehav
     EXPECT_FALSE(w.scene.IsAlive(childId));
     EXPECT_EQ(log.back(), "c.OnDestroy");
     EXPECT_TRUE(w.scene.roots().empty());
+}
+
+TEST(SceneLifecycle, AScreenChangeIsAnnouncedOnceBeforeTheNextFrameRuns) {
+    std::vector<std::string> log;
+    TestWorld w;
+    w.scene.screen().Resize(400, 800);
+    w.Create("a")->AddComponent<Recorder>(&log, "a");
+    w.Step();  // the first frame's screen is the one the scene was built for
+    log.clear();
+
+    w.scene.screen().Resize(800, 600);
+    w.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Resize", "a.Update", "a.LateUpdate"}));
+    log.clear();
+    w.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate"})) << "announced once";
+
+    log.clear();
+    w.scene.screen().safeArea = {0, 40, 800, 520};  // a turned phone's new insets
+    w.Step();
+    EXPECT_EQ(log.front(), "a.Resize");
+    log.clear();
+    w.scene.screen().Resize(800, 600);  // the same size again
+    w.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
 }
 
 TEST(SceneLoading, KeepsPersistentObjectsAndRebuilds) {

@@ -203,6 +203,39 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
         EXPECT_EQ(err.find("saving to"), std::string::npos) << "no flush complains:\n" << err;
     }
     if (!notRun.empty()) GTEST_SKIP() << "this system could not make:" << notRun;
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& p) {
+    const std::string bytes = testing_support::ReadBytes(p);
+    if (bytes.size() < 24) return {0, 0};
+    auto be32 = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v * 256 + int(uint8_t(bytes[at + i]));
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(QuarnBinary, AResizeDuringPlayRefitsTheViewForTheNextPicture) {
+    TempDir tmp;
+    fs::path script = tmp.path() / "resize.txt";
+    fs::path narrow = tmp.path() / "narrow", wide = tmp.path() / "wide";
+    testing_support::WriteBytes(script, "until-playing\nresize 360 960\nscreenshot " + narrow.string() + ".png\ndump " +
+                                            narrow.string() + ".json\nresize 960 720\nscreenshot " + wide.string() +
+                                            ".png\ndump " + wide.string() + ".json\n");
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", (tmp.path() / "d").string(), "--script",
+                        script.string(), "--pref", "prefs_shown_tutorial:int=1"},
+                       &err),
+              0)
+        << err;
+    EXPECT_EQ(PngSize(narrow.string() + ".png"), std::make_pair(360, 960));
+    EXPECT_EQ(PngSize(wide.string() + ".png"), std::make_pair(960, 720));
+    auto n = nlohmann::json::parse(testing_support::ReadBytes(narrow.string() + ".json"))["screen"];
+    auto w = nlohmann::json::parse(testing_support::ReadBytes(wide.string() + ".json"))["screen"];
+    EXPECT_EQ(n["width"], 360);
+    EXPECT_NEAR(n["viewWidth"].get<float>(), 10.5f, 1e-3f) << "the board's width and a margin, no more";
+    EXPECT_EQ(w["height"], 720);
+    EXPECT_NEAR(w["viewHeight"].get<float>(), 20, 1e-3f);
 }
 
 TEST(QuarnBinary, ScriptErrorsNameTheLineAndTimeoutsExitWithThree) {

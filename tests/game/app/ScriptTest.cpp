@@ -28,6 +28,7 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
         "screenshot out.png\n"
         "dump state.json\n"
         "back\n"
+        "resize 300 960\n"
         "quit\n",
         "s.txt");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -36,11 +37,12 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::UntilPlaying, Kind::UntilPlaying, Kind::Wait, Kind::Frames, Kind::Press,
                                         Kind::Move, Kind::Release, Kind::Drag, Kind::Drag, Kind::Tap, Kind::FocusLost,
                                         Kind::FocusGained, Kind::Pause, Kind::Resume, Kind::Screenshot, Kind::Dump,
-                                        Kind::Back, Kind::Quit}));
+                                        Kind::Back, Kind::Resize, Kind::Quit}));
     EXPECT_EQ(r.commands[2].line, 5);
     EXPECT_EQ(r.commands[4].numbers, (std::vector<float>{1, -2.5f}));
     EXPECT_EQ(r.commands[7].numbers.size(), 5u);
     EXPECT_EQ(r.commands[14].path, "out.png");
+    EXPECT_EQ(r.commands[17].numbers, (std::vector<float>{300, 960}));
 }
 
 TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
@@ -67,6 +69,9 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"press 1e30 0\n", "s.txt:1: '1e30' is outside -10000 to 10000"},
         {"tap 0 -20000\n", "s.txt:1: '-20000' is outside -10000 to 10000"},
         {"drag 0 0 0 1e6\n", "s.txt:1: '1e6' is outside -10000 to 10000"},
+        {"resize 300\n", "s.txt:1: resize takes 2 numbers"},
+        {"resize 32 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
+        {"resize 300.5 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
