@@ -203,6 +203,8 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
         EXPECT_EQ(err.find("saving to"), std::string::npos) << "no flush complains:\n" << err;
     }
     if (!notRun.empty()) GTEST_SKIP() << "this system could not make:" << notRun;
+}
+
 // Width and height from a PNG's header.
 std::pair<int, int> PngSize(const fs::path& p) {
     const std::string bytes = testing_support::ReadBytes(p);
