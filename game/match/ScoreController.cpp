@@ -104,7 +104,7 @@ void ScoreController::Reset(bool hardReset) {
         m_HighScore = 0;
         PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, 0);
     } else {
-        m_HighScore = StoredBest(0);
+        m_HighScore = StoredBest(m_HighScore);  // the best only grows, but for the hard reset
     }
     m_EarlierHighScore = m_HighScore;
     UpdateGUI(true);
