@@ -391,7 +391,9 @@ engine::Routine Board::HandleLoseRoutine(Callback onComplete) {
             co_await engine::Seconds(kGrayOutStep);
         }
     co_await engine::Seconds(kAfterGrayOut);
-    PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, "");
+    // Durable at once: a kill on the game-over screen must not bring the lost board back.
+    EraseSavedBoard();
+    PrefsUtils::Save();
     co_await engine::NextFrame();
     if (onComplete) onComplete();
 }
@@ -427,6 +429,8 @@ std::string Board::GetBoardData() const {
 }
 
 void Board::SaveBoardData() const { PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, GetBoardData()); }
+
+void Board::EraseSavedBoard() const { PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, ""); }
 
 void Board::LoadBoardData() {
     const std::string text = PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "");

@@ -48,6 +48,16 @@ const Json* ArrayAt(const Json& node, const char* key) {
     return it != node.end() && it->is_array() ? &*it : nullptr;
 }
 
+// Saved turn and shape counters are held to 0 ... this, so that counting on never overflows; the
+// road maps send the turn back long before.
+constexpr int kMaxSavedCount = 1'000'000;
+
+int SavedCount(int value, const char* what) {
+    const int held = std::clamp(value, 0, kMaxSavedCount);
+    if (held != value) Logger::e({"Block Spawner: saved", what, value, "is out of range; reading", held});
+    return held;
+}
+
 nlohmann::ordered_json EmptySlotRecord() { return {{"numberId", -1}, {"type", -1}, {"blockAngle", 0}}; }
 
 }  // namespace
@@ -125,7 +135,9 @@ BlockSpawnData* BlockSpawner::TakePresetEntry(GridElementType& type, BlockAngle&
 
 // ---------------------------------------------------------------- saving
 
-void BlockSpawner::SaveBlocks() {
+void BlockSpawner::SaveBlocks() { PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, GetSavedBlocksData()); }
+
+std::string BlockSpawner::GetSavedBlocksData() const {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
     auto blocks = nlohmann::ordered_json::array();
     bool anyPiece = false;
@@ -143,7 +155,7 @@ void BlockSpawner::SaveBlocks() {
     }
     root["allBlockSpawnedCount"] = std::move(counts);
     root["lastSpawnedAngles"] = std::move(angles);
-    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, anyPiece ? root.dump() : std::string());
+    return anyPiece ? root.dump() : std::string();
 }
 
 void BlockSpawner::HandleLose() {
@@ -170,7 +182,7 @@ void BlockSpawner::LoadSavedBlocks() {
         SpawnAllBlocks();
         return;
     }
-    SetSpawnedCount(IntOr(root, "spawnedCount", 0));
+    SetSpawnedCount(SavedCount(IntOr(root, "spawnedCount", 0), "turn"));
     LoadBlocksByJsonNode(root);
     UpdateCurrentSpawnRule();
     LoadSavedCounters(root);  // the saved values win over the rule update's clearing
@@ -184,7 +196,8 @@ template <class Json>
 void BlockSpawner::LoadSavedCounters(const Json& root) {
     const size_t n = m_BlockSpawnDataList.size();
     if (const Json* counts = ArrayAt(root, "allBlockSpawnedCount"); counts && counts->size() == n)
-        for (size_t i = 0; i < n; ++i) m_BlockSpawnDataList[i].spawnedCountOnARow = AsInt((*counts)[i], 0);
+        for (size_t i = 0; i < n; ++i)
+            m_BlockSpawnDataList[i].spawnedCountOnARow = SavedCount(AsInt((*counts)[i], 0), "shape count");
     if (const Json* angles = ArrayAt(root, "lastSpawnedAngles"); angles && angles->size() == n)
         for (size_t i = 0; i < n; ++i) m_BlockSpawnDataList[i].lastSpawnAngle = ToBlockAngle(AsInt((*angles)[i], 0));
 }
