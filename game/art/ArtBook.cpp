@@ -7,6 +7,7 @@
 
 #include "engine/render/PixelCanvas.h"
 #include "game/art/BackdropPainter.h"
+#include "game/art/BoosterArt.h"
 #include "game/art/CellPainter.h"
 #include "game/art/EffectPainter.h"
 #include "game/art/EndScreenPainter.h"
@@ -66,6 +67,7 @@ struct ArtBook::Cache {
     std::array<SpritePtr, 5> popupIcons;
     std::array<SpritePtr, 2> ratingStars;  // unlit, lit
     SpritePtr pausedTitle, ratingTitle, quitTitle;
+    std::unique_ptr<BoosterArt> boosters;
 
     const CellPainter& painter() {
         if (!cellPainter) cellPainter.emplace();
@@ -276,6 +278,11 @@ SpritePtr ArtBook::RatingTitle() const {
 SpritePtr ArtBook::QuitTitle() const {
     if (!cache_->quitTitle) cache_->quitTitle = EndScreenPainter::PaintBannerWord("Quit?", 170, kQuitStyle);
     return cache_->quitTitle;
+}
+
+const BoosterArt& ArtBook::Boosters() const {
+    if (!cache_->boosters) cache_->boosters = std::make_unique<BoosterArt>();
+    return *cache_->boosters;
 }
 
 }  // namespace Quarn
