@@ -326,7 +326,6 @@ void BoosterController::ReleaseMembers() {
 
 BoosterController* BoosterController::Create(engine::Scene& scene, const Parts& parts) {
     auto* controller = scene.CreateObject("BoosterController")->AddComponent<BoosterController>();
-    controller->_definition = &BoosterControllerDefinition::Default();
     if (parts.starProgressBar) controller->_starProgress = StarProgress::Create(scene, parts.starProgressBar);
     if (parts.chest) {
         controller->_chestAnimator = ChestAnimator::Create(scene, parts.chest);

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/board/BlockAngle.h"
+#include "game/boosters/BoosterControllerDefinition.h"
 #include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
 
@@ -32,7 +33,6 @@ class ChestAnimator;
 class ChestPopup;
 class GUIRewardedVideoPopup;
 class StarProgress;
-struct BoosterControllerDefinition;
 
 class BoosterController : public BaseBehaviour {
 public:
@@ -56,7 +56,7 @@ public:
     static constexpr float kIconLandingScaleTime = 1;
 
     // --- authored ---
-    const BoosterControllerDefinition* _definition = nullptr;
+    const BoosterControllerDefinition* _definition = &BoosterControllerDefinition::Default();
     StarProgress* _starProgress = nullptr;
     GUIRewardedVideoPopup* _rewardedVideoPopup = nullptr;
     engine::Node* _chestRewardingPoint = nullptr;
