@@ -47,8 +47,7 @@ Shape RotateGlyph() {
     const float a = end * engine::kDeg2Rad;
     const Vec2 along{std::sin(a), std::cos(a)};
     Shape head = ArrowHead(p + along * 20, along, 28, 20);
-    Shape piece = Shape::RoundedRect({50, 52, 28, 28}, 6);
-    return arc.Union(head).Union(piece);
+    return arc.Union(head).Union(Shape::Circle(centre, 9));
 }
 
 Shape SwitchGlyph() {
@@ -319,7 +318,8 @@ SpritePtr PaintFlyingIcon(BoosterType type) {
     PixelCanvas icon(128, 128);
     EndScreenPainter::DrawWhiteIcon(icon, GlyphOf(type));
     c.DrawScaled(icon, {28, 22, 112, 112});
-    return c.ToSprite(kPpu);
+    // Drawn large and shown at two thirds of a cell across, so it stays crisp when it grows.
+    return c.ToSprite(kPpu * 1.5f);
 }
 
 SpritePtr PaintFlyingTrail() {

@@ -130,8 +130,8 @@ public:
         engine::Node* bonusGroup = nullptr;       // the three buttons, in a row
     };
     static constexpr float kButtonSpacing = 2.9f;
-    static constexpr engine::Vec3 kChestPopupOffset{-2.05f, 0.05f, 0};
-    static constexpr engine::Vec3 kRewardingPointOffset{0, 0.25f, 0};
+    static constexpr engine::Vec3 kChestPopupOffset{-1.9f, 0.05f, 0};
+    static constexpr engine::Vec3 kRewardingPointOffset{0, 0.55f, 0};
     // A controller with every part made and wired (the popup on its own canvas), not yet Init.
     static BoosterController* Create(engine::Scene& scene, const Parts& parts);
 

@@ -69,14 +69,17 @@ void BoosterDemoAnimator::Play(const std::string& state) {
             .SetLoops(-1);
     } else if (state == kBombState) {
         Reset(2, kIconAbove);
-        s.Append(engine::DOAnchorPosY(tweens, *iconRect, 0, 0.45f).SetEase(engine::Ease::InQuad))
+        s.AppendInterval(0.6f)
+            .Append(engine::DOAnchorPosY(tweens, *iconRect, 0, 0.45f).SetEase(engine::Ease::InQuad))
             .Append(engine::DOScale(tweens, icon, 1.6f, 0.12f))
             .Join(engine::DOFade(tweens, *m_Icon, 0, 0.12f))
             .Join(engine::DOScale(tweens, piece, 0, 0.15f))
-            .AppendInterval(0.5f)
-            .AppendCallback([this] { Reset(2, kIconAbove); })
-            .Append(engine::DOScale(tweens, piece, 1, 0.3f).SetEase(engine::Ease::OutBack))
             .AppendInterval(0.4f)
+            .AppendCallback([this] {
+                Reset(2, kIconAbove);
+                if (m_Piece) m_Piece->node().SetLocalScale(0);
+            })
+            .Append(engine::DOScale(tweens, piece, 1, 0.3f).SetEase(engine::Ease::OutBack))
             .SetLoops(-1);
     } else {
         s.Kill();
@@ -101,7 +104,7 @@ BoosterDemoAnimator* BoosterDemoAnimator::Create(engine::Scene& scene, engine::N
     const ArtBook& book = ArtBook::Shared();
     const BoosterArt& art = book.Boosters();
     engine::RectTransform* stage = UiFactory::MakeElement(scene, parent, "Demonstration", {0.5f, 0.5f}, at, size);
-    UiFactory::AddImage(*stage, book.ProgressTrack(), engine::Color(1, 1, 1, 0.9f))->SetRaycastTarget(false);
+    UiFactory::AddImage(*stage, book.RoundedPanel(), engine::Color(0.42f, 0.47f, 0.9f, 1))->SetRaycastTarget(false);
     auto* animator = stage->sceneObject().AddComponent<BoosterDemoAnimator>();
 
     // An L of three cells turning about its middle.

@@ -81,8 +81,8 @@ ChestPopup* ChestPopup::Create(engine::Scene& scene, engine::Node* parent, engin
     object->AddComponent<engine::SpriteRenderer>(art.chestBubble)->SetSortingOrder(kSortingOrder);
 
     engine::SceneObject* icon = scene.CreateObject("Icon", &object->node());
-    icon->node().SetLocalPosition({-0.38f, 0.04f, 0});
-    icon->node().SetLocalScale(0.62f);
+    icon->node().SetLocalPosition({-0.46f, 0.04f, 0});
+    icon->node().SetLocalScale(0.9f);
     popup->_iconRenderer = icon->AddComponent<engine::SpriteRenderer>(art.FlyingIcon(BoosterType::ROTATE));
     popup->_iconRenderer->SetSortingOrder(kSortingOrder + 1);
     popup->_iconRotateSprite = art.FlyingIcon(BoosterType::ROTATE);
@@ -90,7 +90,7 @@ ChestPopup* ChestPopup::Create(engine::Scene& scene, engine::Node* parent, engin
     popup->_iconBombSprite = art.FlyingIcon(BoosterType::BOMB);
 
     engine::SceneObject* amount = scene.CreateObject("Amount", &object->node());
-    amount->node().SetLocalPosition({0.38f, 0.04f, 0});
+    amount->node().SetLocalPosition({0.28f, 0.04f, 0});
     auto* text = amount->AddComponent<engine::Text>("x1", 0.46f);
     text->SetAlignment(engine::TextAlign::Center);
     text->SetVerticalAlignment(engine::TextVerticalAlign::Middle);

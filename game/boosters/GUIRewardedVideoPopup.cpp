@@ -151,10 +151,10 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
     popup->sceneObject().AddComponent<CanvasResize>();
     engine::Node& panel = *popup->node().Find("Contents");
 
-    engine::RectTransform* banner = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -10}, {760, 200});
+    engine::RectTransform* banner = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {-20, -10}, {660, 190});
     UiFactory::AddImage(*banner, art.Boosters().offerTitle)->SetPreserveAspect(true);
 
-    engine::RectTransform* close = UiFactory::MakeElement(scene, panel, "CloseButton", {1, 1}, {-40, -40}, {120, 120});
+    engine::RectTransform* close = UiFactory::MakeElement(scene, panel, "CloseButton", {1, 1}, {-30, -30}, {110, 110});
     UiFactory::AddImage(*close, art.Boosters().cancelMark);
     close->sceneObject().AddComponent<engine::Button>()->AddListener([popup] { popup->Close(); });
 
