@@ -9,6 +9,7 @@
 #include "engine/render/PixelCanvas.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BackdropPainter.h"
+#include "game/art/BoosterArt.h"
 #include "game/art/CellPainter.h"
 #include "game/art/EffectPainter.h"
 #include "game/art/EndScreenPainter.h"
@@ -75,6 +76,7 @@ struct ArtBook::Cache {
     std::array<SpritePtr, 7> popupIcons;
     std::array<SpritePtr, 2> ratingStars;  // unlit, lit
     SpritePtr pausedTitle, ratingTitle, quitTitle;
+    std::unique_ptr<BoosterArt> boosters;
 
     const CellPainter& painter() {
         if (!cellPainter) cellPainter.emplace();
@@ -261,6 +263,11 @@ SpritePtr ArtBook::RatingTitle() const {
 
 SpritePtr ArtBook::QuitTitle() const {
     return LazyBanner(cache_->quitTitle, "Quit?", 170, kQuitStyle);
+}
+
+const BoosterArt& ArtBook::Boosters() const {
+    if (!cache_->boosters) cache_->boosters = std::make_unique<BoosterArt>();
+    return *cache_->boosters;
 }
 
 }  // namespace Quarn

@@ -16,6 +16,7 @@
 
 namespace Quarn {
 
+class BoosterArt;
 using SpritePtr = std::shared_ptr<engine::Sprite>;
 
 class ArtBook {
@@ -76,6 +77,9 @@ public:
     SpritePtr PausedTitle() const;                  // "Paused" banner
     SpritePtr RatingTitle() const;                  // "Rate Us" banner
     SpritePtr QuitTitle() const;                    // "Quit?" banner
+
+    // The boosters' page: buttons, star bar, chest, flying icons, bomb frame and blast.
+    const BoosterArt& Boosters() const;
 
 private:
     ArtBook();

@@ -123,5 +123,23 @@ constexpr CellTones TonesOf(GridElementType t) {
     return {Mix(base, kWhite, 0.42f), base, Mix(base, kShadow, 0.42f)};
 }
 
+// The boosters: their buttons' navy discs and blue rims, the count badge, the plus and cancel
+// marks, and the chest's wood and brass; the star bar is gold on ink.
+constexpr Color kBoosterFace = Color::Hex(0x25308f);
+constexpr Color kBoosterRim = Color::Hex(0x6fa2ff);
+constexpr Color kBoosterRimLight = Color::Hex(0xb9d2ff);
+constexpr Color kBadgeRed = Color::Hex(0xff4752);
+constexpr Color kBadgeRedDeep = Color::Hex(0xc81e3a);
+constexpr Color kBadgePale = Color::Hex(0xffd0d4);  // the cancel bracket's lit face
+constexpr Color kPlusGreen = Color::Hex(0x3fd45a);
+constexpr Color kPlusGreenDeep = Color::Hex(0x1f9a3e);
+constexpr Color kWoodLight = Color::Hex(0xffa64a);
+constexpr Color kWood = Color::Hex(0xe0701f);
+constexpr Color kWoodDeep = Color::Hex(0xa8460f);
+constexpr Color kWoodEdge = Color::Hex(0x5a2408);
+constexpr Color kChestInside = Color::Hex(0x3a1606);
+constexpr Color kBrass = Color::Hex(0xffd24a);
+constexpr Color kBrassDeep = Color::Hex(0xc8860f);
+
 }  // namespace ArtPalette
 }  // namespace Quarn

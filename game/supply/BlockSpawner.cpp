@@ -9,6 +9,7 @@
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/BlockBomb.h"
+#include "game/boosters/BombExplosion.h"
 #include "game/board/BlockConfigures.h"
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
@@ -57,8 +58,7 @@ const engine::Prefab& BlockSpawner::RotateMarkerTemplate() {
 }
 
 const engine::Prefab& BlockSpawner::BombTemplate() {
-    // No explosion effect exists yet; the bomb then only gives itself back when it goes off.
-    static const engine::Prefab bomb = BlockBomb::MakePrefab(nullptr);
+    static const engine::Prefab bomb = BlockBomb::MakePrefab(&BombExplosion::Template());
     return bomb;
 }
 
