@@ -66,6 +66,7 @@ TEST_P(BoundedDocumentReaders, TheSavedTrayIsKeptAsideAndAFreshTrayDealt) {
     EXPECT_EQ(t.CountLogged(GetParam().reason), 1);
 }
 
+// Past the integer range a count is held at the nearest end of what a count may be.
 TEST(SavedTrayNumbers, CountsOutsideTheIntegerRangeTakeTheNearestEnd) {
     const BlockConfigures small = testing_support::SmallCatalogue();
     SpawnerTestWorld t({.catalogue = &small});
@@ -73,10 +74,11 @@ TEST(SavedTrayNumbers, CountsOutsideTheIntegerRangeTakeTheNearestEnd) {
                           R"({"blocks":[{"numberId":2,"type":3}],"spawnedCount":7,)"
                           R"("allBlockSpawnedCount":[5000000000,-5000000000,18446744073709551615,1e300]})");
     t.spawner->LoadSavedBlocks();
-    EXPECT_EQ(t.spawner->GetSpawnDataById(1)->spawnedCountOnARow, INT32_MAX);
-    EXPECT_EQ(t.spawner->GetSpawnDataById(2)->spawnedCountOnARow, INT32_MIN);
-    EXPECT_EQ(t.spawner->GetSpawnDataById(3)->spawnedCountOnARow, INT32_MAX);
-    EXPECT_EQ(t.spawner->GetSpawnDataById(4)->spawnedCountOnARow, INT32_MAX);
+    constexpr int kMaxCount = 1'000'000;
+    EXPECT_EQ(t.spawner->GetSpawnDataById(1)->spawnedCountOnARow, kMaxCount);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(2)->spawnedCountOnARow, 0);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(3)->spawnedCountOnARow, kMaxCount);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(4)->spawnedCountOnARow, kMaxCount);
 }
 
 // What a tutorial controller queues from the step files Board_Tutorial_1, _2 ... holding `steps`.
