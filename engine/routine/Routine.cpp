@@ -21,29 +21,59 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-void Record(Routine::Handle h, RoutineWait::Kind kind, double deadline = 0) {
-    auto& p = h.promise();
-    const Time& t = p.scheduler->time();
-    p.wait.kind = kind;
-    p.wait.frame = t.frameCount();
-    p.wait.deadline = deadline;
-    p.wait.predicate = nullptr;
+RoutineWait Timed(RoutineWait::Kind kind, const Time& time, double deadline) {
+    RoutineWait w;
+    w.kind = kind;
+    w.frame = time.frameCount();
+    w.deadline = deadline;
+    return w;
+}
+
+// A branch routine is polled through its own handle; its promise knows its scheduler.
+bool AdvanceBranch(void* context) {
+    Routine::Handle h = Routine::Handle::from_address(context);
+    return h.promise().scheduler->AdvanceBranch(h);
 }
 }  // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Record(h, RoutineWait::Kind::Frame); }
-
-void Seconds::await_suspend(Routine::Handle h) const noexcept {
-    Record(h, RoutineWait::Kind::Scaled, double(h.promise().scheduler->time().time()) + seconds);
+RoutineWait BeginWait(const NextFrame&, RoutineScheduler& scheduler) {
+    return Timed(RoutineWait::Kind::Frame, scheduler.time(), 0);
 }
+
+RoutineWait BeginWait(const Seconds& wait, RoutineScheduler& scheduler) {
+    const Time& t = scheduler.time();
+    return Timed(RoutineWait::Kind::Scaled, t, double(t.time()) + wait.seconds);
+}
+
+RoutineWait BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler) {
+    const Time& t = scheduler.time();
+    return Timed(RoutineWait::Kind::Real, t, double(t.realtimeSinceStartup()) + wait.seconds);
+}
+
+RoutineWait BeginWait(Until& wait, RoutineScheduler& scheduler) {
+    RoutineWait w = Timed(RoutineWait::Kind::Predicate, scheduler.time(), 0);
+    w.predicate = std::move(wait.predicate);
+    return w;
+}
+
+RoutineWait BeginWait(Routine& routine, RoutineScheduler& scheduler) {
+    RoutineWait w = Timed(RoutineWait::Kind::Poll, scheduler.time(), 0);
+    if (!routine.valid()) return w;  // nothing to run: over on the next frame
+    Routine::Handle h = routine.handle();
+    scheduler.BeginBranch(h);
+    w.poll = &AdvanceBranch;
+    w.context = h.address();
+    return w;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+
+void Seconds::await_suspend(Routine::Handle h) const noexcept { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
 
 void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
-    Record(h, RoutineWait::Kind::Real, double(h.promise().scheduler->time().realtimeSinceStartup()) + seconds);
+    h.promise().wait = BeginWait(*this, *h.promise().scheduler);
 }
 
-void Until::await_suspend(Routine::Handle h) noexcept {
-    Record(h, RoutineWait::Kind::Predicate);
-    h.promise().wait.predicate = std::move(predicate);
-}
+void Until::await_suspend(Routine::Handle h) noexcept { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
 
 }  // namespace engine
