@@ -17,13 +17,10 @@ size_t PollAny(RoutineScheduler& scheduler, std::span<const RoutineWait> waits) 
     return waits.size();
 }
 
-RoutineWait ComposedRecord(RoutineScheduler& scheduler, bool (*poll)(void*), void* self) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Poll;
-    w.frame = scheduler.time().frameCount();
-    w.poll = poll;
-    w.context = self;
-    return w;
+void BeginComposed(RoutineScheduler& scheduler, RoutineWait& record, bool (*poll)(void*), void* self) {
+    record.Begin(RoutineWait::Kind::Poll, scheduler.time().frameCount());
+    record.poll = poll;
+    record.context = self;
 }
 
 }  // namespace engine::branches

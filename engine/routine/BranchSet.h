@@ -29,8 +29,8 @@ namespace branches {
 bool PollAll(RoutineScheduler& scheduler, std::span<const RoutineWait> waits, std::span<bool> over);
 // Checks the branches in order; the index of the first that is over, or waits.size().
 size_t PollAny(RoutineScheduler& scheduler, std::span<const RoutineWait> waits);
-// The record of a composed wait itself: polled through `poll(self)` from the next frame on.
-RoutineWait ComposedRecord(RoutineScheduler& scheduler, bool (*poll)(void*), void* self);
+// Begins the wait of a composed wait itself: polled through `poll(self)` from the next frame on.
+void BeginComposed(RoutineScheduler& scheduler, RoutineWait& record, bool (*poll)(void*), void* self);
 }  // namespace branches
 
 template <class... Operands>
@@ -48,7 +48,7 @@ public:
         std::apply(
             [&](auto&... operand) {
                 size_t i = 0;
-                ((waits_[i++] = BeginWait(operand, scheduler)), ...);
+                (BeginWait(operand, scheduler, waits_[i++]), ...);
             },
             operands_);
     }

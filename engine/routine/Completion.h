@@ -86,18 +86,15 @@ public:
 
     // Awaiting it alone; also a branch of a composed wait (see BeginWait).
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+    void await_suspend(Routine::Handle h) const { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
     auto await_resume() const {
         if constexpr (!std::is_void_v<T>) return state_->value;
     }
 
-    friend RoutineWait BeginWait(const Completion& completion, RoutineScheduler& scheduler) {
-        RoutineWait w;
-        w.kind = RoutineWait::Kind::Poll;
-        w.frame = scheduler.time().frameCount();
-        w.poll = [](void* state) { return static_cast<State*>(state)->done; };
-        w.context = completion.state_.get();
-        return w;
+    friend void BeginWait(const Completion& completion, RoutineScheduler& scheduler, RoutineWait& record) {
+        record.Begin(RoutineWait::Kind::Poll, scheduler.time().frameCount());
+        record.poll = [](void* state) { return static_cast<State*>(state)->done; };
+        record.context = completion.state_.get();
     }
 
 private:

@@ -18,14 +18,10 @@ bool Deadline::Passed(const Time& time) const {
     return RoutineWait::Reached(now, at_);
 }
 
-void Deadline::await_suspend(Routine::Handle h) const { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+void Deadline::await_suspend(Routine::Handle h) const { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
 
-RoutineWait BeginWait(const Deadline& deadline, RoutineScheduler& scheduler) {
-    RoutineWait w;
-    w.kind = deadline.clock_;
-    w.frame = scheduler.time().frameCount();
-    w.deadline = deadline.at_;
-    return w;
+void BeginWait(const Deadline& deadline, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(deadline.clock_, scheduler.time().frameCount(), deadline.at_);
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ public:
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 
-    friend RoutineWait BeginWait(const Deadline& deadline, RoutineScheduler& scheduler);
+    friend void BeginWait(const Deadline& deadline, RoutineScheduler& scheduler, RoutineWait& record);
 
 private:
     Deadline(RoutineWait::Kind clock, double at) : clock_(clock), at_(at) {}

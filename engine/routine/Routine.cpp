@@ -21,14 +21,6 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-RoutineWait Timed(RoutineWait::Kind kind, const Time& time, double deadline) {
-    RoutineWait w;
-    w.kind = kind;
-    w.frame = time.frameCount();
-    w.deadline = deadline;
-    return w;
-}
-
 // A branch routine is polled through its own handle; its promise knows its scheduler.
 bool AdvanceBranch(void* context) {
     Routine::Handle h = Routine::Handle::from_address(context);
@@ -36,44 +28,42 @@ bool AdvanceBranch(void* context) {
 }
 }  // namespace
 
-RoutineWait BeginWait(const NextFrame&, RoutineScheduler& scheduler) {
-    return Timed(RoutineWait::Kind::Frame, scheduler.time(), 0);
+void BeginWait(const NextFrame&, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(RoutineWait::Kind::Frame, scheduler.time().frameCount());
 }
 
-RoutineWait BeginWait(const Seconds& wait, RoutineScheduler& scheduler) {
+void BeginWait(const Seconds& wait, RoutineScheduler& scheduler, RoutineWait& record) {
     const Time& t = scheduler.time();
-    return Timed(RoutineWait::Kind::Scaled, t, double(t.time()) + wait.seconds);
+    record.Begin(RoutineWait::Kind::Scaled, t.frameCount(), double(t.time()) + wait.seconds);
 }
 
-RoutineWait BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler) {
+void BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler, RoutineWait& record) {
     const Time& t = scheduler.time();
-    return Timed(RoutineWait::Kind::Real, t, double(t.realtimeSinceStartup()) + wait.seconds);
+    record.Begin(RoutineWait::Kind::Real, t.frameCount(), double(t.realtimeSinceStartup()) + wait.seconds);
 }
 
-RoutineWait BeginWait(Until& wait, RoutineScheduler& scheduler) {
-    RoutineWait w = Timed(RoutineWait::Kind::Predicate, scheduler.time(), 0);
-    w.predicate = std::move(wait.predicate);
-    return w;
+void BeginWait(Until& wait, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(RoutineWait::Kind::Predicate, scheduler.time().frameCount());
+    record.predicate = std::move(wait.predicate);
 }
 
-RoutineWait BeginWait(Routine& routine, RoutineScheduler& scheduler) {
-    RoutineWait w = Timed(RoutineWait::Kind::Poll, scheduler.time(), 0);
-    if (!routine.valid()) return w;  // nothing to run: over on the next frame
+void BeginWait(Routine& routine, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(RoutineWait::Kind::Poll, scheduler.time().frameCount());
+    if (!routine.valid()) return;  // nothing to run: over on the next frame
     Routine::Handle h = routine.handle();
     scheduler.BeginBranch(h);
-    w.poll = &AdvanceBranch;
-    w.context = h.address();
-    return w;
+    record.poll = &AdvanceBranch;
+    record.context = h.address();
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
 
-void Seconds::await_suspend(Routine::Handle h) const noexcept { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+void Seconds::await_suspend(Routine::Handle h) const noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
 
 void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = BeginWait(*this, *h.promise().scheduler);
+    BeginWait(*this, *h.promise().scheduler, h.promise().wait);
 }
 
-void Until::await_suspend(Routine::Handle h) noexcept { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+void Until::await_suspend(Routine::Handle h) noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
 
 }  // namespace engine

@@ -52,6 +52,15 @@ struct RoutineWait {
     bool (*poll)(void* context) = nullptr;
     void* context = nullptr;
 
+    // Starts a new wait in place (a routine's wait is reused at every suspension).
+    void Begin(Kind k, uint64_t atFrame, double until = 0) {
+        kind = k;
+        frame = atFrame;
+        deadline = until;
+        if (predicate) predicate = nullptr;
+        poll = nullptr;
+        context = nullptr;
+    }
     // Game code runs when this wait is checked.
     bool RunsCode() const { return kind == Kind::Predicate || kind == Kind::Poll; }
     static bool Reached(double now, double deadline) { return now + kTimeEpsilon >= deadline; }
@@ -160,13 +169,14 @@ struct Until {
     void await_resume() const noexcept {}
 };
 
-// The record each awaitable starts when it is waited for, alone or as one branch of a composed
-// wait (WhenAll, WhenAny, WithTimeLimit). Waiting for a routine runs it at once up to its first
-// wait; the routine stays owned by the caller's Routine value.
-RoutineWait BeginWait(const NextFrame& wait, RoutineScheduler& scheduler);
-RoutineWait BeginWait(const Seconds& wait, RoutineScheduler& scheduler);
-RoutineWait BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler);
-RoutineWait BeginWait(Until& wait, RoutineScheduler& scheduler);  // takes the predicate
-RoutineWait BeginWait(Routine& routine, RoutineScheduler& scheduler);
+// Each awaitable begins its wait into `record` when it is waited for, alone (the record is the
+// suspended routine's) or as one branch of a composed wait (WhenAll, WhenAny, WithTimeLimit).
+// Waiting for a routine runs it at once up to its first wait; the caller's Routine value still
+// owns it.
+void BeginWait(const NextFrame& wait, RoutineScheduler& scheduler, RoutineWait& record);
+void BeginWait(const Seconds& wait, RoutineScheduler& scheduler, RoutineWait& record);
+void BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler, RoutineWait& record);
+void BeginWait(Until& wait, RoutineScheduler& scheduler, RoutineWait& record);  // takes the predicate
+void BeginWait(Routine& routine, RoutineScheduler& scheduler, RoutineWait& record);
 
 }  // namespace engine

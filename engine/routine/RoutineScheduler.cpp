@@ -45,9 +45,8 @@ void RoutineScheduler::StopWhere(const Match& match) {
 }
 
 void RoutineScheduler::StopAt(size_t index) {
-    Entry& e = entries_[index];
-    if (IsExecuting(e.id)) {
-        e.stopRequested = true;  // destroyed once it suspends
+    if (entries_[index].executing) {
+        entries_[index].stopRequested = true;
         return;
     }
     DestroyAt(index);
@@ -72,17 +71,13 @@ size_t RoutineScheduler::runningCount() const {
     return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.root && !e.stopRequested; }));
 }
 
-bool RoutineScheduler::IsExecuting(uint64_t id) const {
-    return std::find(running_.begin(), running_.end(), id) != running_.end();
-}
-
 Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
     Routine::Handle h = root;
     while (h.promise().child && !h.promise().child.promise().done) h = h.promise().child;
     return h;
 }
 
-bool RoutineScheduler::IsOver(const RoutineWait& wait) const {
+inline bool RoutineScheduler::Due(const RoutineWait& wait) const {
     if (time_.frameCount() <= wait.frame) return false;
     switch (wait.kind) {
         case RoutineWait::Kind::None:
@@ -94,6 +89,8 @@ bool RoutineScheduler::IsOver(const RoutineWait& wait) const {
     }
     return true;
 }
+
+bool RoutineScheduler::IsOver(const RoutineWait& wait) const { return Due(wait); }
 
 void RoutineScheduler::BeginBranch(Routine::Handle branch) {
     if (!branch || branch.promise().done) return;
@@ -110,12 +107,14 @@ bool RoutineScheduler::AdvanceBranch(Routine::Handle branch) {
 
 bool RoutineScheduler::WaitIsOver(size_t index) {
     const RoutineWait& wait = Leaf(entries_[index].root).promise().wait;
-    if (!wait.RunsCode()) return IsOver(wait);
+    if (!wait.RunsCode()) return Due(wait);
     // The check runs game code, which may stop this very routine: it counts as running
     // meanwhile, so its frame (holding the predicate being called) outlives the check.
-    running_.push_back(entries_[index].id);
-    const bool over = IsOver(wait);
-    running_.pop_back();
+    entries_[index].executing = true;
+    ++walking_;
+    const bool over = Due(wait);
+    --walking_;
+    entries_[index].executing = false;
     if (entries_[index].stopRequested) {
         DestroyAt(index);
         return false;
@@ -124,9 +123,11 @@ bool RoutineScheduler::WaitIsOver(size_t index) {
 }
 
 void RoutineScheduler::Resume(size_t index) {
-    running_.push_back(entries_[index].id);
+    entries_[index].executing = true;
+    ++walking_;
     Leaf(entries_[index].root).resume();
-    running_.pop_back();
+    --walking_;
+    entries_[index].executing = false;
     // Resuming may have started routines and grown the list; the index still names ours.
     Entry& e = entries_[index];
     if (e.root && (e.root.promise().done || e.stopRequested)) DestroyAt(index);
@@ -146,7 +147,7 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Compact() {
-    if (!needsCompact_ || walking_ > 0 || !running_.empty()) return;
+    if (!needsCompact_ || walking_ > 0) return;
     std::erase_if(entries_, [](const Entry& e) { return !e.root; });
     needsCompact_ = false;
 }

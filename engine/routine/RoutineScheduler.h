@@ -51,23 +51,24 @@ private:
         uint64_t id;
         const void* owner;
         Routine::Handle root;
-        bool stopRequested = false;
+        bool executing = false;      // being resumed or having its wait checked right now
+        bool stopRequested = false;  // stopped while executing: destroyed as it suspends
     };
     static Routine::Handle Leaf(Routine::Handle root);
+    bool Due(const RoutineWait& wait) const;
     bool WaitIsOver(size_t index);
     void Resume(size_t index);
     template <class Match>
     void StopWhere(const Match& match);
     void StopAt(size_t index);
     void DestroyAt(size_t index);
-    bool IsExecuting(uint64_t id) const;
     void Compact();
 
     const Time& time_;
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;
-    std::vector<uint64_t> running_;  // entries being resumed right now (nested starts stack up)
-    // Walks over entries_ in progress: indices must stay put, so removal waits for the last.
+    // Walks over entries_ and executing routines in progress: indices must stay put, so removal
+    // waits until the last is over.
     int walking_ = 0;
     bool needsCompact_ = false;
 };

@@ -32,7 +32,9 @@ public:
         return any_.await_resume() == 0 ? WaitOutcome::Finished : WaitOutcome::TimedOut;
     }
 
-    friend RoutineWait BeginWait(TimeLimitWait& wait, RoutineScheduler& scheduler) { return BeginWait(wait.any_, scheduler); }
+    friend void BeginWait(TimeLimitWait& wait, RoutineScheduler& scheduler, RoutineWait& record) {
+        BeginWait(wait.any_, scheduler, record);
+    }
 
 private:
     WhenAnyWait<Operand, Limit> any_;

@@ -21,13 +21,13 @@ public:
     explicit WhenAllWait(std::in_place_t, Args&&... args) : branches_(std::in_place, std::forward<Args>(args)...) {}
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().wait = BeginWait(*this, *h.promise().scheduler); }
+    void await_suspend(Routine::Handle h) { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
     void await_resume() const noexcept {}
 
     // Records `this`: once begun, the wait stays where it is (in the awaiting frame).
-    friend RoutineWait BeginWait(WhenAllWait& wait, RoutineScheduler& scheduler) {
+    friend void BeginWait(WhenAllWait& wait, RoutineScheduler& scheduler, RoutineWait& record) {
         wait.branches_.Begin(scheduler);
-        return branches::ComposedRecord(scheduler, &WhenAllWait::Poll, &wait);
+        branches::BeginComposed(scheduler, record, &WhenAllWait::Poll, &wait);
     }
 
 private:

@@ -249,13 +249,15 @@ TEST_F(ComposedWaitFixture, ADeadlineSharedByTwoWaitsGivesTheSecondWhatIsLeft) {
         frames.push_back(frame());
         outcomes.push_back(co_await WithTimeLimit(NextFrame(), limit));  // already passed: still a frame
         frames.push_back(frame());
+        co_await limit;  // alone, like any wait: a later frame
+        frames.push_back(frame());
     };
     host->StartRoutine(r());
     w.Step(39);
     servicesUp = true;
     w.Step(30);
     EXPECT_EQ(outcomes, (std::vector<WaitOutcome>{WaitOutcome::Finished, WaitOutcome::TimedOut, WaitOutcome::Finished}));
-    EXPECT_EQ(frames, (std::vector<int>{40, 60, 61}));
+    EXPECT_EQ(frames, (std::vector<int>{40, 60, 61, 62}));
 }
 
 TEST_F(ComposedWaitFixture, ATimeLimitCutsANestedRoutineShortAndDestroysIt) {
