@@ -18,8 +18,8 @@ class Time;
 class Deadline {
 public:
     // Scaled time (stops under time scale 0) or real time.
-    static Deadline After(const Time& time, Seconds wait);
-    static Deadline After(const Time& time, RealSeconds wait);
+    [[nodiscard]] static Deadline After(const Time& time, Seconds wait);
+    [[nodiscard]] static Deadline After(const Time& time, RealSeconds wait);
 
     bool Passed(const Time& time) const;
 
