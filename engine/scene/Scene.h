@@ -147,6 +147,7 @@ private:
     bool quitRequested_ = false;
     friend class SceneObject;
     friend class Node;
+    friend class Behaviour;
     // Held while hooks run outside a frame (Awake, OnEnable from AddComponent or SetActive):
     // destructions they request wait until the outermost hook returns.
     struct HookGuard {
