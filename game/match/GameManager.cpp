@@ -4,6 +4,10 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/routine/Completion.h"
+#include "engine/routine/Deadline.h"
+#include "engine/routine/TimeLimitWait.h"
+#include "engine/routine/WhenAllWait.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
@@ -34,7 +38,13 @@
 
 namespace Quarn {
 
+using engine::Completion;
+using engine::Deadline;
+using engine::NextFrame;
+using engine::Seconds;
 using engine::Until;
+using engine::WhenAll;
+using engine::WithTimeLimit;
 
 using Vantor::Ads::AdManager;
 using Vantor::Analytics::AnalyticsHelper;
@@ -221,6 +231,7 @@ engine::Routine GameManager::DoStartUp() {
     Logger::d("[GameManager] StartUp");
     if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_start_loading");
 
+    // The screens, in this order, then the boosters.
     if (m_Transition) m_Transition->Configure();
     if (m_PausePopup) m_PausePopup->Configure();
     if (m_GameOver) m_GameOver->Configure();
@@ -229,6 +240,7 @@ engine::Routine GameManager::DoStartUp() {
     if (m_WaitingScreen) m_WaitingScreen->Configure();
     if (m_BoosterController) m_BoosterController->Init();
 
+    // The loading bar creeps towards full while the outside services start.
     if (m_Loading) {
         m_Loading->Show();
         m_Loading->UpdateProgress(100, 8);
@@ -236,29 +248,30 @@ engine::Routine GameManager::DoStartUp() {
     AdManager* ads = AdManager::Instance();
     ads->Init();
 
-    // Outside services, bounded together by one timeout.
-    const float startTime = time().timeSinceLevelLoad();
-    auto timedOut = [this, startTime] { return time().timeSinceLevelLoad() - startTime >= kLoadingTimeout; };
-    co_await Until([&] {
-        return (RemoteConfigure::Instance()->hasFetched() && ads->HasInitialized()) || timedOut();
-    });
+    // Remote configuration and ads, then the app-open ad: one timeout bounds both waits.
+    const Deadline loadingLimit = Deadline::After(time(), Seconds(kLoadingTimeout));
+    const auto servicesReady = [ads] { return RemoteConfigure::Instance()->hasFetched() && ads->HasInitialized(); };
+    co_await WithTimeLimit(Until(servicesReady), loadingLimit);
     Logger::d("[GameManager] Finished waiting for AdManager, RemoteConfigure to be ready");
     const bool appOpenAdEnabled = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true);
     ads->RequestAds();
     // Without an adapter for any app-open network nothing can ever load, so do not wait for it.
-    co_await Until([&] {
-        return ads->IsAppOpenAdLoaded() || !appOpenAdEnabled || !ads->CanLoadAppOpenAd() || timedOut();
-    });
+    const auto appOpenAdSettled = [ads, appOpenAdEnabled] {
+        return ads->IsAppOpenAdLoaded() || !appOpenAdEnabled || !ads->CanLoadAppOpenAd();
+    };
+    co_await WithTimeLimit(Until(appOpenAdSettled), loadingLimit);
     Logger::d("[GameManager] Finished waiting for AOA");
 
     RemoteConfigure::Instance()->FetchBlockSpawningData();
     m_PlacedBlockCount = 0;
 
-    m_BoardReady = m_SpawnerReady = false;
-    m_Board->Configure([this] { m_BoardReady = true; });
-    m_Spawner->Configure([this] { m_SpawnerReady = true; });
-    co_await Until([this] { return m_BoardReady && m_SpawnerReady; });
+    // The board builds up while the spawner configures.
+    Completion<> boardReady, trayReady;
+    m_Board->Configure(boardReady.callback());
+    m_Spawner->Configure(trayReady.callback());
+    co_await WhenAll(boardReady, trayReady);
 
+    // Tray, bomb frame, input (touch off until play), score and the tutorial.
     m_Spawner->ShowBlocks();
     if (m_BombHighlightTargetHandler) m_BombHighlightTargetHandler->Init();
     if (m_Input) m_Input->Configure();
@@ -270,6 +283,7 @@ engine::Routine GameManager::DoStartUp() {
     if (m_Tutorial) m_Tutorial->Configure();
     HandleTutorial();
 
+    // A tutorial step plays on its own board; otherwise the saved match comes back.
     if (m_CurrentTutorialData) {
         if (m_BoosterController) m_BoosterController->DisableAllRotate();
     } else {
@@ -278,24 +292,31 @@ engine::Routine GameManager::DoStartUp() {
         m_Spawner->ShowBlocks();
     }
 
+    // Pieces that fit nowhere show dimmed.
     const bool anyFits = CheckAvailableSpaceForBlocks();
-    co_await engine::NextFrame();
+    co_await NextFrame();
 
-    m_ProgressDone = !m_Loading;
-    if (m_Loading) m_Loading->UpdateProgress(100, 1, [this] { m_ProgressDone = true; });
-    co_await Until([this] { return m_ProgressDone; });
+    // The loading bar hurries to full.
+    Completion<> progressFull;
+    if (m_Loading) m_Loading->UpdateProgress(100, 1, progressFull.callback());
+    else progressFull.Complete();
+    co_await progressFull;
 
+    // The app-open ad, for a returning player or when the first open may show one.
     const int openedTimes = PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME);
     const bool appOpenAdFirstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     if ((openedTimes > 1 || appOpenAdFirstOpen) && PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true))
         ads->ShowAppOpenAd();
-    co_await engine::Seconds(0.5f);
+    co_await Seconds(0.5f);
 
+    // The banner, and the transition over the loading screen.
     ads->RequestBanner(0, false);
-    m_TransitionDone = !m_Transition;
-    if (m_Transition) m_Transition->Show([this] { m_TransitionDone = true; });
-    co_await Until([this] { return m_TransitionDone; });
+    Completion<> covered;
+    if (m_Transition) m_Transition->Show(covered.callback());
+    else covered.Complete();
+    co_await covered;
 
+    // The match appears.
     if (m_Loading) m_Loading->Hide();
     SoundManager::Instance()->PlayStartGame();
     SoundManager::Instance()->PlayBackground();

@@ -263,21 +263,6 @@ private:
     float m_CurrentMatchPlayedDuration = 0;
     float m_StartCurrentMatchTime = 0;
     CallbackGuard m_Guard;  // for answers of the outside services
-    // Completion flags the start-up routine polls.
-    bool m_BoardReady = false;
-    bool m_SpawnerReady = false;
-    bool m_ProgressDone = false;
-    bool m_TransitionDone = false;
-    // Flags the placing routine polls.
-    bool m_BlockArrived = false;
-    bool m_BlockScaled = false;
-    // Flags the lose routine polls.
-    bool m_BoardGreyedOut = false;
-    bool m_ShowingInterstitial = false;
-    bool m_CelebrationDone = false;
-    bool m_ReplayBoardDone = false;
-    bool m_ContinueAnswered = false;
-    bool m_ContinueAccepted = false;
     int m_FitCheckRequests = 0;
     int m_PausePopupRequests = 0;
     // The position a placement under way started from: what a save writes until it is whole.

@@ -1,6 +1,8 @@
 // The end of a match and the two ways to a new one: the lose routine (grey-out, a chance for
 // an interstitial, the new-best celebration, the game-over screen), the replay from the pause
 // popup with its board wipe, and the replay from the game-over screen.
+#include "engine/routine/Completion.h"
+#include "engine/routine/TimeLimitWait.h"
 #include "engine/scene/Scene.h"
 #include "game/ads/AdManager.h"
 #include "game/foundation/Consts.h"
@@ -17,7 +19,10 @@
 
 namespace Quarn {
 
-using engine::Until;
+using engine::Completion;
+using engine::NextFrame;
+using engine::Seconds;
+using engine::WithTimeLimit;
 using Vantor::Ads::AdManager;
 
 namespace {
@@ -52,28 +57,30 @@ engine::Routine GameManager::DoLoseGame() {
     if (m_Board) m_Board->EraseSavedBoard();
     if (m_Spawner) m_Spawner->HandleLose();
     PrefsUtils::Save();
-    m_BoardGreyedOut = !m_Board;
-    if (m_Board) m_Board->HandleLose([this] { m_BoardGreyedOut = true; });
-    co_await Until([this] { return m_BoardGreyedOut; });
 
-    // One clock for both readings: scaled time since the scene loaded.
-    const float noted = time().timeSinceLevelLoad();
+    // The board greys out.
+    Completion<> greyedOut;
+    if (m_Board) m_Board->HandleLose(greyedOut.callback());
+    else greyedOut.Complete();
+    co_await greyedOut;
+
+    // A chance for an interstitial: the game-over screen waits for it to close, a second at
+    // most. The handler is subscribed for this loss only, and removed once the wait is over.
     AdManager* ads = AdManager::Instance();
-    m_ShowingInterstitial = ads->IsInterstitialLoaded();
-    // Subscribed for this loss only, and removed once the wait is over.
-    const int closedToken = ads->onClosedInterstitial.Add([this] { m_ShowingInterstitial = false; });
+    Completion<> closed;
+    if (!ads->IsInterstitialLoaded()) closed.Complete();
+    const int closedToken = ads->onClosedInterstitial.Add(closed.callback());
     ads->ShowInterstitial();
-    co_await Until([this, noted] {
-        return !m_ShowingInterstitial || time().timeSinceLevelLoad() - noted >= kInterstitialWait;
-    });
+    co_await WithTimeLimit(closed, Seconds(kInterstitialWait));
     ads->onClosedInterstitial.Remove(closedToken);
 
-    // One dim from here on: the celebration plays over it and hands over to the game-over screen.
+    // One dim from here on: the celebration of a new best plays over it and hands over to the
+    // game-over screen.
     if (m_GameOver) m_GameOver->ShowBackdrop();
     if (score == highscore && m_Highscore && PrefsUtils::GetBool(Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, true)) {
-        m_CelebrationDone = false;
-        m_Highscore->Show([this] { m_CelebrationDone = true; });
-        co_await Until([this] { return m_CelebrationDone; });
+        Completion<> celebrated;
+        m_Highscore->Show(celebrated.callback());
+        co_await celebrated;
     }
     if (m_GameOver) m_GameOver->Show(score, highscore);
 }
@@ -91,12 +98,15 @@ engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
     if (m_Spawner) m_Spawner->Reset(preloadGameType);
     PrefsUtils::Save();
     LogEventEndMatch();
-    AdManager::Instance()->ShowInterstitial();
+    AdManager::Instance()->ShowInterstitial();  // not waited for
 
-    m_ReplayBoardDone = !m_Board;
-    if (m_Board) m_Board->Replay(preloadGameType, [this] { m_ReplayBoardDone = true; });
-    co_await Until([this] { return m_ReplayBoardDone; });
+    // The board's wipe, and a preset board for the video kinds.
+    Completion<> wiped;
+    if (m_Board) m_Board->Replay(preloadGameType, wiped.callback());
+    else wiped.Complete();
+    co_await wiped;
 
+    // The new match.
     SoundManager::Instance()->PlayStartGame();
     BeginNewMatch();
     m_State = GameState::Playing;
@@ -122,13 +132,14 @@ void GameManager::BeginNewMatch() {
 void GameManager::ReplayAfterGameOver() { StartRoutine(DoReplayAfterGameOver()); }
 
 engine::Routine GameManager::DoReplayAfterGameOver() {
+    // Every cell empty at once, a classic tray and no score; the new match a frame later.
     if (m_Board) m_Board->ResetAllElements();
     if (m_Spawner) m_Spawner->Reset(PreloadGameType::CLASSIC);
     if (m_Score) m_Score->Reset(false);
-    co_await engine::NextFrame();
-
+    co_await NextFrame();
     BeginNewMatch();
 
+    // The rating popup, once, from the third match on.
     if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_RATING_POPUP, true) &&
         PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) > kRatingAfterMatches &&
         !PrefsUtils::GetBool(Consts::PREFS_ASKED_RATING, false)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/routine/Completion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/ads/AdManager.h"
@@ -21,7 +22,8 @@
 
 namespace Quarn {
 
-using engine::Until;
+using engine::Completion;
+using engine::Seconds;
 
 Block* GameManager::SlotBlock(int index) const {
     return m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
@@ -169,11 +171,13 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     m_Spawner->RemoveBlock(index);
     const GridElementTypeData* colour = block->typeData();
 
+    // The cells it fills take over from the shadow; those under its stars keep a star.
     std::vector<GridElement*> cells = m_CheckingElements;
     m_CheckingElements.clear();
     for (GridElement* e : cells) e->Unhighlight();
     std::vector<GridElement*> starCells = GetGridCellGotStarByBlock(*block);
 
+    // Touch off; the drop's sound and its whole score, one point a cell.
     EnableTouch(false);
     if (!m_WillBreakElementCoordinates.empty())
         SoundManager::Instance()->PlayBreakSingleBlock();
@@ -181,15 +185,18 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
         SoundManager::Instance()->PlayPlacedBlock();
     if (m_Score) m_Score->AddScore(int(block->elementTransforms().size()));
 
+    // The piece glides onto its cells, its first cell on the centre of its board cell, and
+    // settles to full size.
     const engine::Vec3 target =
         cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
-    m_BlockArrived = false;
-    block->PlaceBlock(target, [this] { m_BlockArrived = true; });
-    co_await Until([this] { return m_BlockArrived; });
-    m_BlockScaled = false;
-    block->ScaleWithChildren(1, 1, 0.1f, [this] { m_BlockScaled = true; });
-    co_await Until([this] { return m_BlockScaled; });
+    Completion<> arrived;
+    block->PlaceBlock(target, arrived.callback());
+    co_await arrived;
+    Completion<> settled;
+    block->ScaleWithChildren(1, 1, 0.1f, settled.callback());
+    co_await settled;
 
+    // The board takes the piece; touch comes back; the piece returns to the pool.
     for (GridElement* e : cells) {
         bool star = std::find(starCells.begin(), starCells.end(), e) != starCells.end();
         e->FillWithData(colour, star, m_WillBreakElementCoordinates.contains(e->coordinate));
@@ -200,8 +207,9 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     block->Reset();
     scene().pool().Despawn(&block->sceneObject());
 
+    // No line: a short pause. Lines: praise, shake, break them, fly their stars to the bar.
     if (m_WillBreakElementCoordinates.empty()) {
-        co_await engine::Seconds(0.1f);
+        co_await Seconds(0.1f);
     } else {
         if (m_Score) m_Score->AddHighlightText(m_BrokenLines, target);
         ShakeCamera(m_BrokenLines);
@@ -215,14 +223,14 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
         }
         if (!stars.empty() && m_BoosterController)
             m_BoosterController->StartRoutine(m_BoosterController->YieldCollectStars(std::move(stars)));
-        co_await engine::Seconds(0.2f);
-        co_await engine::Seconds(0.1f);
+        co_await Seconds(0.2f);
+        co_await Seconds(0.1f);
     }
 
+    // A clean slate for the next drag; an empty tray refills; the next tutorial step.
     m_WillBreakElementCoordinates.clear();
     m_BrokenLines = 0;
     m_Board->ResetBreakingOrderForAllElements();
-
     const int tutorialStepsLeft = m_Tutorial ? m_Tutorial->pTutorialQueueCount() : 0;
     if (tutorialStepsLeft <= 0 && !m_Spawner->AnyBlockLeft()) {
         m_Spawner->SpawnAllBlocks();
@@ -234,6 +242,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     m_SaveBeforePlacing.reset();
     if (std::exchange(m_SaveWhenPlaced, false) && m_State == GameState::Playing) SaveMatch();
 
+    // Play goes on while a piece fits.
     if (CheckAvailableSpaceForBlocks()) {
         m_PlacingBlock = false;
         co_return;
@@ -243,17 +252,13 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
 
 engine::Routine GameManager::DoContinueOrLose() {
     LogEventEndMatch();
+    // A watched video buys three single star cells; without a video, or declined, the match is lost.
     if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_CONTINUE_POPUP, true) && m_Continue &&
         Vantor::Ads::AdManager::Instance()->IsRewardedVideoLoaded()) {
         EnableTouch(false);
-        m_ContinueAnswered = m_ContinueAccepted = false;
-        const int score = m_Score ? m_Score->currentScore() : 0;
-        m_Continue->Show(score, [this](bool accepted) {
-            m_ContinueAccepted = accepted;
-            m_ContinueAnswered = true;
-        });
-        co_await Until([this] { return m_ContinueAnswered; });
-        if (m_ContinueAccepted) {
+        Completion<bool> answer;
+        m_Continue->Show(m_Score ? m_Score->currentScore() : 0, answer.callback());
+        if (co_await answer) {
             m_Spawner->SpawnAndShow3SingleBlocksWithStar();
             m_PlacingBlock = false;
             EnableTouch(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "../scene/GamePlayWorld.h"
@@ -318,6 +319,58 @@ TEST_F(Continuing, DecliningOrLettingItRunOutLosesTheMatchWithOneEndReport) {
         G().w.Step(2);
         EXPECT_EQ(gm().pState(), GameState::Lose);
         EXPECT_EQ(Ends(), 1);
+    }
+}
+
+// A routine waiting on an answer from outside (the piece's glide, the continue screen, the ad
+// manager) goes with the game manager; an answer that comes after it touches nothing of it.
+TEST_F(Continuing, AnAnswerThatComesAfterTheGameManagerHasGoneDoesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> reach;   // leaves a routine waiting for the answer
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        {"the piece lands",
+         [&] {
+             gm().SelectBlock(0, gm().spawner()->spawningPositions()[0]->position());
+             for (int i = 0; i < 30; ++i) {
+                 gm().MoveBlock(0, kFingerUnderBoardCentre);
+                 G().w.Step();
+             }
+             gm().UnselectBlock(0, kFingerUnderBoardCentre, false);
+             ASSERT_TRUE(gm().placingBlock());
+         },
+         [&] { G().w.StepSeconds(1); }},
+        {"the continue offer is taken",
+         [&] {
+             ads->rewarded = true;
+             PlayToDeadEnd();
+             ASSERT_TRUE(screen->isCountingDown());
+         },
+         [&] { screen->WatchVideo(); }},
+        {"the interstitial closes",
+         [&] {
+             ads->interstitial = true;
+             ReachDeadEnd();
+             for (int i = 0; i < 60 * 10 && ads->interstitialsShown == 0; ++i) G().w.Step();
+             ASSERT_EQ(ads->interstitialsShown, 1);
+         },
+         [&] { Vantor::Ads::AdManager::Instance()->HandleOnClosedInterstitial(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        ads = testing_support::InstallFakeAds();
+        screen = G().w.scene.FindObjectOfType<Quarn::GUIContinue>();
+        c.reach();
+        Quarn::GameManager* manager = &gm();
+        G().w.scene.Destroy(&manager->sceneObject());
+        G().w.Step();
+        ASSERT_EQ(G().w.scene.FindObjectOfType<Quarn::GameManager>(), nullptr);
+        c.answer();
+        G().w.Step(2);
+        EXPECT_EQ(G().w.scene.FindObjectOfType<Quarn::GameManager>(), nullptr);
     }
 }
 
