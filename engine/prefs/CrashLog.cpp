@@ -2,14 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/io/SmallFile.h"
 
 namespace engine {
 namespace {
@@ -30,34 +28,24 @@ std::string UtcStamp() {
     return text;
 }
 
+fs::path Created(const fs::path& directory) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    return directory;
+}
+
 }  // namespace
 
 CrashLog::CrashLog(std::filesystem::path directory, size_t maxBytes)
-    : logPath_(directory / "crash.log"),
-      rotatedPath_(directory / "crash.log.1"),
-      keysPath_(directory / "crash_keys.json"),
-      maxBytes_(maxBytes) {
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    OpenLog();
-}
+    : log_(Created(directory) / "crash.log", maxBytes), keysPath_(directory / "crash_keys.json") {}
 
 CrashLog::~CrashLog() = default;
 
 void CrashLog::Append(std::string_view line) {
-    if (!log_ && !OpenLog()) return;
-    const std::string stamp = UtcStamp();
-    const size_t bytes = stamp.size() + line.size() + 1;
-    if (logSize_ > 0 && logSize_ + bytes > maxBytes_) {
-        Rotate();
-        if (!log_) return;
-    }
-    std::FILE* file = log_.get();
-    const bool ok = std::fwrite(stamp.data(), 1, stamp.size(), file) == stamp.size() &&
-                    std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
-                    std::fputc('\n', file) != EOF && std::fflush(file) == 0;
-    if (!ok) ReportFailure(logPath_, std::strerror(errno));
-    logSize_ += bytes;
+    std::string text = UtcStamp();
+    text += line;
+    text += '\n';
+    if (std::string error = log_.Append(text); !error.empty()) ReportFailure(error);
 }
 
 void CrashLog::SetKey(std::string_view key, std::string_view value) {
@@ -72,52 +60,17 @@ void CrashLog::SetUserId(std::string_view identifier) {
     WriteKeys();
 }
 
-bool CrashLog::OpenLog() {
-    log_.reset(std::fopen(logPath_.c_str(), "ab"));
-    if (!log_) {
-        ReportFailure(logPath_, std::strerror(errno));
-        return false;
-    }
-    std::error_code ec;
-    const auto size = fs::file_size(logPath_, ec);
-    logSize_ = ec ? 0 : size_t(size);
-    return true;
-}
-
-void CrashLog::Rotate() {
-    log_.reset();
-    std::error_code ec;
-    fs::rename(logPath_, rotatedPath_, ec);
-    if (ec) ReportFailure(rotatedPath_, ec.message());
-    // When the rename failed the old lines are dropped instead: the file must not grow unbounded.
-    log_.reset(std::fopen(logPath_.c_str(), ec ? "wb" : "ab"));
-    logSize_ = 0;
-    if (!log_) ReportFailure(logPath_, std::strerror(errno));
-}
-
 void CrashLog::WriteKeys() {
     nlohmann::json document = {{"keys", keys_}, {"user_id", userId_}};
     // Replace, not throw, on text that is not UTF-8: nothing here may fail the caller.
     const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    fs::path temporary = keysPath_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            ReportFailure(temporary, std::strerror(errno));
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, keysPath_, ec);
-    if (ec) ReportFailure(keysPath_, ec.message());
+    if (std::string error = SmallFile::WriteAtomically(keysPath_, text); !error.empty()) ReportFailure(error);
 }
 
-void CrashLog::ReportFailure(const std::filesystem::path& path, std::string_view reason) {
+void CrashLog::ReportFailure(const std::string& error) {
     if (reportedFailure_) return;
     reportedFailure_ = true;
-    Log::Warning("Crash log: cannot write " + path.string() + ": " + std::string(reason));
+    Log::Warning("Crash log: " + error);
 }
 
 }  // namespace engine

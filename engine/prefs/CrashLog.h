@@ -10,13 +10,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/io/RotatingFile.h"
 
 namespace engine {
 
@@ -34,24 +34,16 @@ public:
     void SetKey(std::string_view key, std::string_view value);
     void SetUserId(std::string_view identifier);
 
-    const std::filesystem::path& logFile() const { return logPath_; }
-    const std::filesystem::path& rotatedLogFile() const { return rotatedPath_; }
+    const std::filesystem::path& logFile() const { return log_.path(); }
+    const std::filesystem::path& rotatedLogFile() const { return log_.rotatedPath(); }
     const std::filesystem::path& keysFile() const { return keysPath_; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
-    bool OpenLog();
-    void Rotate();
     void WriteKeys();
-    void ReportFailure(const std::filesystem::path& path, std::string_view reason);
+    void ReportFailure(const std::string& error);
 
-    std::filesystem::path logPath_, rotatedPath_, keysPath_;
-    size_t maxBytes_;
-    size_t logSize_ = 0;
-    std::unique_ptr<std::FILE, FileCloser> log_;
+    RotatingFile log_;
+    std::filesystem::path keysPath_;
     std::map<std::string, std::string, std::less<>> keys_;
     std::string userId_;
     bool reportedFailure_ = false;

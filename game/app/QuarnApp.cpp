@@ -22,7 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
-#include "game/app/DesktopServices.h"
+#include "game/app/RunServices.h"
 #include "game/app/Script.h"
 #include "game/app/ScriptRunner.h"
 #include "game/app/StateDump.h"
@@ -103,7 +103,10 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
-    auto step = [&] { scene.Step(engine::Time::kFixedStep); };
+    auto step = [&] {
+        Services().Pump();
+        scene.Step(engine::Time::kFixedStep);
+    };
     int status = 0;
     if (options.script.empty()) {
         int frames = options.frames >= 0 ? options.frames : 60;
@@ -139,11 +142,6 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
-    // Pages open in the browser; restored when the window closes.
-    struct DesktopServicesScope {
-        std::unique_ptr<IPlatformServices> previous = InstallServices(std::make_unique<DesktopServices>());
-        ~DesktopServicesScope() { InstallServices(std::move(previous)); }
-    } desktopServices;
     StartGame(scene, options);
     engine::Log::Info("Game running");
     uint64_t last = SDL_GetPerformanceCounter();
@@ -154,6 +152,7 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
         // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
         float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);
         last = now;
+        Services().Pump();
         scene.Step(dt);
         renderer.Render(scene);
         backend->Present();
@@ -169,6 +168,11 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    SettingsResult settings = LoadRunSettings(options);
+    if (!settings.ok()) {
+        std::fprintf(stderr, "quarn: bad settings: %s\n", settings.error.c_str());
+        return 2;
+    }
     fs::path dataDir = ResolveDataDir(options);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -186,6 +190,7 @@ int RunApp(const AppOptions& options) {
             case PrefArg::Type::Text: store.SetString(pref.key, pref.text); break;
         }
     }
+    RunServices services(std::move(settings.settings), dataDir, !options.headless);
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (options.headless) {

@@ -7,7 +7,8 @@
 
 namespace Quarn {
 
-// Exit status: 0 on success, 1 when the run could not start.
+// Exit status: 0 on success, 1 when the run could not start, 2 for a settings file that cannot
+// be read or is malformed.
 int RunApp(const AppOptions& options);
 
 }  // namespace Quarn

@@ -2,7 +2,7 @@
 // its crash-report keys, one start and one end event per match, and the play time of the
 // current match kept across launches.
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "engine/scene/Scene.h"
@@ -11,6 +11,7 @@
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/services/AnalyticsHelper.h"
+#include "game/services/InstallId.h"
 
 namespace Quarn {
 
@@ -37,34 +38,14 @@ std::string FloatText(float value) {
     return text;
 }
 
-uint64_t Fnv1a(std::string_view text, uint64_t hash) {
-    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
-    return hash;
-}
-
-// An identifier of this machine for this game: the machine id hashed with the game's name, so
-// the raw machine id never leaves the machine and other programs cannot match it.
-std::string DeviceUniqueIdentifier() {
-    std::string machineId;
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream in(path);
-        if (in && std::getline(in, machineId) && !machineId.empty()) break;
-    }
-    if (machineId.empty()) return "unknown-device";
-    const std::string salted = "quarn-blocks:" + machineId;
-    char text[40];
-    std::snprintf(text, sizeof text, "%016llx%016llx", (unsigned long long)Fnv1a(salted, 0xcbf29ce484222325ull),
-                  (unsigned long long)Fnv1a(salted, 0x84222325cbf29ce4ull));
-    return text;
-}
-
 }  // namespace
 
 void GameManager::LogEventSpecialEvents() {
     const int opened = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0) + 1;
     PrefsUtils::SetInt(Consts::PREFS_OPENED_GAME_TIME, opened);
     Logger::CrashlyticsSetKey("opened_time", std::to_string(opened));
-    Logger::CrashlyticsSetUserId(DeviceUniqueIdentifier());
+    // A random identifier of this install, never one of the machine's.
+    Logger::CrashlyticsSetUserId(InstallId::GetOrCreate());
 }
 
 bool GameManager::IsFirstTimeOpen() const { return PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0) == 1; }

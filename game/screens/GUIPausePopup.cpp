@@ -79,7 +79,7 @@ void GUIPausePopup::OpenRating() {
 void GUIPausePopup::OpenPolicy() {
     Click();
     GameManager::Instance()->SetScreenType(ScreenType::POLICY);
-    Services().OpenUrl(StoreLinks::kPrivacyPolicyUrl);
+    Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
 void GUIPausePopup::UpdateSoundSprite() {
