@@ -81,6 +81,7 @@ struct CurlHttpClient::Worker {
 
     void Run();
     void Start(uint64_t id, HttpRequest request);
+    void Refuse(uint64_t id, HttpResponse response);
     void Finish(Transfer& transfer, CURLcode result);
     void Release(Transfer& transfer);
     bool Setup(Transfer& transfer);
@@ -93,6 +94,7 @@ struct CurlHttpClient::Worker {
     CURLM* multi;
 
     std::mutex mutex;
+    std::condition_variable answered;  // a request has finished
     std::deque<std::pair<uint64_t, HttpRequest>> queued;
     std::vector<std::pair<uint64_t, HttpResponse>> finished;
     bool stop = false;
@@ -174,19 +176,25 @@ void CurlHttpClient::Worker::Start(uint64_t id, HttpRequest request) {
     transfer->maxBodyBytes = options.maxBodyBytes;
     if (!Url::IsReachable(transfer->request.url)) {
         transfer->response.error = "address not allowed: " + Url::Redacted(transfer->request.url);
-        std::lock_guard lock(mutex);
-        finished.emplace_back(id, std::move(transfer->response));
+        Refuse(id, std::move(transfer->response));
         return;
     }
     transfer->easy = curl_easy_init();
     if (!transfer->easy || !Setup(*transfer) || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
         transfer->response.error = "could not start the request";
         Release(*transfer);
-        std::lock_guard lock(mutex);
-        finished.emplace_back(id, std::move(transfer->response));
+        Refuse(id, std::move(transfer->response));
         return;
     }
     running.push_back(std::move(transfer));
+}
+
+void CurlHttpClient::Worker::Refuse(uint64_t id, HttpResponse response) {
+    {
+        std::lock_guard lock(mutex);
+        finished.emplace_back(id, std::move(response));
+    }
+    answered.notify_all();
 }
 
 void CurlHttpClient::Worker::Finish(Transfer& t, CURLcode result) {
@@ -238,6 +246,7 @@ void CurlHttpClient::Worker::Run() {
                 std::lock_guard lock(mutex);
                 finished.emplace_back(transfer.id, std::move(transfer.response));
             }
+            answered.notify_all();
             running.erase(it);
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
@@ -266,6 +275,11 @@ void CurlHttpClient::Send(HttpRequest request, Completion done) {
         worker_->queued.emplace_back(id, std::move(request));
     }
     curl_multi_wakeup(worker_->multi);
+}
+
+void CurlHttpClient::WaitForAnswers(std::chrono::milliseconds limit) {
+    std::unique_lock lock(worker_->mutex);
+    worker_->answered.wait_for(lock, limit, [&] { return worker_->finished.size() >= completions_.size(); });
 }
 
 void CurlHttpClient::Pump() {

@@ -37,6 +37,7 @@ public:
     void Send(HttpRequest request, Completion done) override;
     void Pump() override;
     size_t pending() const override { return completions_.size(); }
+    void WaitForAnswers(std::chrono::milliseconds limit) override;
 
 private:
     struct Worker;

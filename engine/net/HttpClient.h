@@ -5,8 +5,11 @@
 //
 // Game code owns one client through its services and borrows it to whoever sends. A completion
 // runs exactly once, from Pump, unless the client is destroyed first: then it never runs.
+// Headless runs, whose clock is fixed, wait for the answers before each frame, so that the
+// network never seems slower to them than one frame.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -50,6 +53,10 @@ public:
     virtual void Pump() = 0;
     // Requests sent whose completion has not run yet.
     virtual size_t pending() const = 0;
+    // Blocks until every pending request has its answer waiting for Pump, at most `limit`.
+    // Only for runs on the fixed clock (headless), which must not outrun the network; a
+    // client that cannot block (a browser's) returns at once.
+    virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
 };
 
 }  // namespace engine

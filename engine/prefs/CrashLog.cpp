@@ -3,30 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/UtcTime.h"
 #include "engine/io/SmallFile.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// "2024-05-01T13:45:07.250Z "
-std::string UtcStamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%03dZ ", int(millis));
-    return text;
-}
 
 fs::path Created(const fs::path& directory) {
     std::error_code ec;
@@ -42,7 +28,8 @@ CrashLog::CrashLog(std::filesystem::path directory, size_t maxBytes)
 CrashLog::~CrashLog() = default;
 
 void CrashLog::Append(std::string_view line) {
-    std::string text = UtcStamp();
+    std::string text = UtcTimeText(std::chrono::system_clock::now(), true);
+    text += ' ';
     text += line;
     text += '\n';
     if (std::string error = log_.Append(text); !error.empty()) ReportFailure(error);

@@ -104,6 +104,7 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
     auto step = [&] {
+        Services().WaitForAnswers();  // the fixed clock must not outrun the network
         Services().Pump();
         scene.Step(engine::Time::kFixedStep);
     };

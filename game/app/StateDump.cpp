@@ -6,6 +6,7 @@
 #include "game/board/GridElement.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
+#include "game/services/RemoteConfigure.h"
 #include "game/supply/BlockSpawner.h"
 
 namespace Quarn {
@@ -56,6 +57,13 @@ void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
     }
 }
 
+// Whether this launch's fetch has been handled, and how the last one went.
+nlohmann::ordered_json DumpRemoteConfig() {
+    const bool fetched = RemoteConfigure::s_InstanceExists() && RemoteConfigure::Instance()->hasFetched();
+    return {{"hasFetched", fetched},
+            {"lastFetchStatus", LastFetchStatusName(Services().RemoteConfig().Info().lastFetchStatus)}};
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -66,6 +74,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     nlohmann::ordered_json doc;
     doc["state"] = nullptr;
     doc["time"] = scene.time().timeSinceLevelLoad();
+    doc["remoteConfig"] = DumpRemoteConfig();
     if (!GameManager::s_InstanceExists()) return doc;
     GameManager* gm = GameManager::Instance();
     doc["state"] = GameStateName(gm->pState());

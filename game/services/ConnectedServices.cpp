@@ -83,6 +83,11 @@ void ConnectedServices::SetAttributionHost(std::string_view hostPrefix, std::str
     base_->SetAttributionHost(hostPrefix, hostName);
 }
 
+void ConnectedServices::WaitForAnswers() {
+    // Past the client's own 10 s limit every request has an answer, if only a timeout.
+    if (http_ && http_->pending() > 0) http_->WaitForAnswers(std::chrono::seconds(11));
+}
+
 void ConnectedServices::Pump() {
     if (http_) http_->Pump();
     if (uploader_) uploader_->Pump();

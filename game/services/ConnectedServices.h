@@ -50,6 +50,7 @@ public:
     void SetAttributionHost(std::string_view hostPrefix, std::string_view hostName) override;
     void OpenUrl(std::string_view url) override { base_->OpenUrl(url); }
     void Pump() override;
+    void WaitForAnswers() override;
 
     EventLog& eventLog() { return eventLog_; }
     engine::BackgroundWorker& worker() { return worker_; }

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/io/BackgroundWorker.h"
+#include "engine/core/UtcTime.h"
 #include "engine/io/RotatingFile.h"
-#include "game/services/RemoteConfigService.h"
 
 namespace Quarn {
 
@@ -15,17 +15,6 @@ namespace {
 using nlohmann::ordered_json;
 using std::chrono::system_clock;
 
-// "2024-05-01T13:45:07.250Z"
-std::string StampText(system_clock::time_point time) {
-    std::string text = UtcTimeText(time);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, ".%03dZ", int(millis));
-    text.pop_back();
-    return text + fraction;
-}
-
 std::string Line(system_clock::time_point time, const char* channel, const std::string& name,
                  const AnalyticsParameters& parameters) {
     ordered_json values = ordered_json::object();
@@ -33,7 +22,7 @@ std::string Line(system_clock::time_point time, const char* channel, const std::
         if (const auto* text = std::get_if<std::string>(&p.value)) values[p.name] = *text;
         else values[p.name] = std::get<double>(p.value);
     }
-    ordered_json line = {{"time", StampText(time)}, {"channel", channel}, {"name", name}, {"parameters", values}};
+    ordered_json line = {{"time", engine::UtcTimeText(time, true)}, {"channel", channel}, {"name", name}, {"parameters", values}};
     return line.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -72,6 +72,9 @@ public:
     // Delivers the answers that came in since the last call; the app calls it once a frame,
     // before the scene's step.
     virtual void Pump() {}
+    // Headless runs (the fixed clock) call it before Pump: it waits, bounded, until every
+    // request out has its answer, so the network never takes more than a frame of game time.
+    virtual void WaitForAnswers() {}
 };
 
 // Services that answer at once and keep nothing: what a machine without any outside service has.

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
+#include "engine/core/UtcTime.h"
 #include "game/foundation/Logger.h"
 #include "game/services/ServiceFiles.h"
 
@@ -49,15 +49,6 @@ const char* LastFetchStatusName(LastFetchStatus status) {
     return "Failure";
 }
 
-std::string UtcTimeText(system_clock::time_point time) {
-    const std::time_t seconds = system_clock::to_time_t(time);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 RemoteConfigService::RemoteConfigService(std::unique_ptr<RemoteConfigSource> source, std::filesystem::path stateFile,
                                          engine::BackgroundWorker* worker, Clock clock)
     : source_(source ? std::move(source) : std::make_unique<NoRemoteConfigSource>()),
@@ -82,7 +73,7 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, std::
         return;
     }
     if (now < info_.throttledEndTime) {
-        Logger::w("Remote config: not asking before " + UtcTimeText(info_.throttledEndTime) + ", as the source asked");
+        Logger::w("Remote config: not asking before " + engine::UtcTimeText(info_.throttledEndTime) + ", as the source asked");
         info_.lastFetchStatus = LastFetchStatus::Failure;
         info_.lastFetchFailureReason = FetchFailureReason::Throttled;
         done(FetchTaskState::Faulted);
@@ -120,7 +111,7 @@ void RemoteConfigService::OnAnswer(RemoteFetchAnswer answer, const std::function
             info_.lastFetchFailureReason = FetchFailureReason::Throttled;
             info_.throttledEndTime = std::clamp(answer.throttledUntil.value_or(now + kDefaultThrottle), now,
                                                 now + std::chrono::duration_cast<system_clock::duration>(kMaxThrottle));
-            Logger::w("Remote config: throttled by the source until " + UtcTimeText(info_.throttledEndTime));
+            Logger::w("Remote config: throttled by the source until " + engine::UtcTimeText(info_.throttledEndTime));
             Save();
             done(FetchTaskState::Faulted);
             return;

@@ -77,7 +77,5 @@ private:
 };
 
 const char* LastFetchStatusName(LastFetchStatus status);
-// "2024-05-01T13:45:07Z": how the fetch and throttle times are written in logs.
-std::string UtcTimeText(std::chrono::system_clock::time_point time);
 
 }  // namespace Quarn

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/UtcTime.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
@@ -105,13 +106,13 @@ void RemoteConfigure::FetchComplete(FetchTaskState fetchTask) {
             break;
         case LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
-                Logger::d("Fetch throttled until " + UtcTimeText(info.throttledEndTime));
+                Logger::d("Fetch throttled until " + engine::UtcTimeText(info.throttledEndTime));
             else if (info.lastFetchFailureReason == FetchFailureReason::Error)
                 Logger::d("Fetch failed for unknown reason");
             break;
         case LastFetchStatus::Success:
             remote.ActivateAsync();
-            Logger::d("Remote data loaded and ready (last fetch time " + UtcTimeText(info.fetchTime) + ").");
+            Logger::d("Remote data loaded and ready (last fetch time " + engine::UtcTimeText(info.fetchTime) + ").");
             break;
     }
     if (info.lastFetchStatus == LastFetchStatus::Success) SaveRemoteData();

@@ -60,6 +60,18 @@ TEST_F(CurlHttpClientTest, AnswersArriveOnTheMainThreadFromPumpOnly) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+TEST_F(CurlHttpClientTest, WaitingForAnswersLetsOnePumpDeliverThemAll) {
+    server.Routes({{"/a", {{{"delay", 0.2}, {"body", "a"}}}}, {"/b", {{{"body", "b"}}}}});
+    std::string got;
+    client.Send(Get("/a"), [&](engine::HttpResponse r) { got += r.body; });
+    client.Send(Get("/b"), [&](engine::HttpResponse r) { got += r.body; });
+    client.WaitForAnswers(5s);
+    client.Pump();
+    EXPECT_EQ(got.size(), 2u) << got;
+    EXPECT_EQ(client.pending(), 0u);
+    client.WaitForAnswers(5s);  // nothing out: returns at once
+}
+
 TEST_F(CurlHttpClientTest, PostsSendTheirHeadersAndBody) {
     server.Routes({{"/post", {{{"status", 204}}}}});
     engine::HttpRequest request = Get("/post?x=1");

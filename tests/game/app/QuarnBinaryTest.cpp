@@ -220,11 +220,19 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     testing_support::WriteBytes(remote, R"({"ads_interval": 42, "enable_continue_popup": false})");
     testing_support::WriteBytes(settings, R"({"remote_config": {"source": "json", "json": {"url": "file://)" +
                                               remote.string() + R"("}}})");
+    const fs::path dump = tmp.path() / "state.json";
     std::string err;
-    ASSERT_EQ(RunQuarn({"--headless", "--frames", "700", "--settings", settings.string(), "--data-dir", data.string()},
+    ASSERT_EQ(RunQuarn({"--headless", "--frames", "700", "--settings", settings.string(), "--data-dir", data.string(),
+                        "--dump-state", dump.string()},
                        &err),
               0)
         << err;
+    // On the fixed clock the answer comes within a frame: before the start-up wait ends.
+    const size_t fetched = err.find("Fetch completed successfully!");
+    ASSERT_NE(fetched, std::string::npos) << err;
+    EXPECT_LT(fetched, err.find("Finished waiting for AdManager, RemoteConfigure to be ready"));
+    const auto state = nlohmann::json::parse(testing_support::ReadBytes(dump));
+    EXPECT_EQ(state["remoteConfig"], (nlohmann::json{{"hasFetched", true}, {"lastFetchStatus", "Success"}}));
     engine::SqlitePreferenceStore store(data / "prefs.db");
     EXPECT_EQ(store.GetInt("prefs_interstitial_interval", 0), 42);
     EXPECT_EQ(store.GetInt("prefs_enable_continue_popup", 1), 0);

@@ -10,6 +10,7 @@
 
 #include "RemoteFetchWorld.h"
 #include "TestFiles.h"
+#include "engine/core/UtcTime.h"
 #include "game/foundation/Consts.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(RemoteFetch, ThrottledUntilRetryAfterAndNotAskedAgainBeforeThen) {
         const auto end = Quarn::Services().RemoteConfig().Info().throttledEndTime;
         EXPECT_GE(end, before + 119s);
         EXPECT_LE(end, std::chrono::system_clock::now() + 121s);
-        EXPECT_TRUE(launch.LoggedInOrder({"Fetch encountered an error.", "Fetch throttled until " + Quarn::UtcTimeText(end)}));
+        EXPECT_TRUE(launch.LoggedInOrder({"Fetch encountered an error.", "Fetch throttled until " + engine::UtcTimeText(end)}));
         ExpectSeeded(store);
         ASSERT_TRUE(launch.Fetch());
         EXPECT_EQ(server.Requests("/config.json").size(), 1u) << "asked again while throttled";
