@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -17,6 +18,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::Open(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the app closes the game like a player would
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we map real touches ourselves
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -59,6 +61,24 @@ void SdlPlatform::SyncScreen(Scene& scene, int drawableWidth, int drawableHeight
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         s.dpi = ddpi * s.pixelRatio;
+}
+
+float SdlPlatform::FrameDelta() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t last = std::exchange(frameStart_, now);
+    if (last == 0) return 0;
+    return std::clamp(float(double(now - last) / double(SDL_GetPerformanceFrequency())), 0.0f, 0.1f);
+}
+
+void SdlPlatform::PaceFrame(int targetFrameRate) {
+    const double spent = double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
+    const double target = 1.0 / std::max(1, targetFrameRate);
+    // Short of the whole rest: waking late costs more than a frame that starts a little early.
+    if (spent < target * 0.5) SDL_Delay(uint32_t((target - spent) * 1000.0 * 0.9));
+}
+
+void SdlPlatform::Shutdown() {
+    if (SDL_WasInit(0)) SDL_Quit();
 }
 
 float SdlPlatform::ToPixelsX(float x) const { return x * float(drawableW_) / float(windowW_); }

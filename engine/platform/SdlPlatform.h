@@ -1,12 +1,15 @@
 // SdlPlatform is the desktop window: it opens a resizable, high-DPI aware SDL2 window, turns
 // SDL's events into the scene's pointer events, focus changes and quit requests, and keeps the
-// scene's Screen in drawable pixels. All SDL state lives in this one object; the app owns it.
+// scene's Screen in drawable pixels, and it paces the frame loop. All SDL state lives in this one
+// object; the app owns it.
 //
 // Feature checklist: mouse as finger 0 (left button), real touches as fingers 1..n, window
-// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen, close /
-// SIGINT / SIGTERM -> quit request.
+// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen (the scene
+// then tells its behaviours, OnScreenResize), close -> quit request; SIGINT and SIGTERM are left
+// to the app; frame times from the high-resolution counter, sleeping out the rest of a short frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -38,6 +41,17 @@ public:
     // Refreshes the scene's Screen from the renderer's drawable size.
     void SyncScreen(Scene& scene, int drawableWidth, int drawableHeight);
 
+    // Seconds since the previous call (0 for the first), at most 0.1: a long stall (a dragged
+    // window, a breakpoint) counts as one slow frame, not a jump.
+    float FrameDelta();
+    // Sleeps out the rest of the frame begun at the last FrameDelta when it was short, so that
+    // without vsync the loop keeps to the target rate instead of spinning.
+    void PaceFrame(int targetFrameRate);
+
+    // Releases what SDL keeps for the whole process; call once every window, renderer and audio
+    // device is gone.
+    static void Shutdown();
+
 private:
     void HandleEvent(Scene& scene, const SDL_Event& e);
     float ToPixelsX(float x) const;
@@ -48,6 +62,7 @@ private:
     bool focused_ = true;
     bool mouseDown_ = false;
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 1, windowH_ = 1;
+    uint64_t frameStart_ = 0;  // performance counter at the last FrameDelta; 0 before the first
 };
 
 }  // namespace engine

@@ -6,13 +6,17 @@
 //   crash_keys.json  this run's custom keys and user identifier, {"keys": {...}, "user_id": "..."},
 //                    rewritten whole (through a temporary file) on every change.
 // Failing to write is reported once in the engine log and otherwise ignored: the record must
-// never disturb the game. The app owns it and lends it to the game's logging. Main thread only.
+// never disturb the game. Given a background writer, the file work happens there and the
+// caller only stamps the line and hands it over (the app's choice: a log line then costs the
+// frame no disk access); without one, every line is written at once. The app owns it and
+// lends it to the game's logging. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,12 +24,16 @@
 
 namespace engine {
 
+class BackgroundWorker;
+
 class CrashLog {
 public:
     static constexpr size_t kDefaultMaxBytes = 1 << 20;
 
-    // Creates the directory when missing; keys start empty for every run.
-    explicit CrashLog(std::filesystem::path directory, size_t maxBytes = kDefaultMaxBytes);
+    // Creates the directory when missing; keys start empty for every run. `writer`, when given,
+    // must outlive the log.
+    explicit CrashLog(std::filesystem::path directory, size_t maxBytes = kDefaultMaxBytes,
+                      BackgroundWorker* writer = nullptr);
     ~CrashLog();
     CrashLog(const CrashLog&) = delete;
     CrashLog& operator=(const CrashLog&) = delete;
@@ -34,15 +42,23 @@ public:
     void SetKey(std::string_view key, std::string_view value);
     void SetUserId(std::string_view identifier);
 
-    const std::filesystem::path& logFile() const { return log_.path(); }
-    const std::filesystem::path& rotatedLogFile() const { return log_.rotatedPath(); }
+    const std::filesystem::path& logFile() const;
+    const std::filesystem::path& rotatedLogFile() const;
     const std::filesystem::path& keysFile() const { return keysPath_; }
 
 private:
+    // The files' side, shared with the writer's jobs.
+    struct Output;
+
+    // Runs `work` (Output& -> why it failed, or "") on the files: on the writer when there is
+    // one, else at once.
+    template <class Work>
+    void Write(Work work);
     void WriteKeys();
     void ReportFailure(const std::string& error);
 
-    RotatingFile log_;
+    std::shared_ptr<Output> out_;
+    BackgroundWorker* writer_;
     std::filesystem::path keysPath_;
     std::map<std::string, std::string, std::less<>> keys_;
     std::string userId_;

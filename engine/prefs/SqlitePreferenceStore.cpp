@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -85,8 +86,8 @@ std::optional<PreferenceValue> DecodeValue(sqlite3_stmt* row) {
     return {};
 }
 
-// Failures that say nothing about the file's contents (in use, out of memory or disk, I/O): such a
-// file is left where it is.
+// Failures that say nothing about the file's contents (in use, out of memory or disk, I/O, not
+// permitted): such a file is left where it is.
 bool IsTransient(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -96,6 +97,22 @@ bool IsTransient(int rc) {
         case SQLITE_FULL:
         case SQLITE_INTERRUPT:
         case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Failures of opening for writing after which the file may still be readable.
+bool MayBeReadable(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
             return true;
         default:
             return false;
@@ -106,6 +123,32 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     fs::path result = path;
     result += std::string(suffix);
     return result;
+}
+
+// Whether the write-ahead log beside the file may hold flushes the file itself lacks.
+bool HasLogContent(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(WithSuffix(file, "-wal"), ec);
+    if (ec) return ec != std::errc::no_such_file_or_directory;  // when unsure, assume it does
+    return size != 0;
+}
+
+// The file as an SQLite URI naming it read-only and unchanging: SQLite then reads it with no
+// lock, no index file and no log.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 std::string LocalTimeStamp() {
@@ -154,28 +197,31 @@ void SqlitePreferenceStore::Put(const std::string& key, PreferenceValue value) {
 
 bool SqlitePreferenceStore::Flush() {
     if (!hasPendingChanges()) return true;
+    if (readOnly_) return false;  // said at open
     if (!db_) {
         Log::Error("Preferences: no database file is open; changes are kept in memory only");
         return false;
     }
-    if (WriteChanges()) {
+    const std::optional<std::string> failure = WriteChanges();
+    if (!failure) {
         dirty_.clear();
         clearOnFlush_ = false;
         return true;
     }
-    const std::string reason = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
-    Log::Error("Preferences: saving to " + file_.string() + " failed (" + reason +
+    Log::Error("Preferences: saving to " + file_.string() + " failed (" + *failure +
                "); the changes are kept and the next flush tries again");
     return false;
 }
 
-bool SqlitePreferenceStore::WriteChanges() {
-    if (!Exec("BEGIN IMMEDIATE")) return false;
-    if (clearOnFlush_ && !Exec("DELETE FROM prefs")) return false;
+std::optional<std::string> SqlitePreferenceStore::WriteChanges() {
+    // Read at the failing call: finalizing a statement resets the connection's error.
+    auto failure = [this] { return std::optional<std::string>(sqlite3_errmsg(db_)); };
+    if (!Exec("BEGIN IMMEDIATE")) return failure();
+    if (clearOnFlush_ && !Exec("DELETE FROM prefs")) return failure();
     Statement upsert = Prepare(db_, kUpsert);
     Statement erase = Prepare(db_, kDelete);
-    if (!upsert || !erase) return false;
+    if (!upsert || !erase) return failure();
     for (const std::string& key : dirty_) {
         const PreferenceValue* value = values_.Find(key);
         if (!value && clearOnFlush_) continue;
@@ -183,9 +229,10 @@ bool SqlitePreferenceStore::WriteChanges() {
         sqlite3_reset(statement);
         BindText(statement, 1, key);
         if (value) BindValue(statement, *value);
-        if (sqlite3_step(statement) != SQLITE_DONE) return false;
+        if (sqlite3_step(statement) != SQLITE_DONE) return failure();
     }
-    return Exec("COMMIT");
+    if (!Exec("COMMIT")) return failure();
+    return std::nullopt;
 }
 
 bool SqlitePreferenceStore::Exec(const char* sql) {
@@ -199,23 +246,42 @@ void SqlitePreferenceStore::Open() {
 
     OpenResult result = TryOpen();
     if (result.status == OpenStatus::Unreadable && fs::exists(file_, ec)) {
-        Close();
-        values_.DeleteAll();
-        if (!MoveAside()) {
-            Log::Error("Preferences: " + file_.string() + " cannot be read (" + result.reason +
-                       ") and could not be moved aside; preferences are kept in memory only");
-            return;
-        }
-        Log::Error("Preferences: " + file_.string() + " cannot be read (" + result.reason + "); moved it to " +
-                   movedAsideTo_.string() + " and started with empty preferences");
+        if (!StartAfresh(result)) return;
         result = TryOpen();
     }
-    if (result.status != OpenStatus::Ok) {
+    if (result.status == OpenStatus::Failed && MayBeReadable(result.code) && fs::exists(file_, ec)) {
         Close();
         values_.DeleteAll();
-        Log::Error("Preferences: cannot open " + file_.string() + " (" + result.reason +
-                   "); preferences are kept in memory only");
+        if (ReadWithoutWriting().status == OpenStatus::ReadOnly) result.status = OpenStatus::ReadOnly;
     }
+    Settle(result);
+}
+
+bool SqlitePreferenceStore::StartAfresh(const OpenResult& unreadable) {
+    Close();
+    values_.DeleteAll();
+    if (!MoveAside()) {
+        Log::Error("Preferences: " + file_.string() + " cannot be read (" + unreadable.reason +
+                   ") and could not be moved aside; preferences are kept in memory only");
+        return false;
+    }
+    Log::Error("Preferences: " + file_.string() + " cannot be read (" + unreadable.reason + "); moved it to " +
+               movedAsideTo_.string() + " and started with empty preferences");
+    return true;
+}
+
+void SqlitePreferenceStore::Settle(const OpenResult& result) {
+    if (result.status == OpenStatus::Ok) return;
+    Close();
+    if (result.status == OpenStatus::ReadOnly) {
+        readOnly_ = true;
+        Log::Error("Preferences: " + file_.string() + " cannot be written (" + result.reason +
+                   "); playing on with its saved values, changes are kept in memory only");
+        return;
+    }
+    values_.DeleteAll();
+    Log::Error("Preferences: cannot open " + file_.string() + " (" + result.reason +
+               "); preferences are kept in memory only");
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen() {
@@ -232,6 +298,12 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen() {
         checked.status != OpenStatus::Ok) {
         return checked;
     }
+    // SQLite opens a file it may read but not write read-only.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        OpenResult loaded = isEmpty ? OpenResult{OpenStatus::Ok, {}} : LoadAll();
+        if (loaded.status != OpenStatus::Ok) return loaded;
+        return {OpenStatus::ReadOnly, "the file is read-only"};
+    }
     Statement wal = Prepare(db_, "PRAGMA journal_mode = WAL");
     if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) return Failure();
     if (ColumnText(wal.get(), 0) != "wal") {
@@ -244,9 +316,43 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen() {
     return LoadAll();
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenChecked(int flags, bool& isEmpty) {
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) return Failure();
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::ReadWithoutWriting() {
+    OpenResult result{OpenStatus::Failed, {}};
+    if (HasLogContent(file_)) {
+        // The log's flushes need a handle that may write; in exclusive mode SQLite indexes the log
+        // in memory instead of in a file beside it, and kept from checkpointing it writes nothing.
+        result = Connect(file_.string(), SQLITE_OPEN_READWRITE);
+        if (result.status == OpenStatus::Ok) {
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            if (!Exec("PRAGMA locking_mode = EXCLUSIVE")) result = Failure();
+        }
+    } else {
+        result = Connect(ImmutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+    bool isEmpty = false;
+    if (result.status == OpenStatus::Ok) result = Inspect(isEmpty);
+    if (result.status == OpenStatus::Ok && !isEmpty) result = LoadAll();
+    Close();
+    if (result.status != OpenStatus::Ok) {
+        values_.DeleteAll();
+        // Never a reason to move the file aside: this reading is not the normal one.
+        return {OpenStatus::Failed, result.reason, result.code};
+    }
+    return {OpenStatus::ReadOnly, {}};
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Connect(const std::string& name, int flags) {
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) return Failure();
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return {OpenStatus::Ok, {}};
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenChecked(int flags, bool& isEmpty) {
+    if (OpenResult connected = Connect(file_.string(), flags); connected.status != OpenStatus::Ok) return connected;
+    return Inspect(isEmpty);
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Inspect(bool& isEmpty) {
     Statement check = Prepare(db_, "PRAGMA quick_check");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return Failure();
     if (std::string verdict(ColumnText(check.get(), 0)); verdict != "ok") {
@@ -256,9 +362,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenChecked(int flags, 
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Failure() const {
-    if (!db_) return {OpenStatus::Failed, "out of memory"};
+    if (!db_) return {OpenStatus::Failed, "out of memory", SQLITE_NOMEM};
     const int rc = sqlite3_errcode(db_);
-    return {IsTransient(rc) ? OpenStatus::Failed : OpenStatus::Unreadable, sqlite3_errmsg(db_)};
+    return {IsTransient(rc) ? OpenStatus::Failed : OpenStatus::Unreadable, sqlite3_errmsg(db_), rc};
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(bool& isEmpty) {

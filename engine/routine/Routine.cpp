@@ -21,29 +21,49 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-void Record(Routine::Handle h, RoutineWait::Kind kind, double deadline = 0) {
-    auto& p = h.promise();
-    const Time& t = p.scheduler->time();
-    p.wait.kind = kind;
-    p.wait.frame = t.frameCount();
-    p.wait.deadline = deadline;
-    p.wait.predicate = nullptr;
+// A branch routine is polled through its own handle; its promise knows its scheduler.
+bool AdvanceBranch(void* context) {
+    Routine::Handle h = Routine::Handle::from_address(context);
+    return h.promise().scheduler->AdvanceBranch(h);
 }
 }  // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Record(h, RoutineWait::Kind::Frame); }
-
-void Seconds::await_suspend(Routine::Handle h) const noexcept {
-    Record(h, RoutineWait::Kind::Scaled, double(h.promise().scheduler->time().time()) + seconds);
+void BeginWait(const NextFrame&, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(RoutineWait::Kind::Frame, scheduler.time().frameCount());
 }
+
+void BeginWait(const Seconds& wait, RoutineScheduler& scheduler, RoutineWait& record) {
+    const Time& t = scheduler.time();
+    record.Begin(RoutineWait::Kind::Scaled, t.frameCount(), double(t.time()) + wait.seconds);
+}
+
+void BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler, RoutineWait& record) {
+    const Time& t = scheduler.time();
+    record.Begin(RoutineWait::Kind::Real, t.frameCount(), double(t.realtimeSinceStartup()) + wait.seconds);
+}
+
+void BeginWait(Until& wait, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(RoutineWait::Kind::Predicate, scheduler.time().frameCount());
+    record.predicate = std::move(wait.predicate);
+}
+
+void BeginWait(Routine& routine, RoutineScheduler& scheduler, RoutineWait& record) {
+    record.Begin(RoutineWait::Kind::Poll, scheduler.time().frameCount());
+    if (!routine.valid()) return;  // nothing to run: over on the next frame
+    Routine::Handle h = routine.handle();
+    scheduler.BeginBranch(h);
+    record.poll = &AdvanceBranch;
+    record.context = h.address();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
+
+void Seconds::await_suspend(Routine::Handle h) const noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
 
 void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
-    Record(h, RoutineWait::Kind::Real, double(h.promise().scheduler->time().realtimeSinceStartup()) + seconds);
+    BeginWait(*this, *h.promise().scheduler, h.promise().wait);
 }
 
-void Until::await_suspend(Routine::Handle h) noexcept {
-    Record(h, RoutineWait::Kind::Predicate);
-    h.promise().wait.predicate = std::move(predicate);
-}
+void Until::await_suspend(Routine::Handle h) noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
 
 }  // namespace engine

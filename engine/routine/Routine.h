@@ -9,6 +9,11 @@
 //         co_await Child();                // runs Child to completion, then continues
 //     }
 //
+// Waits compose: co_await WhenAll(a, b), WhenAny(a, b) and WithTimeLimit(a, Seconds(10)) take
+// any of the above, a Deadline, or a Completion that outside callbacks complete (see
+// WhenAllWait.h, WhenAnyWait.h, TimeLimitWait.h, Completion.h). Every wait but a nested routine
+// that finishes at once resumes on a later frame.
+//
 // A Routine value owns its coroutine frame (move-only; destroying it destroys the frame and
 // every child it is awaiting). Hand it to a RoutineScheduler (usually Behaviour::StartRoutine),
 // which runs it at once up to its first wait and resumes it in the routine phase of later
@@ -31,13 +36,34 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-// What a suspended routine waits for.
+// What a suspended routine waits for; the scheduler checks it once per frame, from the frame
+// after the one it was recorded in.
 struct RoutineWait {
-    enum class Kind { None, Frame, Scaled, Real, Predicate };
+    enum class Kind { None, Frame, Scaled, Real, Predicate, Poll };
+    // Float frame steps accumulate rounding; a deadline due within this margin counts as reached.
+    static constexpr double kTimeEpsilon = 1e-5;
+
     Kind kind = Kind::None;
-    uint64_t frame = 0;     // frame in which it suspended
+    uint64_t frame = 0;     // frame in which it was recorded
     double deadline = 0;    // for Scaled / Real
     std::function<bool()> predicate;
+    // For Poll: a plain function over state that outlives the wait (a completion's shared
+    // state, a composed wait in the routine's frame), so checking never allocates.
+    bool (*poll)(void* context) = nullptr;
+    void* context = nullptr;
+
+    // Starts a new wait in place (a routine's wait is reused at every suspension).
+    void Begin(Kind k, uint64_t atFrame, double until = 0) {
+        kind = k;
+        frame = atFrame;
+        deadline = until;
+        if (predicate) predicate = nullptr;
+        poll = nullptr;
+        context = nullptr;
+    }
+    // Game code runs when this wait is checked.
+    bool RunsCode() const { return kind == Kind::Predicate || kind == Kind::Poll; }
+    static bool Reached(double now, double deadline) { return now + kTimeEpsilon >= deadline; }
 };
 
 class [[nodiscard]] Routine {
@@ -73,6 +99,7 @@ public:
         if (this != &o) {
             Reset();
             handle_ = std::exchange(o.handle_, {});
+            awaiting_ = std::exchange(o.awaiting_, {});
         }
         return *this;
     }
@@ -83,6 +110,8 @@ public:
     bool valid() const { return bool(handle_); }
     bool done() const { return !handle_ || handle_.promise().done; }
     Handle release() { return std::exchange(handle_, {}); }
+    // Borrowed: this value still owns the frame.
+    Handle handle() const { return handle_; }
 
     // Awaiting a routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return done(); }
@@ -130,6 +159,8 @@ struct RealSeconds {
 };
 
 // Resumes on the first later frame on which the predicate holds (checked once per frame).
+// GCC 12 destroys a lambda with non-trivial captures twice when it is written inside the
+// co_await expression (here or as a branch of a composed wait): name such a lambda first.
 struct Until {
     std::function<bool()> predicate;
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
@@ -137,5 +168,15 @@ struct Until {
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
+
+// Each awaitable begins its wait into `record` when it is waited for, alone (the record is the
+// suspended routine's) or as one branch of a composed wait (WhenAll, WhenAny, WithTimeLimit).
+// Waiting for a routine runs it at once up to its first wait; the caller's Routine value still
+// owns it.
+void BeginWait(const NextFrame& wait, RoutineScheduler& scheduler, RoutineWait& record);
+void BeginWait(const Seconds& wait, RoutineScheduler& scheduler, RoutineWait& record);
+void BeginWait(const RealSeconds& wait, RoutineScheduler& scheduler, RoutineWait& record);
+void BeginWait(Until& wait, RoutineScheduler& scheduler, RoutineWait& record);  // takes the predicate
+void BeginWait(Routine& routine, RoutineScheduler& scheduler, RoutineWait& record);
 
 }  // namespace engine

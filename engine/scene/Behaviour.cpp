@@ -7,6 +7,9 @@ namespace engine {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (destroyed_) return {};
+    // Its first step runs at once, maybe outside a frame: destructions it requests wait until it
+    // suspends, as from a hook, so the step never goes on with its owner freed under it.
+    Scene::HookGuard guard(scene());
     return scene().routines().Start(std::move(routine), this);
 }
 

@@ -5,6 +5,7 @@
 //   Update     every frame; then routines; then tweens
 //   LateUpdate every frame after tweens (motion that follows what others moved)
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit   from the platform
+//   OnScreenResize  when the screen's size or safe area changed (a resized or turned window)
 //   OnDestroy  once, when destroyed; its routines and tweens stop first
 // Frame order and its rationale are documented in Scene.h.
 #pragma once
@@ -29,6 +30,8 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The screen (scene().screen()) has a new size or safe area; fit what was fitted at creation.
+    virtual void OnScreenResize() {}
     virtual void OnDestroy() {}
     // Pool hooks: after an instance is taken from / given back to an object pool.
     virtual void OnSpawn() {}

@@ -161,6 +161,8 @@ void Scene::RunStarts() {
 void Scene::Step(float realDelta) {
     inFrame_ = true;
     time_.Advance(realDelta);
+    AnnounceScreenChange();
+    ApplyDestroys();
     input_->BeginFrame(*screen_);
     RunStarts();
     ApplyDestroys();
@@ -180,6 +182,15 @@ void Scene::Step(float realDelta) {
     if (!pendingLoad_.empty()) DoLoadScene(std::exchange(pendingLoad_, {}));
     Compact();
     audio_->Update(realDelta);  // reclaims voices that finished playing
+}
+
+void Scene::AnnounceScreenChange() {
+    const ScreenShape now{screen_->width, screen_->height, screen_->safeArea};
+    const bool first = !announcedScreen_;
+    if (!first && *announcedScreen_ == now) return;
+    announcedScreen_ = now;
+    if (first) return;  // what was built was fitted to this screen
+    ForEachBehaviour([](Behaviour* b) { b->OnScreenResize(); });
 }
 
 void Scene::Focus(bool hasFocus) {
@@ -285,6 +296,7 @@ void Scene::DoLoadScene(const std::string& name) {
     ApplyDestroys();
     sceneName_ = name;
     time_.OnSceneLoaded();
+    announcedScreen_ = ScreenShape{screen_->width, screen_->height, screen_->safeArea};
     BuildScope scope(*this);
     builders_[name](*this);
 }

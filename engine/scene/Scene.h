@@ -3,27 +3,34 @@
 //
 // Frame order (Step), fixed:
 //   1. time advances (scaled by the time scale; real time does not scale)
-//   2. input: queued pointer events become this frame's touches
-//   3. Start for behaviours that have not started
-//   4. Update
-//   5. routines resume (waits that ended)
-//   6. tweens advance; completion callbacks run here
-//   7. LateUpdate (piece motion follows what Update, routines and tweens moved)
-//   8. a requested scene load happens; the audio backend reclaims finished voices
+//   2. a screen that changed size or safe area since the last frame is announced
+//      (OnScreenResize, in registration order: a camera made first is fitted before what it frames)
+//   3. input: queued pointer events become this frame's touches
+//   4. Start for behaviours that have not started
+//   5. Update
+//   6. routines resume (waits that ended)
+//   7. tweens advance; completion callbacks run here
+//   8. LateUpdate (piece motion follows what Update, routines and tweens moved)
+//   9. a requested scene load happens; the audio backend reclaims finished voices
 // Destructions requested during a phase are applied right after that phase, so no list is
 // changed while it is walked. Rendering is outside Step: the app renders after it.
 //
-// Platform events: Focus(false) on losing focus, Pause, then Quit and Shutdown on closing.
+// Platform events: Focus(false) on losing focus, Pause, then Quit and Shutdown on closing. The
+// screen is the platform's to change (a window resize, the headless `resize`); the scene compares
+// it with what it last announced, taking the screen a scene was loaded on (or, for one built
+// without loading, the screen of its first frame) as already announced.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
@@ -140,6 +147,7 @@ private:
     bool quitRequested_ = false;
     friend class SceneObject;
     friend class Node;
+    friend class Behaviour;
     // Held while hooks run outside a frame (Awake, OnEnable from AddComponent or SetActive):
     // destructions they request wait until the outermost hook returns.
     struct HookGuard {
@@ -159,6 +167,7 @@ private:
     void OnRootChanged(SceneObject* object, bool isRoot);
     void DoLoadScene(const std::string& name);
     void Compact();
+    void AnnounceScreenChange();
 
     SceneServices services_;
     // Declared before the services: the pool registers a destroy listener while it is built.
@@ -190,6 +199,13 @@ private:
     int nextListenerId_ = 1;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
+    // The screen behaviours were last fitted to; unset until the first load or frame.
+    struct ScreenShape {
+        int width = 0, height = 0;
+        Rect safeArea;
+        bool operator==(const ScreenShape&) const = default;
+    };
+    std::optional<ScreenShape> announcedScreen_;
     mutable Camera* cachedCamera_ = nullptr;
     mutable uint64_t cachedCameraId_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace Quarn {
@@ -13,6 +14,8 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
+
+constexpr size_t kMessageWordBytes = 40;
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
@@ -52,6 +55,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "missing value for " + a;
                 return false;
             }
+            // An empty --data-dir would quietly mean the player's own save, an empty --script none.
+            if (args[i + 1].empty()) {
+                r.error = "empty value for " + a;
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -64,7 +72,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.debug = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
-            if (!ParseNumber(v, o.frames) || o.frames < 0) return r.error = "bad frame count for --frames: " + v, r;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) return r.error = "bad frame count for --frames: " + ShortForMessage(v), r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else if (a == "--data-dir") {
@@ -72,7 +80,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v)) return r;
             uint64_t seed = 0;
-            if (!ParseNumber(v, seed)) return r.error = "bad number for --seed: " + v, r;
+            if (!ParseNumber(v, seed)) return r.error = "bad number for --seed: " + ShortForMessage(v), r;
             o.seed = seed;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
@@ -83,13 +91,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--pref") {
             if (!value(v)) return r;
             PrefArg pref;
-            if (std::string err = ParsePrefArg(v, pref); !err.empty()) return r.error = "bad --pref " + v + ": " + err, r;
+            if (std::string err = ParsePrefArg(v, pref); !err.empty()) return r.error = "bad --pref " + ShortForMessage(v) + ": " + err, r;
             o.prefs.push_back(std::move(pref));
         } else if (a == "--size") {
             if (!value(v)) return r;
-            if (!ParseSize(v, o.width, o.height)) return r.error = "bad size for --size (want WxH, 64..8192): " + v, r;
+            if (!ParseSize(v, o.width, o.height)) return r.error = "bad size for --size (want WxH, 64..8192): " + ShortForMessage(v), r;
         } else {
-            r.error = "unknown option: " + a;
+            r.error = "unknown option: " + ShortForMessage(a);
             return r;
         }
     }
@@ -110,12 +118,13 @@ std::string ParsePrefArg(const std::string& text, PrefArg& out) {
         key.resize(colon);
         if (type == "int") {
             out.type = PrefArg::Type::Int;
-            if (!ParseNumber(value, out.intValue)) return "not an integer: " + value;
+            if (!ParseNumber(value, out.intValue)) return "not an integer: " + ShortForMessage(value);
         } else if (type == "float") {
             out.type = PrefArg::Type::Float;
-            if (!ParseNumber(value, out.floatValue)) return "not a number: " + value;
+            if (!ParseNumber(value, out.floatValue)) return "not a number: " + ShortForMessage(value);
+            if (!std::isfinite(out.floatValue)) return "not a finite number: " + ShortForMessage(value);
         } else if (type != "text") {
-            return "unknown type '" + type + "' (int, float or text)";
+            return "unknown type '" + ShortForMessage(type) + "' (int, float or text)";
         }
     }
     if (key.empty()) return "empty key";
@@ -129,6 +138,14 @@ std::string ResolveDataDir(const AppOptions& options) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quarn";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quarn";
     return ".quarn";
+}
+
+std::string ShortForMessage(std::string_view word) {
+    if (word.size() <= kMessageWordBytes) return std::string(word);
+    size_t cut = kMessageWordBytes;
+    // Not inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(word.substr(0, cut)) + "...";
 }
 
 }  // namespace Quarn

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quarn {
@@ -50,5 +51,8 @@ std::string ParsePrefArg(const std::string& text, PrefArg& out);
 
 // The data directory for the options: the flag, else the XDG location.
 std::string ResolveDataDir(const AppOptions& options);
+
+// A word from outside as a message quotes it: whole when short, else its first bytes and "...".
+std::string ShortForMessage(std::string_view word);
 
 }  // namespace Quarn

@@ -1,7 +1,5 @@
 #include "game/app/DesktopServices.h"
 
-#include <SDL.h>
-
 #include <string>
 
 #include "game/foundation/Logger.h"
@@ -17,7 +15,7 @@ void DesktopServices::OpenUrl(std::string_view url) {
         Logger::e("Refusing to open " + text);
         return;
     }
-    if (SDL_OpenURL(text.c_str()) != 0) Logger::w({"Could not open ", text, ": ", SDL_GetError()});
+    if (std::string error; !opener_.Open(text, error)) Logger::w("Could not open " + text + ": " + error);
 }
 
 }  // namespace Quarn

@@ -1,21 +1,20 @@
 #include "game/app/QuarnApp.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/io/BackgroundWorker.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/SdlUrlOpener.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/Renderer.h"
@@ -86,17 +85,7 @@ int ScriptError(const std::string& message) {
     return 2;
 }
 
-int RunHeadless(const AppOptions& options, engine::Scene& scene) {
-    std::vector<ScriptCommand> commands;
-    if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) return ScriptError("cannot read the script " + options.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParseResult parsed = ParseScript(text.str(), options.script);
-        if (!parsed.ok()) return ScriptError(parsed.error);
-        commands = std::move(parsed.commands);
-    }
+int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& commands, engine::Scene& scene) {
     auto backend = engine::SdlRenderBackend::CreateHeadless(options.width, options.height);
     if (!backend) return 1;
     engine::Renderer renderer(*backend);
@@ -118,6 +107,10 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
         host.screenshot = [&](const std::string& path) { return WriteScreenshot(renderer, scene, path); };
         host.dump = [&](const std::string& path) { return WriteState(scene, path); };
         host.isPlaying = [&] { return IsPlaying(scene); };
+        host.resize = [&](int width, int height) {
+            backend->ResizeHeadless(width, height);
+            scene.screen().Resize(backend->outputWidth(), backend->outputHeight());
+        };
         host.stopRequested = &g_stopRequested;
         ScriptOutcome outcome = RunScript(scene, commands, host, options.script);
         if (outcome.status != 0) {
@@ -134,7 +127,6 @@ int RunHeadless(const AppOptions& options, engine::Scene& scene) {
 }
 
 int RunWindowed(const AppOptions& options, engine::Scene& scene) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // our handlers close the game like a player would
     engine::SdlPlatform platform;
     if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
     auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
@@ -145,22 +137,13 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
     StartGame(scene, options);
     engine::Log::Info("Game running");
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
-        uint64_t now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
-        float dt = std::clamp(float(double(now - last) / freq), 0.0f, 0.1f);
-        last = now;
         Services().Pump();
-        scene.Step(dt);
+        scene.Step(platform.FrameDelta());
         renderer.Render(scene);
         backend->Present();
-        // Without vsync, keep to the target frame rate instead of spinning.
-        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        double target = 1.0 / std::max(1, scene.time().targetFrameRate());
-        if (spent < target * 0.5) SDL_Delay(uint32_t((target - spent) * 1000.0 * 0.9));
+        platform.PaceFrame(scene.time().targetFrameRate());
     }
     CloseLikeAPlayer(scene, true);
     return 0;
@@ -169,6 +152,13 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    // A bad script stops the run before anything is touched.
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        ScriptParseResult parsed = LoadScript(options.script);
+        if (!parsed.ok()) return ScriptError(parsed.error);
+        commands = std::move(parsed.commands);
+    }
     SettingsResult settings = LoadRunSettings(options);
     if (!settings.ok()) {
         std::fprintf(stderr, "quarn: bad settings: %s\n", settings.error.c_str());
@@ -181,7 +171,8 @@ int RunApp(const AppOptions& options) {
         engine::Log::Error("Cannot create the data directory " + dataDir.string() + ": " + ec.message());
         return 1;
     }
-    engine::CrashLog crashLog(dataDir);
+    engine::BackgroundWorker logWriter;  // the crash log's lines are written off the main thread
+    engine::CrashLog crashLog(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter);
     engine::SqlitePreferenceStore store(dataDir / "prefs.db");
     RunHooks hooks(crashLog, store);
     for (const PrefArg& pref : options.prefs) {
@@ -191,7 +182,9 @@ int RunApp(const AppOptions& options) {
             case PrefArg::Type::Text: store.SetString(pref.key, pref.text); break;
         }
     }
-    RunServices services(std::move(settings.settings), dataDir, !options.headless);
+    // Pages open in the browser of a windowed run; a headless one only logs them.
+    engine::SdlUrlOpener urlOpener;
+    RunServices services(std::move(settings.settings), dataDir, options.headless ? nullptr : &urlOpener);
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (options.headless) {
@@ -202,9 +195,9 @@ int RunApp(const AppOptions& options) {
     int status;
     {
         engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed.value_or(0)});
-        status = options.headless ? RunHeadless(options, scene) : RunWindowed(options, scene);
+        status = options.headless ? RunHeadless(options, commands, scene) : RunWindowed(options, scene);
     }
-    if (SDL_WasInit(0)) SDL_Quit();
+    engine::SdlPlatform::Shutdown();
     return status;
 }
 

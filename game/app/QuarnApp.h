@@ -7,8 +7,9 @@
 
 namespace Quarn {
 
-// Exit status: 0 on success, 1 when the run could not start, 2 for a settings file that cannot
-// be read or is malformed.
+// Exit status: 0 on success, 1 when the run could not start or a file could not be written,
+// 2 for a script or a settings file that cannot be read or parsed, 3 when a script's until-
+// command timed out.
 int RunApp(const AppOptions& options);
 
 }  // namespace Quarn

@@ -5,6 +5,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "game/app/DesktopServices.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
 #include "game/services/ConnectedServices.h"
 #include "game/services/InstallId.h"
 
@@ -20,12 +21,13 @@ void AnnounceWaitingCrashReport(const std::filesystem::path& dataDir) {
 }
 
 std::unique_ptr<ConnectedServices> MakeServices(const GameSettings& settings, const std::filesystem::path& dataDir,
-                                                bool windowed) {
+                                                engine::UrlOpener* urlOpener) {
     ConnectedServices::Setup setup;
     setup.settings = settings;
     setup.dataDir = dataDir;
     setup.installId = InstallId::GetOrCreate();
-    if (windowed) setup.base = std::make_unique<DesktopServices>();
+    PrefsUtils::Save();  // made once: a crash before the first save must not make another
+    if (urlOpener) setup.base = std::make_unique<DesktopServices>(*urlOpener);
     const bool network =
         settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();
     if (network) setup.http = std::make_unique<engine::CurlHttpClient>();
@@ -38,12 +40,12 @@ SettingsResult LoadRunSettings(const AppOptions& options) {
     return LoadSettingsFile(options.settings.empty() ? ShippedSettingsFile() : std::filesystem::path(options.settings));
 }
 
-RunServices::RunServices(GameSettings settings, const std::filesystem::path& dataDir, bool windowed)
+RunServices::RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener)
     : crashHandler_(dataDir) {
     AnnounceWaitingCrashReport(dataDir);
     Logger::d("Settings: " + settings.file);
     previousSettings_ = InstallSettings(std::move(settings));
-    previousServices_ = InstallServices(MakeServices(CurrentSettings(), dataDir, windowed));
+    previousServices_ = InstallServices(MakeServices(CurrentSettings(), dataDir, urlOpener));
 }
 
 RunServices::~RunServices() {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/platform/CrashHandler.h"
+#include "engine/platform/UrlOpener.h"
 #include "game/app/CommandLine.h"
 #include "game/services/GameSettings.h"
 #include "game/services/PlatformServices.h"
@@ -24,7 +25,8 @@ SettingsResult LoadRunSettings(const AppOptions& options);
 
 class RunServices {
 public:
-    RunServices(GameSettings settings, const std::filesystem::path& dataDir, bool windowed);
+    // `urlOpener` (borrowed, outliving this) opens pages; null: pages are only logged.
+    RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener);
     ~RunServices();
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;

@@ -2,31 +2,51 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "game/app/CommandLine.h"
 
 namespace Quarn {
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
+// The sizes --size accepts.
+constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;
+
+// What a command's numbers measure, and so the range each must lie in.
+enum class Unit { Seconds, Frames, Position, Pixels };
 
 struct Syntax {
     Kind kind;
     int required;  // numbers that must follow
+    Unit requiredUnit;
     int optional;  // numbers that may follow
+    Unit optionalUnit;
     bool takesPath;
 };
 
 const std::map<std::string, Syntax>& Commands() {
+    using enum Unit;
     static const std::map<std::string, Syntax> commands = {
-        {"wait", {Kind::Wait, 1, 0, false}},           {"frames", {Kind::Frames, 1, 0, false}},
-        {"until-playing", {Kind::UntilPlaying, 0, 1, false}}, {"press", {Kind::Press, 2, 0, false}},
-        {"move", {Kind::Move, 2, 0, false}},           {"release", {Kind::Release, 2, 0, false}},
-        {"drag", {Kind::Drag, 4, 1, false}},           {"tap", {Kind::Tap, 2, 0, false}},
-        {"pause", {Kind::Pause, 0, 0, false}},         {"resume", {Kind::Resume, 0, 0, false}},
-        {"screenshot", {Kind::Screenshot, 0, 0, true}}, {"dump", {Kind::Dump, 0, 0, true}},
-        {"back", {Kind::Back, 0, 0, false}},           {"quit", {Kind::Quit, 0, 0, false}},
+        {"wait", {Kind::Wait, 1, Seconds, 0, Seconds, false}},
+        {"frames", {Kind::Frames, 1, Frames, 0, Frames, false}},
+        {"until-playing", {Kind::UntilPlaying, 0, Seconds, 1, Seconds, false}},
+        {"press", {Kind::Press, 2, Position, 0, Position, false}},
+        {"move", {Kind::Move, 2, Position, 0, Position, false}},
+        {"release", {Kind::Release, 2, Position, 0, Position, false}},
+        {"drag", {Kind::Drag, 4, Position, 1, Seconds, false}},
+        {"tap", {Kind::Tap, 2, Position, 0, Position, false}},
+        {"pause", {Kind::Pause, 0, Seconds, 0, Seconds, false}},
+        {"resume", {Kind::Resume, 0, Seconds, 0, Seconds, false}},
+        {"screenshot", {Kind::Screenshot, 0, Seconds, 0, Seconds, true}},
+        {"dump", {Kind::Dump, 0, Seconds, 0, Seconds, true}},
+        {"back", {Kind::Back, 0, Seconds, 0, Seconds, false}},
+        {"quit", {Kind::Quit, 0, Seconds, 0, Seconds, false}},
+        {"resize", {Kind::Resize, 2, Pixels, 0, Pixels, false}},
     };
     return commands;
 }
@@ -34,6 +54,32 @@ const std::map<std::string, Syntax>& Commands() {
 bool ParseFloat(const std::string& word, float& out) {
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
+}
+
+// Empty when the number is in its unit's range, else why not.
+std::string CheckRange(const std::string& name, Unit unit, float value, const std::string& word) {
+    // A time after positions is the drag's duration.
+    const std::string what = name == "drag" ? "a duration" : "a value";
+    switch (unit) {
+        case Unit::Position:
+            if (std::fabs(value) <= float(kMaxScriptCoordinate)) return "";
+            return "'" + ShortForMessage(word) + "' is outside -" + std::to_string(kMaxScriptCoordinate) + " to " +
+                   std::to_string(kMaxScriptCoordinate);
+        case Unit::Frames:
+            if (value < 0) return name + " needs " + what + " of 0 or more";
+            if (value > float(kMaxScriptFrames)) return name + " needs " + what + " of at most " + std::to_string(kMaxScriptFrames);
+            if (value != std::floor(value)) return name + " needs a whole number";
+            return "";
+        case Unit::Seconds:
+            if (value < 0) return name + " needs " + what + " of 0 or more";
+            if (value > float(kMaxScriptSeconds)) return name + " needs " + what + " of at most " + std::to_string(kMaxScriptSeconds);
+            return "";
+        case Unit::Pixels:
+            if (value == std::floor(value) && value >= kMinScreenSide && value <= kMaxScreenSide) return "";
+            return name + " needs whole numbers of pixels from " + std::to_string(kMinScreenSide) + " to " +
+                   std::to_string(kMaxScreenSide);
+    }
+    return "";
 }
 
 std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
@@ -44,7 +90,7 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
         return "focus takes 'lost' or 'gained'";
     }
     auto it = Commands().find(name);
-    if (it == Commands().end()) return "unknown command '" + name + "'";
+    if (it == Commands().end()) return "unknown command '" + ShortForMessage(name) + "'";
     const Syntax& syntax = it->second;
     cmd.kind = syntax.kind;
     size_t args = words.size() - 1;
@@ -59,13 +105,11 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
                " numbers";
     for (size_t i = 1; i < words.size(); ++i) {
         float v = 0;
-        if (!ParseFloat(words[i], v)) return "'" + words[i] + "' is not a number";
+        if (!ParseFloat(words[i], v)) return "'" + ShortForMessage(words[i]) + "' is not a number";
+        const Unit unit = int(i) <= syntax.required ? syntax.requiredUnit : syntax.optionalUnit;
+        if (std::string error = CheckRange(name, unit, v, words[i]); !error.empty()) return error;
         cmd.numbers.push_back(v);
     }
-    bool isTime = cmd.kind == Kind::Wait || cmd.kind == Kind::UntilPlaying || cmd.kind == Kind::Frames;
-    if (isTime && !cmd.numbers.empty() && cmd.numbers[0] < 0) return name + " needs a value of 0 or more";
-    if (cmd.kind == Kind::Drag && cmd.numbers.size() == 5 && cmd.numbers[4] < 0) return "drag needs a duration of 0 or more";
-    if (cmd.kind == Kind::Frames && cmd.numbers[0] != std::floor(cmd.numbers[0])) return "frames needs a whole number";
     return "";
 }
 
@@ -73,6 +117,10 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
 
 ScriptParseResult ParseScript(const std::string& text, const std::string& fileName) {
     ScriptParseResult result;
+    if (text.size() > kMaxScriptBytes) {
+        result.error = fileName + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        return result;
+    }
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -94,6 +142,25 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
         result.commands.push_back(std::move(cmd));
     }
     return result;
+}
+
+ScriptParseResult LoadScript(const std::string& path) {
+    ScriptParseResult failed;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        failed.error = "cannot read the script " + path + ": it is a folder";
+        return failed;
+    }
+    std::ifstream in(path, std::ios::binary);
+    // One byte past the limit tells an oversized script without reading all of it.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    if (in) in.read(text.data(), std::streamsize(text.size()));
+    if (!in && !in.eof()) {
+        failed.error = "cannot read the script " + path;
+        return failed;
+    }
+    text.resize(size_t(in.gcount()));
+    return ParseScript(text, path);
 }
 
 }  // namespace Quarn

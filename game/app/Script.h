@@ -1,12 +1,20 @@
 // Script is the automation language of headless runs: one command a line, '#' starts a comment,
 // times in seconds of game time (60 frames a second), positions in world units. Parsing checks
 // the whole file first, so a bad line stops the run before anything happens and names its line.
+// A script comes from outside: its size is bounded and every number is range-checked here, so
+// the runner can turn times into frame counts without a second look.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace Quarn {
+
+inline constexpr size_t kMaxScriptBytes = 1 << 20;
+inline constexpr int kMaxScriptSeconds = 3600;  // the longest wait, until-playing or drag
+inline constexpr int kMaxScriptFrames = kMaxScriptSeconds * 60;
+inline constexpr int kMaxScriptCoordinate = 10000;  // world units either way
 
 struct ScriptCommand {
     enum class Kind {
@@ -25,6 +33,7 @@ struct ScriptCommand {
         Screenshot,    // screenshot FILE
         Dump,          // dump FILE
         Back,          // back (the back key: Escape, the phone's back button)
+        Resize,        // resize W H (the window's new size in pixels)
         Quit,          // quit
     };
     Kind kind = Kind::Quit;
@@ -40,5 +49,7 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult ParseScript(const std::string& text, const std::string& fileName);
+// Reads the file (a folder, an unreadable or an oversized file is an error) and parses it.
+ScriptParseResult LoadScript(const std::string& path);
 
 }  // namespace Quarn

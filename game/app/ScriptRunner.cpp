@@ -91,6 +91,11 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 input.PressBack();
                 steps(1);
                 break;
+            case Kind::Resize:
+                // One frame, so the view has been fitted again when the next command looks.
+                if (host.resize) host.resize(int(n[0]), int(n[1]));
+                steps(1);
+                break;
             case Kind::Quit: return {};
         }
     }

@@ -1,6 +1,7 @@
 // ScriptRunner plays an automation script against a headless scene on the fixed clock: it turns
 // world positions into the one finger's screen positions, steps frames, and asks the app for
-// screenshots and state documents.
+// screenshots and state documents. It counts on the ranges ParseScript checks, so times and
+// frame counts fit their integers.
 #pragma once
 
 #include <csignal>
@@ -21,6 +22,7 @@ struct ScriptHost {
     std::function<bool(const std::string&)> screenshot;  // false when it could not be written
     std::function<bool(const std::string&)> dump;
     std::function<bool()> isPlaying;
+    std::function<void(int, int)> resize;                // the screen's new size in pixels
     const volatile std::sig_atomic_t* stopRequested = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "game/app/StateDump.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
@@ -7,6 +9,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
 #include "game/services/RemoteConfigure.h"
+#include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 
 namespace Quarn {
@@ -57,6 +60,17 @@ void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
     }
 }
 
+// The screen in pixels and how much of the world the camera shows across and up.
+void DumpScreen(nlohmann::ordered_json& doc, engine::Scene& scene) {
+    const engine::Screen& screen = scene.screen();
+    nlohmann::ordered_json entry = {{"width", screen.width}, {"height", screen.height}};
+    if (const engine::Camera* camera = scene.mainCamera()) {
+        entry["viewWidth"] = camera->viewWidth();
+        entry["viewHeight"] = camera->orthographicSize * 2;
+    }
+    doc["screen"] = entry;
+}
+
 // Whether this launch's fetch has been handled, and how the last one went.
 nlohmann::ordered_json DumpRemoteConfig() {
     const bool fetched = RemoteConfigure::s_InstanceExists() && RemoteConfigure::Instance()->hasFetched();
@@ -74,6 +88,11 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     nlohmann::ordered_json doc;
     doc["state"] = nullptr;
     doc["time"] = scene.time().timeSinceLevelLoad();
+    DumpScreen(doc, scene);
+    if (SoundManager::s_InstanceExists()) {
+        const SoundManager* sound = SoundManager::Instance();
+        doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
+    }
     doc["remoteConfig"] = DumpRemoteConfig();
     if (!GameManager::s_InstanceExists()) return doc;
     GameManager* gm = GameManager::Instance();

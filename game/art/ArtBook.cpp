@@ -4,9 +4,12 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/render/PixelCanvas.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/BackdropPainter.h"
+#include "game/art/BoosterArt.h"
 #include "game/art/CellPainter.h"
 #include "game/art/EffectPainter.h"
 #include "game/art/EndScreenPainter.h"
@@ -18,6 +21,7 @@
 namespace Quarn {
 
 using engine::Color;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
@@ -31,9 +35,9 @@ struct PraiseWord {
 
 // Good for 2 lines, Great for 3, Perfect for 4 or more: warmer and larger as the clear grows.
 constexpr PraiseWord kPraise[] = {
-    {"Good", 184, {Color::Hex(0xb8ff6a), Color::Hex(0x22c45a), Color::Hex(0x0b4a3a)}},
-    {"Great", 176, {Color::Hex(0xfff36a), Color::Hex(0xff9f1a), Color::Hex(0x7a2c08)}},
-    {"Perfect", 164, {Color::Hex(0xffd0f4), Color::Hex(0xff3fa8), Color::Hex(0x4e0f6e)}},
+    {"Good", 184, {kLime, kLeaf, kForest}},
+    {"Great", 176, {kLemon, kAmber, kGoldShade}},
+    {"Perfect", 164, {kBlush, kHotPink, kViolet}},
 };
 
 // Without a font the banner is a plain ribbon, so the effect still shows something.
@@ -43,6 +47,12 @@ SpritePtr RibbonFallback(const LetteringPainter::LetterStyle& style) {
     c.Fill(ribbon, style.outline);
     c.Fill(ribbon.Grow(-10), engine::Paint::Linear({0, 18}, style.top, {0, 126}, style.bottom));
     return c.ToSprite(kPpu);
+}
+
+// Paints a sprite on first use and keeps it.
+SpritePtr Lazy(SpritePtr& slot, SpritePtr (*paint)()) {
+    if (!slot) slot = paint();
+    return slot;
 }
 
 }  // namespace
@@ -63,9 +73,10 @@ struct ArtBook::Cache {
     std::map<char, SpritePtr> letters;
     // Pause, rating and quit popups.
     std::array<SpritePtr, 4> actionButtons;
-    std::array<SpritePtr, 5> popupIcons;
+    std::array<SpritePtr, 7> popupIcons;
     std::array<SpritePtr, 2> ratingStars;  // unlit, lit
     SpritePtr pausedTitle, ratingTitle, quitTitle;
+    std::unique_ptr<BoosterArt> boosters;
 
     const CellPainter& painter() {
         if (!cellPainter) cellPainter.emplace();
@@ -103,15 +114,8 @@ SpritePtr ArtBook::EmptyCell() const {
     return cache_->empty;
 }
 
-SpritePtr ArtBook::BoardFrame() const {
-    if (!cache_->frame) cache_->frame = BackdropPainter::PaintBoardFrame();
-    return cache_->frame;
-}
-
-SpritePtr ArtBook::Background() const {
-    if (!cache_->background) cache_->background = BackdropPainter::PaintBackground();
-    return cache_->background;
-}
+SpritePtr ArtBook::BoardFrame() const { return Lazy(cache_->frame, BackdropPainter::PaintBoardFrame); }
+SpritePtr ArtBook::Background() const { return Lazy(cache_->background, BackdropPainter::PaintBackground); }
 
 const std::vector<SpritePtr>& ArtBook::WoodyFrames(int brokenLines) const {
     const int lines = std::clamp(brokenLines, 1, 3);
@@ -131,29 +135,11 @@ SpritePtr ArtBook::Praise(int brokenLines) const {
     return sprite;
 }
 
-SpritePtr ArtBook::Shard() const {
-    if (!cache_->shard) cache_->shard = EffectPainter::PaintShard();
-    return cache_->shard;
-}
-
-SpritePtr ArtBook::BombPiece() const {
-    if (!cache_->bomb) cache_->bomb = EffectPainter::PaintBomb();
-    return cache_->bomb;
-}
-
-SpritePtr ArtBook::RotateMarker() const {
-    if (!cache_->rotateMarker) cache_->rotateMarker = MarkerPainter::PaintRotateMarker();
-    return cache_->rotateMarker;
-}
+SpritePtr ArtBook::Shard() const { return Lazy(cache_->shard, EffectPainter::PaintShard); }
+SpritePtr ArtBook::BombPiece() const { return Lazy(cache_->bomb, EffectPainter::PaintBomb); }
+SpritePtr ArtBook::RotateMarker() const { return Lazy(cache_->rotateMarker, MarkerPainter::PaintRotateMarker); }
 
 // --- screens ---
-
-namespace {
-SpritePtr Lazy(SpritePtr& slot, SpritePtr (*paint)()) {
-    if (!slot) slot = paint();
-    return slot;
-}
-}  // namespace
 
 SpritePtr ArtBook::RoundedPanel() const { return Lazy(cache_->panel, UiPainter::PaintRoundedPanel); }
 SpritePtr ArtBook::ProgressTrack() const { return Lazy(cache_->track, UiPainter::PaintProgressTrack); }
@@ -169,8 +155,8 @@ SpritePtr ArtBook::TitleWord(int line) const {
     const size_t i = line <= 0 ? 0 : 1;
     auto& sprite = cache_->title[i];
     if (!sprite)
-        sprite = i == 0 ? UiPainter::PaintTitleWord("Quarn", 0xfff27a, 0xffa21a)
-                        : UiPainter::PaintTitleWord("Blocks", 0x9ff0ff, 0x2f9bff);
+        sprite = i == 0 ? UiPainter::PaintTitleWord("Quarn", kLemon, kAmber)
+                        : UiPainter::PaintTitleWord("Blocks", kPaleCyan, kSkyBlue);
     return sprite;
 }
 
@@ -182,18 +168,25 @@ struct Tones {
     Color light, base, dark;
 };
 constexpr Tones kToneColours[] = {
-    {Color::Hex(0x8ef06a), Color::Hex(0x2cb845), Color::Hex(0x137a3a)},  // Green
-    {Color::Hex(0x7fb2ff), Color::Hex(0x2f6ee8), Color::Hex(0x1a3d9a)},  // Blue
-    {Color::Hex(0xffd36a), Color::Hex(0xff9a1a), Color::Hex(0xb0520c)},  // Orange
-    {Color::Hex(0xff9ad8), Color::Hex(0xf0459e), Color::Hex(0x9a1a62)},  // Pink
+    {kGreenLight, kGreen, kGreenDeep},
+    {kBlueLight, kBlue, kBlueDeep},
+    {kApricot, kAmber, kBronze},
+    {kPinkLight, kHotPink, kPinkDeep},
 };
 
-const LetteringPainter::LetterStyle kGameOverStyle{Color::Hex(0xffe36a), Color::Hex(0xff6a2a), Color::Hex(0x5a1030)};
-const LetteringPainter::LetterStyle kContinueStyle{Color::Hex(0x9ff0ff), Color::Hex(0x2f9bff), Color::Hex(0x141a5c)};
-const LetteringPainter::LetterStyle kNewBestStyle{Color::Hex(0xfff6a0), Color::Hex(0xffab1a), Color::Hex(0x5a1a6e)};
-const LetteringPainter::LetterStyle kPausedStyle{Color::Hex(0x9ff0ff), Color::Hex(0x2f9bff), Color::Hex(0x141a5c)};
-const LetteringPainter::LetterStyle kRatingStyle{Color::Hex(0xfff36a), Color::Hex(0xff9f1a), Color::Hex(0x5a1a3e)};
-const LetteringPainter::LetterStyle kQuitStyle{Color::Hex(0xffd0f4), Color::Hex(0xff4fa8), Color::Hex(0x4e0f4e)};
+const LetteringPainter::LetterStyle kGameOverStyle{kGoldLight, kTangerine, kWine};
+// "Continue?" and "Paused": the blue of the title's second word.
+const LetteringPainter::LetterStyle kSkyStyle{kPaleCyan, kSkyBlue, kInk};
+const LetteringPainter::LetterStyle kNewBestStyle{kGoldPale, kAmber, kViolet};
+const LetteringPainter::LetterStyle kRatingStyle{kLemon, kAmber, kWine};
+const LetteringPainter::LetterStyle kQuitStyle{kBlush, kHotPink, kAubergine};
+
+// A title word painted on first use and kept.
+SpritePtr LazyBanner(SpritePtr& slot, std::string_view word, float pixelsPerEm,
+                     const LetteringPainter::LetterStyle& style) {
+    if (!slot) slot = EndScreenPainter::PaintBannerWord(word, pixelsPerEm, style);
+    return slot;
+}
 
 }  // namespace
 
@@ -225,19 +218,15 @@ SpritePtr ArtBook::Icon(EndIcon icon) const {
 SpritePtr ArtBook::CountdownDial() const { return Lazy(cache_->dial, EndScreenPainter::PaintCountdownDial); }
 
 SpritePtr ArtBook::GameOverTitle() const {
-    if (!cache_->gameOverTitle) cache_->gameOverTitle = EndScreenPainter::PaintBannerWord("Game Over", 170, kGameOverStyle);
-    return cache_->gameOverTitle;
+    return LazyBanner(cache_->gameOverTitle, "Game Over", 170, kGameOverStyle);
 }
 
 SpritePtr ArtBook::ContinueTitle() const {
-    if (!cache_->continueTitle) cache_->continueTitle = EndScreenPainter::PaintBannerWord("Continue?", 150, kContinueStyle);
-    return cache_->continueTitle;
+    return LazyBanner(cache_->continueTitle, "Continue?", 150, kSkyStyle);
 }
 
 SpritePtr ArtBook::CelebrationLetter(char letter) const {
-    SpritePtr& sprite = cache_->letters[letter];
-    if (!sprite) sprite = EndScreenPainter::PaintBannerWord(std::string(1, letter), 200, kNewBestStyle);
-    return sprite;
+    return LazyBanner(cache_->letters[letter], std::string(1, letter), 200, kNewBestStyle);
 }
 
 SpritePtr ArtBook::LightRays() const { return Lazy(cache_->rays, EndScreenPainter::PaintLightRays); }
@@ -252,7 +241,8 @@ SpritePtr ArtBook::Icon(PopupIcon icon) const {
     using PaintFn = SpritePtr (*)();
     constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon, PopupPainter::PaintSoundOnIcon,
                                      PopupPainter::PaintSoundOffIcon, PopupPainter::PaintPrivacyIcon,
-                                     PopupPainter::PaintExitIcon};
+                                     PopupPainter::PaintExitIcon, PopupPainter::PaintMusicOnIcon,
+                                     PopupPainter::PaintMusicOffIcon};
     const size_t i = size_t(icon);
     return Lazy(cache_->popupIcons[i], kPainters[i]);
 }
@@ -264,18 +254,20 @@ SpritePtr ArtBook::RatingStar(bool lit) const {
 }
 
 SpritePtr ArtBook::PausedTitle() const {
-    if (!cache_->pausedTitle) cache_->pausedTitle = EndScreenPainter::PaintBannerWord("Paused", 170, kPausedStyle);
-    return cache_->pausedTitle;
+    return LazyBanner(cache_->pausedTitle, "Paused", 170, kSkyStyle);
 }
 
 SpritePtr ArtBook::RatingTitle() const {
-    if (!cache_->ratingTitle) cache_->ratingTitle = EndScreenPainter::PaintBannerWord("Rate Us", 160, kRatingStyle);
-    return cache_->ratingTitle;
+    return LazyBanner(cache_->ratingTitle, "Rate Us", 160, kRatingStyle);
 }
 
 SpritePtr ArtBook::QuitTitle() const {
-    if (!cache_->quitTitle) cache_->quitTitle = EndScreenPainter::PaintBannerWord("Quit?", 170, kQuitStyle);
-    return cache_->quitTitle;
+    return LazyBanner(cache_->quitTitle, "Quit?", 170, kQuitStyle);
+}
+
+const BoosterArt& ArtBook::Boosters() const {
+    if (!cache_->boosters) cache_->boosters = std::make_unique<BoosterArt>();
+    return *cache_->boosters;
 }
 
 }  // namespace Quarn

@@ -16,6 +16,7 @@
 
 namespace Quarn {
 
+class BoosterArt;
 using SpritePtr = std::shared_ptr<engine::Sprite>;
 
 class ArtBook {
@@ -69,13 +70,16 @@ public:
     SpritePtr CelebrationShade() const; // white veil, tinted black as the backdrop
 
     // --- pause, rating and quit popups (UI sprites at 100 px per unit) ---
-    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit };
+    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff };
     SpritePtr ActionButton(ButtonTone tone) const;  // the capsule in another tone
     SpritePtr Icon(PopupIcon icon) const;           // white, for the buttons
     SpritePtr RatingStar(bool lit) const;
     SpritePtr PausedTitle() const;                  // "Paused" banner
     SpritePtr RatingTitle() const;                  // "Rate Us" banner
     SpritePtr QuitTitle() const;                    // "Quit?" banner
+
+    // The boosters' page: buttons, star bar, chest, flying icons, bomb frame and blast.
+    const BoosterArt& Boosters() const;
 
 private:
     ArtBook();

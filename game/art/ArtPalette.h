@@ -1,6 +1,8 @@
-// ArtPalette holds the authored colours of the game's look: each cell colour as a light,
-// base and dark tone (gradients and lips are built from these), and the play screen's
-// blues. Plain constants, read by the painters in game/art.
+// ArtPalette holds every authored colour of the game's look, named by its role: each cell
+// colour as a light, base and dark tone (gradients and lips are built from these), the play
+// screen's blues, the gold of stars, crowns and trophies, the lettering tones, and the light
+// and shade laid over shapes at whatever alpha a painter needs. Plain constants, read by the
+// painters in game/art; a colour is added here once and used by name, so tones cannot drift.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -14,14 +16,98 @@ struct CellTones {
 
 namespace ArtPalette {
 
-constexpr engine::Color Mix(engine::Color a, engine::Color b, float t) { return engine::Lerp(a, b, t); }
+using engine::Color;
 
-constexpr engine::Color BaseOf(GridElementType t) {
-    using engine::Color;
+constexpr Color Mix(Color a, Color b, float t) { return engine::Lerp(a, b, t); }
+
+// --- light and shade, used with an alpha ---
+constexpr Color kWhite = Color::White();
+constexpr Color kBlack = Color::Black();
+constexpr Color kCream = Color::Hex(0xfffdf0);  // warm white: flash cores, star rims, lit rims
+constexpr Color kGlint = Color(1, 1, 0.85f);    // sparkles and the fuse's spark
+constexpr Color kShadow = Color(0.02f, 0.03f, 0.15f);  // navy: drop and inner shadows, dark tones
+constexpr Color kWarmShadow = Color(0.1f, 0.02f, 0);   // under gold on gold
+
+// --- the play screen ---
+constexpr Color kBackgroundTop = Color::Hex(0x4058cc);
+constexpr Color kBackgroundBottom = Color::Hex(0x252a80);  // also the darkest button face
+constexpr Color kBoardTop = Color::Hex(0x5168d8);
+constexpr Color kBoardBottom = Color::Hex(0x4a5dc8);
+constexpr Color kBoardRim = Color::Hex(0x93a6ff);  // rims of every blue panel
+constexpr Color kEmpty = Color::Hex(0x28348a);
+constexpr Color kSkyLight = Color(0.75f, 0.85f, 1);  // the soft light over the backdrop
+
+// --- panels, grooves and ink ---
+constexpr Color kPanelTop = Color::Hex(0x5f78ec);
+constexpr Color kPanelBottom = Color::Hex(0x3c4cb6);
+constexpr Color kHollow = Color::Hex(0x2f3c9c);  // pressed-in faces: unlit stars, the dial
+constexpr Color kInk = Color::Hex(0x141a5c);     // letter outlines, grooves
+constexpr Color kFrost = Color::Hex(0xdfe4f5);   // the shaded foot of white icons and knobs
+constexpr Color kSilver = Color::Hex(0xc9cfe0);  // the shaded end of shards and confetti
+constexpr Color kSilverFold = Color(0.7f, 0.72f, 0.8f);
+
+// --- gold: stars, crowns, trophies, the progress bar ---
+constexpr Color kGoldPale = Color::Hex(0xfff3a8);
+constexpr Color kLemon = Color::Hex(0xfff36a);
+constexpr Color kGoldLight = Color::Hex(0xffe27a);
+constexpr Color kGoldGlow = Color(1, 0.85f, 0.35f);
+constexpr Color kGold = Color::Hex(0xffc62e);
+constexpr Color kAmber = Color::Hex(0xff9f1a);
+constexpr Color kGoldDeep = Color::Hex(0xe8900f);
+constexpr Color kBronze = Color::Hex(0xb8620c);
+constexpr Color kGoldEdge = Color::Hex(0x9a4a08);
+constexpr Color kGoldShade = Color(0.5f, 0.2f, 0);  // bevels on gold, and gold letters' outline
+constexpr Color kSunlight = Color(1, 0.97f, 0.75f);  // the light rays' core
+
+// --- lettering and buttons ---
+constexpr Color kLime = Color::Hex(0xb8ff6a);
+constexpr Color kLeaf = Color::Hex(0x22c45a);
+constexpr Color kForest = Color::Hex(0x0b4a3a);
+constexpr Color kGreenLight = Color::Hex(0x8ef06a);
+constexpr Color kGreen = Color::Hex(0x2cb845);
+constexpr Color kGreenDeep = Color::Hex(0x137a3a);
+constexpr Color kPaleCyan = Color::Hex(0x9ff0ff);
+constexpr Color kSkyBlue = Color::Hex(0x2f9bff);
+constexpr Color kBlueLight = Color::Hex(0x7fb2ff);
+constexpr Color kBlue = Color::Hex(0x2f6ee8);
+constexpr Color kBlueDeep = Color::Hex(0x1a3d9a);
+constexpr Color kApricot = Color::Hex(0xffd36a);
+constexpr Color kTangerine = Color::Hex(0xff6a2a);
+constexpr Color kBlush = Color::Hex(0xffd0f4);
+constexpr Color kPinkLight = Color::Hex(0xff9ad8);
+constexpr Color kHotPink = Color::Hex(0xff4fa8);
+constexpr Color kPinkDeep = Color::Hex(0x9a1a62);
+constexpr Color kRose = Color::Hex(0xff4f8b);  // the crown's jewel
+constexpr Color kPlum = Color::Hex(0x9a3450);
+constexpr Color kWine = Color::Hex(0x5a1430);
+constexpr Color kBerry = Color::Hex(0x7a1f5a);
+constexpr Color kViolet = Color::Hex(0x4e0f6e);
+constexpr Color kAubergine = Color::Hex(0x4e0f4e);
+
+// --- the rotate marker's badge and the double-line flash ---
+constexpr Color kAqua = Color::Hex(0x7ee8ff);
+constexpr Color kIce = Color::Hex(0xd6f2ff);
+constexpr Color kIceWhite = Color::Hex(0xf2fdff);
+constexpr Color kAzure = Color::Hex(0x22a6e0);
+constexpr Color kAzureDeep = Color::Hex(0x1560a8);
+constexpr Color kAzureEdge = Color::Hex(0x0f3a5c);
+constexpr Color kAzureShadow = Color(0.03f, 0.15f, 0.3f);
+
+// --- the bomb ---
+constexpr Color kIron = Color::Hex(0x15172a);
+constexpr Color kIronMid = Color::Hex(0x2c3050);
+constexpr Color kIronLight = Color::Hex(0x5a6184);
+constexpr Color kSteel = Color::Hex(0x6d7590);
+constexpr Color kSteelGlow = Color::Hex(0x8a94c8);
+constexpr Color kFuse = Color::Hex(0xd9a35c);
+constexpr Color kFuseEdge = Color::Hex(0x4a2d14);
+
+// --- cells ---
+constexpr Color BaseOf(GridElementType t) {
     switch (t) {
         case GridElementType::Gray: return Color::Hex(0x9ea6b8);
         case GridElementType::Blue: return Color::Hex(0x2f7bff);
-        case GridElementType::Yellow: return Color::Hex(0xffc62e);
+        case GridElementType::Yellow: return kGold;
         case GridElementType::Red: return Color::Hex(0xff4752);
         case GridElementType::Pink: return Color::Hex(0xff62bd);
         case GridElementType::Green: return Color::Hex(0x3fd45a);
@@ -29,21 +115,31 @@ constexpr engine::Color BaseOf(GridElementType t) {
         case GridElementType::Purple: return Color::Hex(0x9d5bff);
         case GridElementType::Orange: return Color::Hex(0xff8a24);
     }
-    return Color::White();
+    return kWhite;
 }
 
 constexpr CellTones TonesOf(GridElementType t) {
-    engine::Color base = BaseOf(t);
-    return {Mix(base, engine::Color::White(), 0.42f), base, Mix(base, engine::Color(0.05f, 0.04f, 0.2f), 0.42f)};
+    Color base = BaseOf(t);
+    return {Mix(base, kWhite, 0.42f), base, Mix(base, kShadow, 0.42f)};
 }
 
-// The play screen: backdrop gradient, board panel, empty squares.
-constexpr engine::Color kBackgroundTop = engine::Color::Hex(0x4058cc);
-constexpr engine::Color kBackgroundBottom = engine::Color::Hex(0x252a80);
-constexpr engine::Color kBoardTop = engine::Color::Hex(0x5168d8);
-constexpr engine::Color kBoardBottom = engine::Color::Hex(0x4a5dc8);
-constexpr engine::Color kBoardRim = engine::Color::Hex(0x93a6ff);
-constexpr engine::Color kEmpty = engine::Color::Hex(0x28348a);
+// The boosters: their buttons' navy discs and blue rims, the count badge, the plus and cancel
+// marks, and the chest's wood and brass; the star bar is gold on ink.
+constexpr Color kBoosterFace = Color::Hex(0x25308f);
+constexpr Color kBoosterRim = Color::Hex(0x6fa2ff);
+constexpr Color kBoosterRimLight = Color::Hex(0xb9d2ff);
+constexpr Color kBadgeRed = Color::Hex(0xff4752);
+constexpr Color kBadgeRedDeep = Color::Hex(0xc81e3a);
+constexpr Color kBadgePale = Color::Hex(0xffd0d4);  // the cancel bracket's lit face
+constexpr Color kPlusGreen = Color::Hex(0x3fd45a);
+constexpr Color kPlusGreenDeep = Color::Hex(0x1f9a3e);
+constexpr Color kWoodLight = Color::Hex(0xffa64a);
+constexpr Color kWood = Color::Hex(0xe0701f);
+constexpr Color kWoodDeep = Color::Hex(0xa8460f);
+constexpr Color kWoodEdge = Color::Hex(0x5a2408);
+constexpr Color kChestInside = Color::Hex(0x3a1606);
+constexpr Color kBrass = Color::Hex(0xffd24a);
+constexpr Color kBrassDeep = Color::Hex(0xc8860f);
 
 }  // namespace ArtPalette
 }  // namespace Quarn

@@ -11,6 +11,7 @@ using engine::Paint;
 using engine::PixelCanvas;
 using engine::Shape;
 using engine::Vec2;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
@@ -36,27 +37,27 @@ std::shared_ptr<engine::Sprite> PaintBackground() {
     PixelCanvas c(w, h);
     c.Fill(Shape::Rectangle({0, 0, float(w), float(h)}),
            Paint::Linear({0, 0}, {0, float(h)},
-                         {{0, ArtPalette::kBackgroundTop},
-                          {0.55f, ArtPalette::Mix(ArtPalette::kBackgroundTop, ArtPalette::kBackgroundBottom, 0.6f)},
-                          {1, ArtPalette::kBackgroundBottom}}));
+                         {{0, kBackgroundTop},
+                          {0.55f, ArtPalette::Mix(kBackgroundTop, kBackgroundBottom, 0.6f)},
+                          {1, kBackgroundBottom}}));
     // A soft light from the top centre.
-    c.Fill(Shape::Ellipse({180, 0}, {260, 220}), Paint::Radial({180, 0}, 260, Color(0.75f, 0.85f, 1, 0.22f),
-                                                                  Color(0.75f, 0.85f, 1, 0)),
+    c.Fill(Shape::Ellipse({180, 0}, {260, 220}), Paint::Radial({180, 0}, 260, kSkyLight.WithAlpha(0.22f),
+                                                                  kSkyLight.WithAlpha(0)),
            BlendMode::Screen);
     for (const SoftShape& d : kDiscs)
         c.Fill(Shape::Circle(d.centre, d.radius),
-               Paint::Radial(d.centre, d.radius, Color(1, 1, 1, d.alpha), Color(1, 1, 1, d.alpha * 0.2f)),
+               Paint::Radial(d.centre, d.radius, kWhite.WithAlpha(d.alpha), kWhite.WithAlpha(d.alpha * 0.2f)),
                BlendMode::Screen);
-    for (const SoftShape& d : kDots) c.Glow(Shape::Circle(d.centre, d.radius), 6, Color(1, 1, 1, d.alpha));
+    for (const SoftShape& d : kDots) c.Glow(Shape::Circle(d.centre, d.radius), 6, kWhite.WithAlpha(d.alpha));
     return c.ToSprite(32);
 }
 
 std::shared_ptr<engine::Sprite> PaintBoardFrame() {
     PixelCanvas c(128, 128);
     Shape panel = Shape::RoundedRect({0, 0, 128, 128}, 34);
-    c.Fill(panel, Paint::Linear({0, 0}, ArtPalette::kBoardTop, {0, 128}, ArtPalette::kBoardBottom));
-    c.InnerShadow(panel, {0, -4}, 6, Color(0.05f, 0.05f, 0.2f, 0.35f));
-    c.Stroke(panel.Grow(-1.5f), 3, ArtPalette::kBoardRim.WithAlpha(0.85f));
+    c.Fill(panel, Paint::Linear({0, 0}, kBoardTop, {0, 128}, kBoardBottom));
+    c.InnerShadow(panel, {0, -4}, 6, kShadow.WithAlpha(0.35f));
+    c.Stroke(panel.Grow(-1.5f), 3, kBoardRim.WithAlpha(0.85f));
     return c.ToSprite(128, {0.5f, 0.5f}, {48, 48, 48, 48});
 }
 

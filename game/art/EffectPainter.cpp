@@ -4,6 +4,7 @@
 
 #include "engine/render/PixelCanvas.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn::EffectPainter {
 
@@ -14,6 +15,7 @@ using engine::Paint;
 using engine::PixelCanvas;
 using engine::Shape;
 using engine::Vec2;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
@@ -30,9 +32,9 @@ struct FlashStyle {
 
 FlashStyle StyleFor(int lines) {
     switch (lines) {
-        case 1: return {Color::Hex(0xfffbea), Color::Hex(0xffe18a), Color::Hex(0xffeeb8), 6, 72, false};
-        case 2: return {Color::Hex(0xf2fdff), Color::Hex(0x7ce8ff), Color::Hex(0xcff6ff), 7, 78, true};
-        default: return {Color::Hex(0xfffdf0), Color::Hex(0xffb93a), Color::Hex(0xffdd73), 8, 85, true};
+        case 1: return {kCream, kGoldLight, kSunlight, 6, 72, false};
+        case 2: return {kIceWhite, kAqua, kIce, 7, 78, true};
+        default: return {kCream, kGold, kGoldLight, 8, 85, true};
     }
 }
 
@@ -52,7 +54,7 @@ FlashLayers DrawFlashLayers(const FlashStyle& s) {
     Shape cell = Shape::RoundedRect({kFlashCentre.x - 46, kFlashCentre.y - 46, 92, 92}, 20);
     l.halo.Glow(cell, 34, s.glow.WithAlpha(0.55f));
     l.core.Fill(cell, Paint::Radial(kFlashCentre, 66, s.core, s.glow));
-    l.core.InnerGlow(cell, 17, Color(1, 1, 1, 0.9f));
+    l.core.InnerGlow(cell, 17, kWhite.WithAlpha(0.9f));
     return l;
 }
 
@@ -66,7 +68,7 @@ void DrawRays(PixelCanvas& c, const FlashStyle& s, int order) {
         Shape ray = Shape::Polygon({kFlashCentre + Polar(a - 10, 34), kFlashCentre + Polar(a, reach),
                                     kFlashCentre + Polar(a + 10, 34)});
         c.Fill(ray, Paint::Radial(kFlashCentre, reach,
-                                  {{0, Color::White()}, {0.6f, s.glow.WithAlpha(0.9f)}, {1, s.glow.WithAlpha(0)}}));
+                                  {{0, kWhite}, {0.6f, s.glow.WithAlpha(0.9f)}, {1, s.glow.WithAlpha(0)}}));
     }
 }
 
@@ -88,14 +90,14 @@ void DrawShards(PixelCanvas& c, const FlashStyle& s, int order) {
         Vec2 p = kFlashCentre + Polar(a, 64.0f + float((order + i) % 3) * 6.0f);
         Shape spark = Shape::Star(p, 4, 10, 2.5f, float(order) * 10);
         c.Glow(spark, 7, s.glow.WithAlpha(0.7f), BlendMode::Screen);
-        c.Fill(spark, Color::White());
+        c.Fill(spark, kWhite);
     }
 }
 
 void DrawRing(PixelCanvas& c, const FlashStyle& s, int order) {
     float radius = 60.0f + float(order % 4) * 4.0f;
     c.Fill(Shape::Ring(kFlashCentre, radius, 5), s.glow.WithAlpha(0.7f));
-    c.Fill(Shape::Ring(kFlashCentre, radius, 2), Color(1, 1, 1, 0.9f));
+    c.Fill(Shape::Ring(kFlashCentre, radius, 2), kWhite.WithAlpha(0.9f));
 }
 
 }  // namespace
@@ -119,11 +121,11 @@ std::vector<std::shared_ptr<engine::Sprite>> PaintWoodyFrames(int lines) {
 std::shared_ptr<engine::Sprite> PaintShard() {
     PixelCanvas c(40, 40);
     Shape shard = Shape::Polygon({{6, 12}, {22, 3}, {36, 15}, {27, 36}, {11, 30}}, 2);
-    c.Fill(shard.Translate({0, 2}), Color(0, 0, 0, 0.25f));
-    c.Fill(shard, Paint::Linear({6, 3}, Color::White(), {30, 36}, Color::Hex(0xc9cfe0)));
+    c.Fill(shard.Translate({0, 2}), kBlack.WithAlpha(0.25f));
+    c.Fill(shard, Paint::Linear({6, 3}, kWhite, {30, 36}, kSilver));
     // A lit facet so the spinning splinter glints.
-    c.Fill(Shape::Polygon({{8, 12}, {22, 5}, {24, 19}}, 1), Color(1, 1, 1, 0.9f));
-    c.Stroke(shard, 1.5f, Color(1, 1, 1, 0.8f));
+    c.Fill(Shape::Polygon({{8, 12}, {22, 5}, {24, 19}}, 1), kWhite.WithAlpha(0.9f));
+    c.Stroke(shard, 1.5f, kWhite.WithAlpha(0.8f));
     return c.ToSprite(kPpu);
 }
 
@@ -133,31 +135,31 @@ std::shared_ptr<engine::Sprite> PaintBomb() {
     const Vec2 centre{90, 122};
     const float r = 72;
     Shape body = Shape::Circle(centre, r);
-    c.DropShadow(body, {3, 6}, 10, Color(0.02f, 0.02f, 0.1f, 0.45f));
+    c.DropShadow(body, {3, 6}, 10, kShadow.WithAlpha(0.45f));
     // The cap: a metal collar tilted towards the fuse.
     Vec2 capAt = centre + Polar(48, r - 7);
     Shape cap = Shape::RoundedRect({capAt.x - 25, capAt.y - 18, 50, 34}, 8).Rotate(-42, capAt);
-    c.Fill(cap.Grow(3), Color::Hex(0x1a1c2c));
-    c.Fill(cap, Paint::Linear(capAt + Vec2{-20, -16}, Color::Hex(0xd8deee), capAt + Vec2{18, 16},
-                              Color::Hex(0x6d7590)));
+    c.Fill(cap.Grow(3), kIron);
+    c.Fill(cap, Paint::Linear(capAt + Vec2{-20, -16}, kFrost, capAt + Vec2{18, 16},
+                              kSteel));
     // The round body with a cartoon sheen.
-    c.Fill(body.Grow(3), Color::Hex(0x12131f));
+    c.Fill(body.Grow(3), kIron);
     c.Fill(body, Paint::Radial(centre + Vec2{-22, -26}, r * 1.45f,
-                               {{0, Color::Hex(0x5a6184)}, {0.45f, Color::Hex(0x2c3050)}, {1, Color::Hex(0x15172a)}}));
-    c.InnerGlow(body, 10, Color::Hex(0x8a94c8, 0.35f));
+                               {{0, kIronLight}, {0.45f, kIronMid}, {1, kIron}}));
+    c.InnerGlow(body, 10, kSteelGlow.WithAlpha(0.35f));
     c.Fill(Shape::Ellipse(centre + Vec2{-26, -30}, {22, 14}).Rotate(35, centre + Vec2{-26, -30}),
-           Color(1, 1, 1, 0.55f));
-    c.Fill(Shape::Circle(centre + Vec2{-44, -8}, 5), Color(1, 1, 1, 0.4f));
+           kWhite.WithAlpha(0.55f));
+    c.Fill(Shape::Circle(centre + Vec2{-44, -8}, 5), kWhite.WithAlpha(0.4f));
     // The fuse: a curled cord from the cap with a spark at its end.
     Vec2 fuseFrom = capAt + Polar(48, 16);
     Shape fuse = Shape::Arc(fuseFrom + Vec2{22, 2}, 24, 11, 100, 185).Union(
         Shape::Capsule(fuseFrom + Vec2{22, -22}, fuseFrom + Vec2{36, -30}, 5.5f));
-    c.Fill(fuse.Grow(2), Color::Hex(0x4a2d14));
-    c.Fill(fuse, Color::Hex(0xd9a35c));
+    c.Fill(fuse.Grow(2), kFuseEdge);
+    c.Fill(fuse, kFuse);
     Vec2 spark = fuseFrom + Vec2{38, -32};
-    c.Glow(Shape::Circle(spark, 8), 14, Color::Hex(0xffa020, 0.85f), BlendMode::Screen);
-    c.Fill(Shape::Star(spark, 8, 19, 7, 12, 2), Color::Hex(0xffc83a));
-    c.Fill(Shape::Star(spark, 8, 11, 4.5f, 35, 1), Color::Hex(0xfff7d0));
+    c.Glow(Shape::Circle(spark, 8), 14, kAmber.WithAlpha(0.85f), BlendMode::Screen);
+    c.Fill(Shape::Star(spark, 8, 19, 7, 12, 2), kGold);
+    c.Fill(Shape::Star(spark, 8, 11, 4.5f, 35, 1), kGlint);
     return c.ToSprite(kPpu);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/PixelCanvas.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/UiPainter.h"
 
 namespace Quarn::EndScreenPainter {
@@ -16,21 +17,17 @@ using engine::PixelCanvas;
 using engine::Shape;
 using engine::SpriteBorder;
 using engine::Vec2;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
 constexpr float kPpu = UiPainter::kUiPixelsPerUnit;
-constexpr Color kGoldLight = Color::Hex(0xfff0a0);
-constexpr Color kGold = Color::Hex(0xffc23a);
-constexpr Color kGoldDeep = Color::Hex(0xe8900f);
-constexpr Color kGoldEdge = Color::Hex(0x9a4a08);
-constexpr Color kNavy = Color::Hex(0x1b2160);
-constexpr Color kShadow{0.02f, 0.03f, 0.15f, 0.45f};
+constexpr Color kDropShadow = kShadow.WithAlpha(0.45f);
 
 // Light from the top: a white band over the upper part of `body`, fading downwards.
 void Gloss(PixelCanvas& c, const Shape& body, engine::Rect band, float alpha) {
     c.Fill(Shape::RoundedRect(band, band.height * 0.5f),
-           Paint::Linear({0, band.y}, Color(1, 1, 1, alpha), {0, band.yMax()}, Color(1, 1, 1, alpha * 0.1f)), body);
+           Paint::Linear({0, band.y}, kWhite.WithAlpha(alpha), {0, band.yMax()}, kWhite.WithAlpha(alpha * 0.1f)), body);
 }
 
 // The point at `degrees` (counter-clockwise from +x, as seen) on a circle; canvas y runs down.
@@ -41,15 +38,15 @@ Vec2 OnCircle(Vec2 centre, float radius, float degrees) {
 
 void Twinkle(PixelCanvas& c, Vec2 at, float size) {
     Shape s = Shape::Star(at, 4, size, size * 0.26f);
-    c.Glow(s, size * 0.8f, Color(1, 1, 0.85f, 0.7f), BlendMode::Screen);
-    c.Fill(s, Color::White());
+    c.Glow(s, size * 0.8f, kGlint.WithAlpha(0.7f), BlendMode::Screen);
+    c.Fill(s, kWhite);
 }
 
 }  // namespace
 
 void DrawWhiteIcon(PixelCanvas& c, const Shape& icon) {
-    c.DropShadow(icon, {0, 4}, 3, Color(0.02f, 0.03f, 0.2f, 0.4f));
-    c.Fill(icon, Paint::Linear({0, 16}, Color::White(), {0, 112}, Color::Hex(0xe4eaff)));
+    c.DropShadow(icon, {0, 4}, 3, kShadow.WithAlpha(0.4f));
+    c.Fill(icon, Paint::Linear({0, 16}, kWhite, {0, 112}, kFrost));
 }
 
 std::shared_ptr<engine::Sprite> PaintWhiteIcon(const Shape& icon) {
@@ -62,10 +59,10 @@ std::shared_ptr<engine::Sprite> PaintActionButton(Color light, Color base, Color
     PixelCanvas c(220, 150);
     Shape body = Shape::RoundedRect({6, 6, 208, 126}, 56);
     Shape lip = body.Translate({0, 10});
-    c.DropShadow(lip, {0, 3}, 4, kShadow);
+    c.DropShadow(lip, {0, 3}, 4, kDropShadow);
     c.Fill(lip, dark);
     c.Fill(body, Paint::Linear({0, 6}, light, {0, 132}, base));
-    c.InnerGlow(body, 5, Color(1, 1, 1, 0.18f));
+    c.InnerGlow(body, 5, kWhite.WithAlpha(0.18f));
     Gloss(c, body, {22, 14, 176, 44}, 0.5f);
     c.Stroke(body.Grow(-1.5f), 3, light.WithAlpha(0.55f));
     return c.ToSprite(kPpu, {0.5f, 0.5f}, SpriteBorder{70, 70, 70, 70});
@@ -75,12 +72,12 @@ std::shared_ptr<engine::Sprite> PaintRoundButton(Color light, Color base, Color 
     PixelCanvas c(180, 180);
     Shape disc = Shape::Circle({90, 84}, 78);
     Shape lip = disc.Translate({0, 9});
-    c.DropShadow(lip, {0, 3}, 4, kShadow);
+    c.DropShadow(lip, {0, 3}, 4, kDropShadow);
     c.Fill(lip, dark);
     c.Fill(disc, Paint::Linear({0, 6}, light, {0, 162}, base));
-    c.InnerGlow(disc, 5, Color(1, 1, 1, 0.16f));
+    c.InnerGlow(disc, 5, kWhite.WithAlpha(0.16f));
     c.Fill(Shape::Ellipse({90, 42}, {52, 26}),
-           Paint::Linear({0, 16}, Color(1, 1, 1, 0.5f), {0, 68}, Color(1, 1, 1, 0.04f)), disc);
+           Paint::Linear({0, 16}, kWhite.WithAlpha(0.5f), {0, 68}, kWhite.WithAlpha(0.04f)), disc);
     c.Stroke(disc.Grow(-1.5f), 3, light.WithAlpha(0.6f));
     return c.ToSprite(kPpu);
 }
@@ -126,15 +123,15 @@ std::shared_ptr<engine::Sprite> PaintCountdownDial() {
     const Vec2 centre{160, 158};
     Shape ring = Shape::Circle(centre, 146);
     Shape face = Shape::Circle(centre, 124);
-    c.Glow(ring, 10, Color(1, 0.85f, 0.35f, 0.35f));
-    c.DropShadow(ring, {0, 5}, 5, kShadow);
-    c.Fill(ring, Paint::Linear({0, 12}, kGoldLight, {0, 304}, kGoldDeep));
-    c.Bevel(ring, 5, Color(1, 1, 1, 0.5f), Color(0.5f, 0.2f, 0, 0.4f));
+    c.Glow(ring, 10, kGoldGlow.WithAlpha(0.35f));
+    c.DropShadow(ring, {0, 5}, 5, kDropShadow);
+    c.Fill(ring, Paint::Linear({0, 12}, kGoldPale, {0, 304}, kGoldDeep));
+    c.Bevel(ring, 5, kWhite.WithAlpha(0.5f), kGoldShade.WithAlpha(0.4f));
     c.Fill(face.Grow(4), kGoldEdge);
-    c.Fill(face, Paint::Radial({160, 120}, 150, Color::Hex(0x34429e), kNavy));
-    c.InnerShadow(face, {0, 6}, 8, Color(0, 0, 0.05f, 0.6f));
+    c.Fill(face, Paint::Radial({160, 120}, 150, kHollow, kInk));
+    c.InnerShadow(face, {0, 6}, 8, kBlack.WithAlpha(0.6f));
     for (int i = 0; i < 12; ++i)
-        c.Fill(Shape::Circle(OnCircle(centre, 106, float(i) * 30), i % 3 == 0 ? 5.0f : 3.0f), Color(1, 1, 1, 0.35f));
+        c.Fill(Shape::Circle(OnCircle(centre, 106, float(i) * 30), i % 3 == 0 ? 5.0f : 3.0f), kWhite.WithAlpha(0.35f));
     return c.ToSprite(kPpu);
 }
 
@@ -161,9 +158,9 @@ std::shared_ptr<engine::Sprite> PaintLightRays() {
             {centre, OnCircle(centre, 256, at - kHalfWidth), OnCircle(centre, 256, at + kHalfWidth)}));
     }
     c.Fill(all, Paint::Radial(centre, 256,
-                              {{0, Color(1, 0.97f, 0.75f, 0.6f)}, {0.4f, Color(1, 0.85f, 0.4f, 0.26f)},
-                               {1, Color(1, 0.75f, 0.3f, 0)}}));
-    c.Fill(Shape::Circle(centre, 170), Paint::Radial(centre, 170, Color(1, 0.95f, 0.7f, 0.5f), Color(1, 0.9f, 0.6f, 0)),
+                              {{0, kSunlight.WithAlpha(0.6f)}, {0.4f, kGoldGlow.WithAlpha(0.26f)},
+                               {1, kGoldGlow.WithAlpha(0)}}));
+    c.Fill(Shape::Circle(centre, 170), Paint::Radial(centre, 170, kGoldPale.WithAlpha(0.5f), kGoldPale.WithAlpha(0)),
            BlendMode::Screen);
     return c.ToSprite(kPpu);
 }
@@ -171,8 +168,8 @@ std::shared_ptr<engine::Sprite> PaintLightRays() {
 std::shared_ptr<engine::Sprite> PaintTrophy() {
     PixelCanvas c(320, 400);
     const Paint metal = Paint::Linear({48, 0}, {272, 0},
-                                      {{0, kGoldDeep}, {0.22f, kGoldLight}, {0.5f, kGold}, {0.85f, kGoldDeep},
-                                       {1, Color::Hex(0xc8700e)}});
+                                      {{0, kGoldDeep}, {0.22f, kGoldPale}, {0.5f, kGold}, {0.85f, kGoldDeep},
+                                       {1, kBronze}});
     Shape bowl = Shape::Ellipse({160, 66}, {104, 174}).Intersect(Shape::Rectangle({0, 56, 320, 186}));
     Shape rim = Shape::RoundedRect({44, 40, 232, 30}, 15);
     Shape handles = Shape::Arc({64, 118}, 44, 18, 80, 280).Union(Shape::Arc({256, 118}, 44, 18, -100, 100));
@@ -182,21 +179,21 @@ std::shared_ptr<engine::Sprite> PaintTrophy() {
     Shape cup = bowl.Union(rim).Union(stem);
     Shape plinth = Shape::RoundedRect({74, 318, 172, 62}, 14);
 
-    c.DropShadow(cup.Union(handles).Union(plinth), {0, 8}, 8, kShadow);
-    c.Fill(plinth, Paint::Linear({0, 318}, Color::Hex(0x9a3450), {0, 380}, Color::Hex(0x5a1430)));
-    c.Bevel(plinth, 4, Color(1, 1, 1, 0.3f), Color(0, 0, 0, 0.3f));
-    c.Fill(Shape::RoundedRect({116, 336, 88, 26}, 6), Paint::Linear({0, 336}, kGoldLight, {0, 362}, kGoldDeep));
+    c.DropShadow(cup.Union(handles).Union(plinth), {0, 8}, 8, kDropShadow);
+    c.Fill(plinth, Paint::Linear({0, 318}, kPlum, {0, 380}, kWine));
+    c.Bevel(plinth, 4, kWhite.WithAlpha(0.3f), kBlack.WithAlpha(0.3f));
+    c.Fill(Shape::RoundedRect({116, 336, 88, 26}, 6), Paint::Linear({0, 336}, kGoldPale, {0, 362}, kGoldDeep));
     c.Fill(handles.Grow(4), kGoldEdge);
     c.Fill(handles, metal);
     c.Fill(cup.Grow(4), kGoldEdge);
     c.Fill(cup, metal);
-    c.Fill(rim, Paint::Linear({0, 40}, kGoldLight, {0, 70}, kGold));
-    c.Bevel(cup, 5, Color(1, 1, 1, 0.45f), Color(0.5f, 0.2f, 0, 0.35f));
+    c.Fill(rim, Paint::Linear({0, 40}, kGoldPale, {0, 70}, kGold));
+    c.Bevel(cup, 5, kWhite.WithAlpha(0.45f), kGoldShade.WithAlpha(0.35f));
     // A tall reflection down the left of the bowl.
-    c.Fill(Shape::Ellipse({104, 128}, {14, 52}), Color(1, 1, 1, 0.5f), bowl);
+    c.Fill(Shape::Ellipse({104, 128}, {14, 52}), kWhite.WithAlpha(0.5f), bowl);
     Shape star = Shape::Star({166, 136}, 5, 46, 20, 0, 4);
     c.Fill(star.Grow(4), kGoldEdge.WithAlpha(0.8f));
-    c.Fill(star, Paint::Linear({0, 90}, Color::White(), {0, 180}, Color::Hex(0xffd25a)));
+    c.Fill(star, Paint::Linear({0, 90}, kWhite, {0, 180}, kGoldGlow));
     Twinkle(c, {58, 48}, 20);
     Twinkle(c, {250, 220}, 14);
     return c.ToSprite(kPpu);
@@ -206,24 +203,24 @@ std::shared_ptr<engine::Sprite> PaintSpark() {
     PixelCanvas c(48, 128);
     // A streak pointing up: a bright round head and a tail that thins and fades below it.
     Shape tail = Shape::Polygon({{24, 18}, {33, 30}, {25, 122}, {23, 122}, {15, 30}}, 3);
-    c.FillSoft(tail, 3, Paint::Linear({0, 18}, Color(1, 1, 1, 0.9f), {0, 124}, Color(1, 1, 1, 0)));
-    c.Fill(Shape::Circle({24, 24}, 22), Paint::Radial({24, 24}, 22, {{0, Color::White()}, {0.35f, Color(1, 1, 1, 0.9f)},
-                                                                     {1, Color(1, 1, 1, 0)}}));
+    c.FillSoft(tail, 3, Paint::Linear({0, 18}, kWhite.WithAlpha(0.9f), {0, 124}, kWhite.WithAlpha(0)));
+    c.Fill(Shape::Circle({24, 24}, 22), Paint::Radial({24, 24}, 22, {{0, kWhite}, {0.35f, kWhite.WithAlpha(0.9f)},
+                                                                     {1, kWhite.WithAlpha(0)}}));
     return c.ToSprite(kPpu);
 }
 
 std::shared_ptr<engine::Sprite> PaintConfetti() {
     PixelCanvas c(28, 44);
     Shape scrap = Shape::RoundedRect({2, 2, 24, 40}, 5);
-    c.Fill(scrap, Paint::Linear({0, 2}, Color::White(), {0, 42}, Color::Hex(0xc8ccd8)));
-    c.Fill(Shape::Rectangle({2, 20, 24, 3}), Color(0.7f, 0.72f, 0.8f, 0.6f), scrap);  // the fold
+    c.Fill(scrap, Paint::Linear({0, 2}, kWhite, {0, 42}, kSilver));
+    c.Fill(Shape::Rectangle({2, 20, 24, 3}), kSilverFold.WithAlpha(0.6f), scrap);  // the fold
     return c.ToSprite(kPpu);
 }
 
 std::shared_ptr<engine::Sprite> PaintCelebrationShade() {
     PixelCanvas c(90, 160);
     c.Fill(Shape::Rectangle({0, 0, 90, 160}),
-           Paint::Radial({45, 70}, 100, Color(1, 1, 1, 0.68f), Color(1, 1, 1, 0.92f)));
+           Paint::Radial({45, 70}, 100, kWhite.WithAlpha(0.68f), kWhite.WithAlpha(0.92f)));
     return c.ToSprite(kPpu);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/PixelCanvas.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn::LetteringPainter {
 
@@ -17,6 +18,7 @@ using engine::PixelCanvas;
 using engine::Rect;
 using engine::Shape;
 using engine::Vec2;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
@@ -128,8 +130,8 @@ Shape MaskShape(std::shared_ptr<const CoverageMask> mask) {
 
 void Sparkle(PixelCanvas& c, Vec2 at, float size) {
     Shape s = Shape::Star(at, 4, size, size * 0.28f, 0);
-    c.Glow(s, size * 0.7f, Color(1, 1, 0.85f, 0.7f), BlendMode::Screen);
-    c.Fill(s, Color::White());
+    c.Glow(s, size * 0.7f, kGlint.WithAlpha(0.7f), BlendMode::Screen);
+    c.Fill(s, kWhite);
 }
 
 }  // namespace
@@ -156,18 +158,18 @@ std::shared_ptr<engine::Sprite> PaintWord(std::string_view word, float ppem, con
 
     PixelCanvas c(w, h);
     // Shadow and the letters' 3D edge, then the outline over it.
-    c.FillSoft(rim.Translate({0, ppem * 0.04f}), ppem * 0.025f, Color(0.05f, 0.02f, 0.15f, 0.35f));
-    c.Fill(rim, Color(1, 1, 1, 0.92f));
-    c.Fill(outlined.Translate({0, drop}), engine::Lerp(style.outline, Color::Black(), 0.35f));
+    c.FillSoft(rim.Translate({0, ppem * 0.04f}), ppem * 0.025f, kShadow.WithAlpha(0.35f));
+    c.Fill(rim, kWhite.WithAlpha(0.92f));
+    c.Fill(outlined.Translate({0, drop}), engine::Lerp(style.outline, kBlack, 0.35f));
     c.Fill(outlined, style.outline);
     c.Fill(letters, Paint::Linear({0, ink.y}, {0, ink.yMax()},
-                                  {{0, engine::Lerp(style.top, Color::White(), 0.35f)},
+                                  {{0, engine::Lerp(style.top, kWhite, 0.35f)},
                                    {0.3f, style.top},
                                    {1, style.bottom}}));
     // Gloss across the upper part of the letters.
     Shape band = Shape::Rectangle({ink.x, ink.y, ink.width, ink.height * 0.42f});
-    c.Fill(band, Paint::Linear({0, ink.y}, Color(1, 1, 1, 0.55f), {0, ink.y + ink.height * 0.42f},
-                               Color(1, 1, 1, 0.08f)),
+    c.Fill(band, Paint::Linear({0, ink.y}, kWhite.WithAlpha(0.55f), {0, ink.y + ink.height * 0.42f},
+                               kWhite.WithAlpha(0.08f)),
            letters);
     Sparkle(c, {ink.x + ppem * 0.08f, ink.y + ppem * 0.1f}, ppem * 0.16f);
     Sparkle(c, {ink.xMax() - ppem * 0.12f, ink.yMax() - ppem * 0.08f}, ppem * 0.11f);

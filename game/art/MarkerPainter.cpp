@@ -4,6 +4,7 @@
 
 #include "engine/render/PixelCanvas.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn::MarkerPainter {
 
@@ -12,6 +13,7 @@ using engine::Paint;
 using engine::PixelCanvas;
 using engine::Shape;
 using engine::Vec2;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
@@ -45,17 +47,17 @@ std::shared_ptr<engine::Sprite> PaintRotateMarker() {
     const Vec2 centre{size / 2.0f, size / 2.0f - 2};
     const float r = 54;
     Shape badge = Shape::Circle(centre, r);
-    c.DropShadow(badge, {0, 4}, 6, Color(0.02f, 0.04f, 0.12f, 0.45f));
-    c.Fill(badge.Grow(3), Color::Hex(0x0f3a5c));
+    c.DropShadow(badge, {0, 4}, 6, kShadow.WithAlpha(0.45f));
+    c.Fill(badge.Grow(3), kAzureEdge);
     c.Fill(badge, Paint::Radial(centre + Vec2{-16, -20}, r * 1.5f,
-                                {{0, Color::Hex(0x7ee8ff)}, {0.5f, Color::Hex(0x22a6e0)}, {1, Color::Hex(0x1560a8)}}));
-    c.InnerGlow(badge, 6, Color(1, 1, 1, 0.35f));
+                                {{0, kAqua}, {0.5f, kAzure}, {1, kAzureDeep}}));
+    c.InnerGlow(badge, 6, kWhite.WithAlpha(0.35f));
     // A soft sheen across the upper half.
-    c.Fill(Shape::Ellipse(centre + Vec2{-8, -26}, {34, 16}), Color(1, 1, 1, 0.22f));
+    c.Fill(Shape::Ellipse(centre + Vec2{-8, -26}, {34, 16}), kWhite.WithAlpha(0.22f));
 
     Shape arrow = CircularArrow(centre + Vec2{0, 2}, 28, 11);
-    c.Fill(arrow.Grow(2.5f).Translate({0, 2}), Color(0.03f, 0.15f, 0.3f, 0.5f));
-    c.Fill(arrow, Paint::Linear(centre + Vec2{0, -30}, Color::Hex(0xffffff), centre + Vec2{0, 30}, Color::Hex(0xd6f2ff)));
+    c.Fill(arrow.Grow(2.5f).Translate({0, 2}), kAzureShadow.WithAlpha(0.5f));
+    c.Fill(arrow, Paint::Linear(centre + Vec2{0, -30}, kWhite, centre + Vec2{0, 30}, kIce));
     return c.ToSprite(kPpu);
 }
 

@@ -1,6 +1,7 @@
 #include "game/art/PopupPainter.h"
 
 #include "engine/render/PixelCanvas.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/EndScreenPainter.h"
 #include "game/art/UiPainter.h"
 
@@ -12,20 +13,26 @@ using engine::Paint;
 using engine::PixelCanvas;
 using engine::Shape;
 using engine::Vec2;
+using namespace ArtPalette;  // the colours, by name
 
 namespace {
 
 constexpr float kPpu = UiPainter::kUiPixelsPerUnit;
-constexpr Color kGoldLight = Color::Hex(0xfff3a8);
-constexpr Color kGold = Color::Hex(0xffc62e);
-constexpr Color kGoldDeep = Color::Hex(0xf08a0c);
-constexpr Color kGoldEdge = Color::Hex(0x9a4a08);
 
 // The speaker both sound icons share, a little left of centre to leave room for the waves.
 Shape Speaker() {
     Shape box = Shape::RoundedRect({14, 46, 26, 36}, 6);
     Shape cone = Shape::Polygon({{32, 48}, {66, 20}, {66, 108}, {32, 80}}, 5);
     return box.Union(cone);
+}
+
+// Two beamed eighth notes: tilted heads at the foot, stems up their right sides, a slanted beam.
+Shape BeamedNotes() {
+    auto head = [](Vec2 at) { return Shape::Ellipse(at, {17, 12}).Rotate(-22, at); };
+    Shape heads = head({40, 96}).Union(head({92, 86}));
+    Shape stems = Shape::RoundedRect({50, 30, 8, 66}, 3).Union(Shape::RoundedRect({102, 20, 8, 66}, 3));
+    Shape beam = Shape::Polygon({{50, 26}, {110, 14}, {110, 34}, {50, 46}}, 3);
+    return heads.Union(stems).Union(beam);
 }
 
 Shape RatingStarShape() { return Shape::Star({80, 84}, 5, 72, 32, 0, 9); }
@@ -50,6 +57,15 @@ std::shared_ptr<engine::Sprite> PaintSoundOffIcon() {
     return EndScreenPainter::PaintWhiteIcon(Speaker().Union(cross));
 }
 
+std::shared_ptr<engine::Sprite> PaintMusicOnIcon() { return EndScreenPainter::PaintWhiteIcon(BeamedNotes()); }
+
+// A slash through the notes, with a clear gap either side so it reads at button size.
+std::shared_ptr<engine::Sprite> PaintMusicOffIcon() {
+    const Vec2 from{20, 22}, to{108, 110};
+    Shape gap = Shape::Capsule(from, to, 13);
+    return EndScreenPainter::PaintWhiteIcon(BeamedNotes().Subtract(gap).Union(Shape::Capsule(from, to, 6)));
+}
+
 std::shared_ptr<engine::Sprite> PaintPrivacyIcon() {
     Shape shield = Shape::Polygon({{64, 10}, {108, 26}, {104, 70}, {64, 118}, {24, 70}, {20, 26}}, 10);
     Shape tick = Shape::Capsule({44, 64}, {58, 80}, 7).Union(Shape::Capsule({58, 80}, {86, 46}, 7));
@@ -68,19 +84,19 @@ std::shared_ptr<engine::Sprite> PaintRatingStar(bool lit) {
     const Shape star = RatingStarShape();
     if (!lit) {
         // A hollow pressed into the panel, so the unlit stars still show how many there are.
-        c.Fill(star.Grow(3), Color(1, 1, 1, 0.22f));
-        c.Fill(star, Paint::Linear({0, 12}, Color::Hex(0x222a78), {0, 150}, Color::Hex(0x2f3c9c)));
-        c.InnerShadow(star, {0, 5}, 5, Color(0, 0, 0.05f, 0.6f));
+        c.Fill(star.Grow(3), kWhite.WithAlpha(0.22f));
+        c.Fill(star, Paint::Linear({0, 12}, kBackgroundBottom, {0, 150}, kHollow));
+        c.InnerShadow(star, {0, 5}, 5, kBlack.WithAlpha(0.6f));
         return c.ToSprite(kPpu);
     }
-    c.Glow(star, 8, Color(1, 0.86f, 0.3f, 0.45f));
-    c.DropShadow(star, {0, 5}, 4, Color(0.02f, 0.03f, 0.15f, 0.45f));
+    c.Glow(star, 8, kGoldGlow.WithAlpha(0.45f));
+    c.DropShadow(star, {0, 5}, 4, kShadow.WithAlpha(0.45f));
     c.Fill(star.Grow(5), kGoldEdge);
-    c.Fill(star, Paint::Linear({0, 14}, kGoldLight, {0, 150}, kGoldDeep));
-    c.Bevel(star, 5, Color(1, 1, 1, 0.55f), Color(0.55f, 0.22f, 0, 0.4f));
+    c.Fill(star, Paint::Linear({0, 14}, kGoldPale, {0, 150}, kGoldDeep));
+    c.Bevel(star, 5, kWhite.WithAlpha(0.55f), kGoldShade.WithAlpha(0.4f));
     // Gloss over the upper arms.
-    c.Fill(Shape::Ellipse({80, 58}, {48, 22}), Paint::Linear({0, 36}, Color(1, 1, 1, 0.55f), {0, 80}, Color(1, 1, 1, 0.05f)),
-           star);
+    c.Fill(Shape::Ellipse({80, 58}, {48, 22}),
+           Paint::Linear({0, 36}, kWhite.WithAlpha(0.55f), {0, 80}, kWhite.WithAlpha(0.05f)), star);
     c.Fill(Shape::Star({80, 92}, 5, 26, 12, 0, 3), kGold.WithAlpha(0.6f), BlendMode::Normal);
     return c.ToSprite(kPpu);
 }

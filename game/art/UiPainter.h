@@ -29,6 +29,6 @@ std::shared_ptr<engine::Sprite> PaintNewBestBadge();
 std::shared_ptr<engine::Sprite> PaintToggleTrack();
 std::shared_ptr<engine::Sprite> PaintToggleKnob();
 // One word of the game's name in banner lettering (UI sprite).
-std::shared_ptr<engine::Sprite> PaintTitleWord(const char* word, unsigned topColour, unsigned bottomColour);
+std::shared_ptr<engine::Sprite> PaintTitleWord(const char* word, engine::Color top, engine::Color bottom);
 
 }  // namespace Quarn::UiPainter

@@ -93,7 +93,7 @@ void Block::ConfigureType(const GridElementTypeData* typeData) {
 
 void Block::ConfigureOriginalPosition(Vec3 localPos) {
     node().SetLocalPosition(localPos);
-    m_OriginalPosition = node().position();
+    m_Motion.m_OriginalPosition = node().position();
 }
 
 void Block::CalculateBlockRect() {
@@ -225,47 +225,38 @@ void Block::Break() {
 // ---------------------------------------------------------------- motion
 
 void Block::HandleSelected(Vec3 worldPos) {
-    m_TargetPosition = worldPos + Vec3{0, kLift, 0};
-    m_LastTargetPosition = m_TargetPosition;
-    m_HandMoving = m_HandReleased = m_ShouldMoveBack = m_ShouldBePlaced = false;
+    m_Motion.Select(worldPos);
     // In rotate mode the piece waits in the tray: a tap turns it on release.
     if (m_IsRotateMode) return;
-    m_ShouldMove = true;
+    m_Motion.m_ShouldMove = true;
     ScaleWithChildren(1, 0.9f, 0.2f);
     UnhighlightAllElements();
     SetCellOrder(kHeldOrder);
 }
 
 void Block::HandleMoving(Vec3 worldPos) {
-    m_TargetPosition = worldPos + Vec3{0, kLift, 0};
-    if (!m_HandMoving && Vec3::Distance(m_TargetPosition, m_LastTargetPosition) < kMovingThreshold) {
-        if (!m_IsRotateMode) m_ShouldMove = true;
-        return;
-    }
-    if (!m_HandMoving) ScaleWithChildren(1, 0.85f, 0.05f);
-    m_HandMoving = true;
-    m_ShouldMove = true;
+    if (m_Motion.Follow(worldPos)) ScaleWithChildren(1, 0.85f, 0.05f);
+    // In rotate mode the piece stays in the tray until the finger has moved; then it lifts too.
+    if (m_Motion.m_HandMoving || !m_IsRotateMode) m_Motion.m_ShouldMove = true;
 }
 
 void Block::HandleRelease() {
-    m_HandReleased = true;
-    if (!m_IsRotateMode || m_HandMoving) {
+    m_Motion.m_HandReleased = true;
+    if (!m_IsRotateMode || m_Motion.m_HandMoving) {
         SetCellOrder(kRestingOrder);
-        if (m_HandMoving) return;
+        if (m_Motion.m_HandMoving) return;
     }
     if (m_IsRotateMode) Rotate(ToBlockAngle(Degrees(m_Angle) + 90), true);
 }
 
 void Block::MoveBack() {
-    m_ShouldMoveBack = true;
-    m_TargetPosition = m_OriginalPosition;
+    m_Motion.MoveBack();
     UnhighlightAllElements();
     ScaleWithChildren(0.5f, 1, 0.2f);
 }
 
 void Block::PlaceBlock(Vec3 targetPos, std::function<void()> onPlacedBlock) {
-    m_TargetPosition = targetPos;
-    m_ShouldBePlaced = true;
+    m_Motion.Place(targetPos);
     m_OnPlacedBlock = std::move(onPlacedBlock);
 }
 
@@ -283,39 +274,14 @@ void Block::ScaleWithChildren(float blockScale, float childScale, float duration
 }
 
 void Block::Reset() {
-    m_ShouldMove = false;
-    m_ShouldMoveBack = false;
+    m_Motion.Stop();
     m_IsRotateMode = false;
 }
 
-float Block::MotionSpeed(bool handReleased, bool handMoving, bool shouldBePlaced, bool shouldMoveBack) {
-    if (!handReleased) return handMoving ? kFollowingSpeed : kRisingSpeed;
-    if (shouldBePlaced) return kPlacingSpeed;
-    return shouldMoveBack ? kReturningSpeed : kReleasedSpeed;
-}
-
-float Block::StepToward(engine::Node& node, Vec3 target, float speed, float deltaTime) {
-    Vec3 from = node.position();
-    node.SetPosition(Vec3::MoveTowards(from, target, speed * deltaTime));
-    // Arrival is judged on where the node was before this frame's move.
-    return Vec3::SqrDistance(target, from);
-}
-
 void Block::LateUpdate() {
-    if (!m_ShouldMove) return;
-    Vec3 target = m_TargetPosition;
-    float s = StepToward(node(), target, MotionSpeed(m_HandReleased, m_HandMoving, m_ShouldBePlaced, m_ShouldMoveBack),
-                         time().deltaTime());
-    if (s <= kReturnSnapSqrDistance && m_ShouldMoveBack) {
-        node().SetPosition(target);
-        m_ShouldMove = false;
-        m_ShouldMoveBack = false;
-    }
-    if (s <= kPlacedSqrDistance && m_ShouldBePlaced) {
-        m_ShouldBePlaced = false;
-        // A copy: the callback may hand the piece back, which may replace the stored one.
-        if (auto placed = m_OnPlacedBlock) placed();
-    }
+    if (!m_Motion.Step(node(), time().deltaTime())) return;
+    // A copy: the callback may hand the piece back, which may replace the stored one.
+    if (auto placed = m_OnPlacedBlock) placed();
 }
 
 // ---------------------------------------------------------------- saving and reading

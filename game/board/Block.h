@@ -5,7 +5,7 @@
 //
 // The piece also moves itself: when the game manager reports touch-down, moves and release it
 // rises above the finger, follows it, flies back to its tray slot or glides onto the board, one
-// target-seeking step per frame in LateUpdate.
+// target-seeking step per frame in LateUpdate, the motion it shares with the bomb (PieceMotion).
 //
 // Pieces are pooled scene objects built by a shape's template (BlockData::prefab); the spawner
 // takes them from the pool and the game manager gives them back. The piece borrows its colour
@@ -22,6 +22,7 @@
 #include "game/board/BlockAngle.h"
 #include "game/board/GridCoordinate.h"
 #include "game/board/GridElementTypeData.h"
+#include "game/board/PieceMotion.h"
 #include "game/foundation/BaseBehaviour.h"
 
 namespace engine {
@@ -39,20 +40,8 @@ struct BlockRect {
 
 class Block : public BaseBehaviour {
 public:
-    // --- motion constants (world units, seconds) ---
-    static constexpr float kLift = 3.5f;                // target above the touch point
-    static constexpr float kMovingThreshold = 0.2f;     // from the touch-down target
-    static constexpr float kRisingSpeed = 60;           // held, finger not yet moving
-    static constexpr float kFollowingSpeed = 150;       // held, finger moving
-    static constexpr float kPlacingSpeed = 4;           // gliding onto the board
-    static constexpr float kReturningSpeed = 60;        // flying back to the tray
-    static constexpr float kReleasedSpeed = 3;          // released, awaiting the decision
-    static constexpr float kReturnSnapSqrDistance = 0.4f;
-    static constexpr float kPlacedSqrDistance = 0.05f;
-    // The step the pieces and the bomb take each frame: the speed for their motion flags, and a
-    // move toward the target that returns the squared distance from where the node started.
-    static float MotionSpeed(bool handReleased, bool handMoving, bool shouldBePlaced, bool shouldMoveBack);
-    static float StepToward(engine::Node& node, engine::Vec3 target, float speed, float deltaTime);
+    // Above the touch point, where a held piece aims (world units).
+    static constexpr float kLift = PieceMotion::kLift;
     static constexpr int kRestingOrder = 15;
     static constexpr int kHeldOrder = 36;
     static constexpr float kRotateDuration = 0.2f;
@@ -119,14 +108,8 @@ public:
     const std::vector<engine::Node*>& elementTransforms() const { return m_ElementTransforms; }
     const std::vector<engine::SpriteRenderer*>& elementRenderers() const { return m_ElementRenderers; }
     BlockRect blockRect() const { return m_BlockRect; }
-    engine::Vec3 originalPosition() const { return m_OriginalPosition; }
-    engine::Vec3 targetPosition() const { return m_TargetPosition; }
     bool isRotateMode() const { return m_IsRotateMode; }
-    bool handMoving() const { return m_HandMoving; }
-    bool shouldMove() const { return m_ShouldMove; }
-    bool handReleased() const { return m_HandReleased; }
-    bool shouldMoveBack() const { return m_ShouldMoveBack; }
-    bool shouldBePlaced() const { return m_ShouldBePlaced; }
+    const PieceMotion& motion() const { return m_Motion; }
 
 protected:
     void ReleaseMembers() override;
@@ -148,14 +131,7 @@ private:
     std::vector<GridCoordinate> m_RelativeGridCoordinates;
     const GridElementTypeData* m_TypeData = nullptr;
     BlockRect m_BlockRect;
-    engine::Vec3 m_OriginalPosition;
-    bool m_HandMoving = false;
-    bool m_ShouldMove = false;
-    bool m_HandReleased = false;
-    bool m_ShouldMoveBack = false;
-    bool m_ShouldBePlaced = false;
-    engine::Vec3 m_LastTargetPosition;
-    engine::Vec3 m_TargetPosition;
+    PieceMotion m_Motion;
     bool m_IsRotateMode = false;
     bool m_Activated = true;
     std::vector<GridCoordinate> m_StarCoordinates;

@@ -6,7 +6,6 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
 #include "game/art/ArtBook.h"
-#include "game/board/Block.h"
 #include "game/foundation/Logger.h"
 
 namespace Quarn {
@@ -22,36 +21,26 @@ engine::Prefab BlockBomb::MakePrefab(const engine::Prefab* explodePrefab) {
 
 void BlockBomb::ConfigureOriginalPosition(Vec3 localPos) {
     node().SetLocalPosition(localPos);
-    m_OriginalPosition = node().position();
+    m_Motion.m_OriginalPosition = node().position();
 }
 
 void BlockBomb::HandleSelected(Vec3 worldPos) {
-    m_TargetPosition = worldPos + Vec3{0, Block::kLift, 0};
-    m_LastTargetPosition = m_TargetPosition;
-    m_HandMoving = m_HandReleased = m_ShouldMoveBack = m_ShouldBePlaced = false;
-    m_ShouldMove = true;
+    m_Motion.Select(worldPos);
+    m_Motion.m_ShouldMove = true;
     Scale(1, 0.2f);
 }
 
 void BlockBomb::HandleMoving(Vec3 worldPos) {
-    m_TargetPosition = worldPos + Vec3{0, Block::kLift, 0};
-    if (!m_HandMoving && Vec3::Distance(m_TargetPosition, m_LastTargetPosition) >= Block::kMovingThreshold) {
-        Scale(1, 0.05f);
-        m_HandMoving = true;
-    }
-    m_ShouldMove = true;
+    if (m_Motion.Follow(worldPos)) Scale(1, 0.05f);
+    m_Motion.m_ShouldMove = true;
 }
 
 void BlockBomb::MoveBack() {
-    m_ShouldMoveBack = true;
-    m_TargetPosition = m_OriginalPosition;
+    m_Motion.MoveBack();
     Scale(1, 0.2f);
 }
 
-void BlockBomb::PlaceBlock(Vec3 targetPos) {
-    m_TargetPosition = targetPos;
-    m_ShouldBePlaced = true;
-}
+void BlockBomb::PlaceBlock(Vec3 targetPos) { m_Motion.Place(targetPos); }
 
 void BlockBomb::Scale(float blockScale, float duration, std::function<void()> onComplete) {
     m_ScaleTween.Kill();
@@ -65,31 +54,15 @@ void BlockBomb::Explode() {
     } else {
         Logger::w({"BlockBomb Explode without an explosion effect"});
     }
-    m_ShouldMove = false;
-    m_ShouldMoveBack = false;
+    m_Motion.Stop();
     m_ScaleTween.Kill();
     scene().pool().Despawn(&sceneObject());
 }
 
-void BlockBomb::Reset() {
-    m_ShouldMove = false;
-    m_ShouldMoveBack = false;
-}
+void BlockBomb::Reset() { m_Motion.Stop(); }
 
-void BlockBomb::LateUpdate() {
-    if (!m_ShouldMove) return;
-    Vec3 target = m_TargetPosition;
-    float s = Block::StepToward(node(), target,
-                                Block::MotionSpeed(m_HandReleased, m_HandMoving, m_ShouldBePlaced, m_ShouldMoveBack),
-                                time().deltaTime());
-    if (s <= Block::kReturnSnapSqrDistance && m_ShouldMoveBack) {
-        node().SetPosition(target);
-        m_ShouldMove = false;
-        m_ShouldMoveBack = false;
-    }
-    // The game manager acts on release, so arrival only ends the glide.
-    if (s <= Block::kPlacedSqrDistance && m_ShouldBePlaced) m_ShouldBePlaced = false;
-}
+// The game manager acts on release, so arrival only ends the glide.
+void BlockBomb::LateUpdate() { m_Motion.Step(node(), time().deltaTime()); }
 
 void BlockBomb::ReleaseMembers() {
     m_ExplodePrefab = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/tween/Tween.h"
+#include "game/board/PieceMotion.h"
 #include "game/foundation/BaseBehaviour.h"
 
 namespace Quarn {
@@ -31,7 +32,7 @@ public:
     void ConfigureOriginalPosition(engine::Vec3 localPos);
     void HandleSelected(engine::Vec3 worldPos);
     void HandleMoving(engine::Vec3 worldPos);
-    void HandleRelease() { m_HandReleased = true; }
+    void HandleRelease() { m_Motion.m_HandReleased = true; }
     void MoveBack();
     void PlaceBlock(engine::Vec3 targetPos);
     void Scale(float blockScale, float duration, std::function<void()> onComplete = {});
@@ -39,26 +40,13 @@ public:
     void Reset();
     void LateUpdate() override;
 
-    engine::Vec3 originalPosition() const { return m_OriginalPosition; }
-    engine::Vec3 targetPosition() const { return m_TargetPosition; }
-    bool handMoving() const { return m_HandMoving; }
-    bool shouldMove() const { return m_ShouldMove; }
-    bool handReleased() const { return m_HandReleased; }
-    bool shouldMoveBack() const { return m_ShouldMoveBack; }
-    bool shouldBePlaced() const { return m_ShouldBePlaced; }
+    const PieceMotion& motion() const { return m_Motion; }
 
 protected:
     void ReleaseMembers() override;
 
 private:
-    engine::Vec3 m_OriginalPosition;
-    bool m_HandMoving = false;
-    bool m_ShouldMove = false;
-    bool m_HandReleased = false;
-    bool m_ShouldMoveBack = false;
-    bool m_ShouldBePlaced = false;
-    engine::Vec3 m_LastTargetPosition;
-    engine::Vec3 m_TargetPosition;
+    PieceMotion m_Motion;
     engine::Tween m_ScaleTween;
 };
 

@@ -12,6 +12,7 @@
 #include "game/board/GridElement.h"
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
@@ -360,9 +361,10 @@ engine::Routine Board::ReplayRoutine(PreloadGameType preloadGameType, Callback o
     if (preloadGameType != PreloadGameType::CLASSIC) {
         co_await engine::Seconds(kPresetLoadDelay);  // the cells are empty by now
         if (auto text = scene().resources().Load(PresetName(preloadGameType))) {
-            auto document = nlohmann::json::parse(*text, nullptr, false);
+            std::string error;
+            auto document = JsonDocument::Parse(*text, &error);
             if (!document.is_discarded()) LoadBoardDataByJsonNode(document);
-            else Logger::w({"Preset board is not JSON:", PresetName(preloadGameType)});
+            else Logger::w({"Preset board is not JSON:", PresetName(preloadGameType), error});
         }
     }
     co_await engine::NextFrame();
@@ -389,7 +391,9 @@ engine::Routine Board::HandleLoseRoutine(Callback onComplete) {
             co_await engine::Seconds(kGrayOutStep);
         }
     co_await engine::Seconds(kAfterGrayOut);
-    PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, "");
+    // Durable at once: a kill on the game-over screen must not bring the lost board back.
+    EraseSavedBoard();
+    PrefsUtils::Save();
     co_await engine::NextFrame();
     if (onComplete) onComplete();
 }
@@ -426,12 +430,15 @@ std::string Board::GetBoardData() const {
 
 void Board::SaveBoardData() const { PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, GetBoardData()); }
 
+void Board::EraseSavedBoard() const { PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, ""); }
+
 void Board::LoadBoardData() {
     const std::string text = PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "");
     if (text.empty()) return;
-    auto document = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    auto document = JsonDocument::Parse(text, &error);
     if (document.is_discarded()) {
-        Logger::w("Saved board is not JSON; nothing loaded");
+        Logger::w({"Saved board is not JSON; nothing loaded:", error});
         return;
     }
     LoadBoardDataByJsonNode(document);

@@ -126,6 +126,8 @@ public:
     // --- saved board ---
     std::string GetBoardData() const;
     void SaveBoardData() const;
+    // Stores the empty text: no saved board. The caller flushes, with the rest of what it erases.
+    void EraseSavedBoard() const;
     void LoadBoardData();
     // Stops silently at the first record it cannot read; earlier records stay filled.
     void LoadBoardDataByJsonNode(const nlohmann::json& rootNode);

@@ -12,7 +12,6 @@ using engine::Ease;
 using engine::Vec3;
 
 void BreakBlockAnimation::Awake() {
-    m_Transform = &sceneObject().node();
     if (!m_Renderer) m_Renderer = sceneObject().GetComponent<engine::SpriteRenderer>();
 }
 
@@ -21,76 +20,64 @@ void BreakBlockAnimation::OnDespawn() {
     StopAllRoutines();
 }
 
-engine::Node& BreakBlockAnimation::Transform() {
-    if (!m_Transform) m_Transform = &sceneObject().node();
-    return *m_Transform;
-}
-
 void BreakBlockAnimation::ReleaseMembers() {
     m_Renderer = nullptr;
-    m_Transform = nullptr;
     m_Sequence = {};
     BaseBehaviour::ReleaseMembers();
 }
 
-engine::Sequence BreakBlockAnimation::BeginSequence(SpritePtr sprite) {
+BreakBlockAnimation::Flight BreakBlockAnimation::BeginFlight(SpritePtr sprite, float drift) {
     if (m_Renderer) m_Renderer->SetSprite(std::move(sprite));
-    engine::Node& node = Transform();
-    node.SetLocalRotation(0);
-    float s = node.localScale().x;
-    // Drawn first: the remaining draws (sideways drift, rise) follow in the caller.
-    int a = scene().random().Range(-270, 270);
+    engine::Node& fragment = node();
+    fragment.SetLocalRotation(0);
+    float s = fragment.localScale().x;
+    engine::Random& random = scene().random();
+    int a = random.Range(-270, 270);
+    Flight flight;
+    flight.dx = random.Range(-drift, drift);
+    flight.up = random.Range(2.0f, 3.0f);
+    flight.start = fragment.position();
 
     auto& tweens = scene().tweens();
-    engine::Sequence sequence = tweens.CreateSequence();
-    sequence.Insert(0, engine::DOScale(tweens, node, s * 1.1f, 0.2f));
+    flight.sequence = tweens.CreateSequence();
+    flight.sequence.Insert(0, engine::DOScale(tweens, fragment, s * 1.1f, 0.2f));
     // Tweened as a plain number, so it turns through the whole angle, never the short way.
-    sequence.Insert(0, engine::DORotate(tweens, node, float(a), 1.2f));
-    return sequence;
+    flight.sequence.Insert(0, engine::DORotate(tweens, fragment, float(a), 1.2f));
+    return flight;
 }
 
 void BreakBlockAnimation::Break(SpritePtr sprite) {
-    engine::Sequence sequence = BeginSequence(std::move(sprite));
-    engine::Random& random = scene().random();
-    float dx = random.Range(-4.0f, 4.0f);
-    float up = random.Range(2.0f, 3.0f);
-
+    Flight f = BeginFlight(std::move(sprite), kDrift);
     auto& tweens = scene().tweens();
-    engine::Node& node = Transform();
-    Vec3 start = node.position();
-    sequence.Insert(0, engine::DOMoveY(tweens, node, start.y + up, 0.4f).SetEase(Ease::OutCubic));
-    sequence.Insert(0.4f, engine::DOMoveY(tweens, node, start.y - kFallDepth, 0.8f).SetEase(Ease::InQuad));
-    sequence.Insert(0, engine::DOMoveX(tweens, node, start.x + dx, 1.2f).SetEase(Ease::Linear));
-    Play(sequence);
+    engine::Node& fragment = node();
+    f.sequence.Insert(0, engine::DOMoveY(tweens, fragment, f.start.y + f.up, 0.4f).SetEase(Ease::OutCubic));
+    f.sequence.Insert(0.4f, engine::DOMoveY(tweens, fragment, f.start.y - kFallDepth, 0.8f).SetEase(Ease::InQuad));
+    f.sequence.Insert(0, engine::DOMoveX(tweens, fragment, f.start.x + f.dx, 1.2f).SetEase(Ease::Linear));
+    Play(f);
 }
 
 void BreakBlockAnimation::BreakByBomb(Vec3 explodingPoint, SpritePtr sprite) {
-    engine::Sequence sequence = BeginSequence(std::move(sprite));
-    engine::Random& random = scene().random();
-    float dx = random.Range(-1.0f, 1.0f);
-    float up = random.Range(2.0f, 3.0f);
-
-    auto& tweens = scene().tweens();
-    engine::Node& node = Transform();
-    Vec3 start = node.position();
-    Vec3 away = start - explodingPoint;
+    Flight f = BeginFlight(std::move(sprite), kBombDrift);
+    Vec3 away = f.start - explodingPoint;
     float distance = away.Length();
     Vec3 d = distance > 0.00001f ? away / distance : Vec3{};
-    sequence.Insert(0, engine::DOMoveY(tweens, node, start.y + d.y * kBlastDistance + up, 0.8f)
-                           .SetEase(Ease::OutCubic));
-    sequence.Insert(0, engine::DOMoveX(tweens, node, start.x + d.x * kBlastDistance + dx, 1.0f)
-                           .SetEase(Ease::Linear));
-    Play(sequence);
+    auto& tweens = scene().tweens();
+    engine::Node& fragment = node();
+    f.sequence.Insert(0, engine::DOMoveY(tweens, fragment, f.start.y + d.y * kBlastDistance + f.up, 0.8f)
+                             .SetEase(Ease::OutCubic));
+    f.sequence.Insert(0, engine::DOMoveX(tweens, fragment, f.start.x + d.x * kBlastDistance + f.dx, 1.0f)
+                             .SetEase(Ease::Linear));
+    Play(f);
 }
 
-void BreakBlockAnimation::Play(engine::Sequence sequence) {
-    m_Sequence = sequence;
+void BreakBlockAnimation::Play(const Flight& flight) {
+    m_Sequence = flight.sequence;
     StartRoutine(WaitAndReturn());
 }
 
 engine::Routine BreakBlockAnimation::WaitAndReturn() {
     co_await engine::Until([this] { return !m_Sequence.IsActive(); });
-    Transform().SetLocalScale(1);
+    node().SetLocalScale(1);
     scene().pool().Despawn(&sceneObject());
 }
 

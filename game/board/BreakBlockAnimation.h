@@ -12,9 +12,8 @@
 #include "game/foundation/BaseBehaviour.h"
 
 namespace engine {
-class Node;
 class SpriteRenderer;
-}  // namespace engine
+}
 
 namespace Quarn {
 
@@ -40,15 +39,25 @@ protected:
     void ReleaseMembers() override;
 
 private:
-    engine::Node& Transform();
-    // Resets the rotation, shows the sprite and starts the sequence with its common parts
-    // (scale pop and spin); reads the spin angle `a` from the scene's random source.
-    engine::Sequence BeginSequence(SpritePtr sprite);
-    // Starts the wait for m_Sequence's end.
-    void Play(engine::Sequence sequence);
+    // How far the fragment may drift sideways, either way: broken, and hit by the bomb.
+    static constexpr float kDrift = 4;
+    static constexpr float kBombDrift = 1;
+
+    // A flight both breaks begin alike: the sequence with the scale pop and the spin, and the
+    // fragment's start, sideways drift and rise that its moves are built from.
+    struct Flight {
+        engine::Sequence sequence;
+        engine::Vec3 start;
+        float dx = 0, up = 0;
+    };
+
+    // Shows the sprite, resets the rotation and draws the spin angle, the drift (within
+    // `drift`) and the rise from the scene's random source, in that order.
+    Flight BeginFlight(SpritePtr sprite, float drift);
+    // Starts the wait for the flight's end.
+    void Play(const Flight& flight);
     engine::Routine WaitAndReturn();
 
-    engine::Node* m_Transform = nullptr;
     engine::Sequence m_Sequence;  // the running animation
 };
 

@@ -1,46 +1,157 @@
-// BoosterController keeps the player's boosters (rotate, switch, bomb) and the stars that open
-// the chest. Boosters and stars are not in the game yet: no booster is ever in use, and stars
-// collected from cleared lines are counted but open nothing. The operations the match calls
-// are here so that the match runs the same road it will run with them.
+// BoosterController keeps the player's boosters and drives everything of them on screen: the
+// three counts (rotate, switch, bomb; stored at every change, never below 0, the player's and
+// not a match's), rotate mode and the armed bomb, the three buttons, the star bar and the chest.
+// Stars from cleared cells fly to the bar; every sixth opens the chest, whose booster icon flies
+// to its button. A booster can also be won by watching a rewarded video from the offer popup.
+// The game manager's booster entry points call in here and tie it to the spawner.
 //
-// One per scene, authored in the game scene; the game manager borrows it.
+// One per scene, made by Create (or bare, by a test: every missing part skips its step); the
+// game manager borrows it. The scene owns the parts it borrows; the definition's templates are
+// process-wide.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/board/BlockAngle.h"
+#include "game/boosters/BoosterControllerDefinition.h"
+#include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
+
+namespace engine {
+class Node;
+class Scene;
+class SceneObject;
+}  // namespace engine
 
 namespace Quarn {
 
+class ButtonBooster;
+class ChestAnimator;
+class ChestPopup;
+class GUIRewardedVideoPopup;
+class StarProgress;
+
 class BoosterController : public BaseBehaviour {
 public:
-    void Init() { m_Initialized = true; }
+    static constexpr int STAR_AMOUNT_PER_CHEST = 6;
+    static constexpr const char* PREFS_CHEST_COLLECTED_STARS = "prefs_chest_collected_stars";
+    static constexpr const char* PREFS_ROTATE_COUNT = "prefs_rotate_count";
+    static constexpr const char* PREFS_SWITCH_COUNT = "prefs_switch_count";
+    static constexpr const char* PREFS_BOMB_COUNT = "prefs_bomb_count";
+    static constexpr int kDefaultRotateCount = 3;
+    static constexpr int kDefaultSwitchCount = 3;
+    static constexpr int kDefaultBombCount = 1;
+    // The star flight and the chest's reward.
+    static constexpr float kStarFlightTime = 1.2f;
+    static constexpr float kChestOpeningWait = 1.2f;
+    static constexpr float kBoxOpeningWait = 0.3f;
+    static constexpr float kIconRiseTime = 1;
+    static constexpr float kIconRiseHeight = 0.5f;
+    static constexpr float kIconRiseScale = 1.2f;
+    static constexpr float kIconFlightStart = 1.5f;
+    static constexpr float kIconFlightTime = 1.5f;
+    static constexpr float kIconLandingScaleTime = 1;
+
+    // --- authored ---
+    const BoosterControllerDefinition* _definition = &BoosterControllerDefinition::Default();
+    StarProgress* _starProgress = nullptr;
+    GUIRewardedVideoPopup* _rewardedVideoPopup = nullptr;
+    engine::Node* _chestRewardingPoint = nullptr;
+    ChestAnimator* _chestAnimator = nullptr;
+    ChestPopup* _chestPopup = nullptr;
+    ButtonBooster* _boosterRotateButton = nullptr;
+    ButtonBooster* _boosterSwitchButton = nullptr;
+    ButtonBooster* _boosterBombButton = nullptr;
+
+    // Once during start-up: reads the counts and sets up the bar, the chest, the popup and the buttons.
+    void Init();
     bool initialized() const { return m_Initialized; }
 
     bool enabledRotate() const { return m_EnabledRotate; }
     bool enabledBomb() const { return m_EnabledBomb; }
+    int rotateRemainingCount() const { return _rotateRemainingCount; }
+    int switchRemainingCount() const { return _switchRemainingCount; }
+    int bombRemainingCount() const { return _bombRemainingCount; }
 
-    // Switch the three booster buttons off and on.
-    void DisableAllRotate() { m_ButtonsEnabled = false; }
-    void EnableAllRotate() { m_ButtonsEnabled = true; }
-    bool buttonsEnabled() const { return m_ButtonsEnabled; }
+    // All three buttons off and on (during a tutorial step).
+    void DisableAllRotate();
+    void EnableAllRotate();
 
-    // A placed piece may have been turned with the rotate booster; nothing to confirm without it.
-    void ConfirmPlacedRotatedBlock(int /*index*/, BlockAngle /*angle*/) {}
-    engine::Vec3 GetButtonRotatePosition() const { return {}; }
+    // --- rotate ---
+    // Toggles rotate mode: on only while a rotate is left.
+    void SelectBoosterRotate();
+    // Spends one rotate; the last one ends rotate mode.
+    void HandleJustUsedRotatedBlock();
+    // After every placement: a piece placed at another angle than its checkpoint's spends one
+    // rotate, and every placement takes a new checkpoint (through the game manager's spawner).
+    void ConfirmPlacedRotatedBlock(int blockIndex, BlockAngle angle);
 
-    // Stars from cleared lines fly to the star bar.
+    // --- switch and bomb ---
+    void UseBoosterSwitch();
+    bool IsAvailableSwitchTurn() const { return _switchRemainingCount > 0; }
+    // Arming and disarming are free; a bomb is spent only when it explodes.
+    void UseBoosterBomb();
+    void CancelBoosterBomb();
+    void ConfirmUsedBomb();
+    bool IsAvailableBombTurn() const { return _bombRemainingCount > 0; }
+
+    // --- rewards ---
+    void ShowRewardedVideoPopup(BoosterType boosterType);
+    void RewardRotateByWatchingVideo();
+    void RewardSwitchByWatchingVideo();
+    void RewardBombByWatchingVideo();
+    void AddOneRotateTurn();
+    void AddOneSwitchTurn();
+    void AddOneBombTurn();
+
+    // --- stars and chest ---
+    // Stars of cleared cells (world positions) fly to the bar and are counted there.
+    void CollectStars(std::vector<engine::Vec3> starPositions);
     engine::Routine YieldCollectStars(std::vector<engine::Vec3> starPositions);
+    // The chest opened: its booster flies to its button.
+    void HandleOnRewardingBooster(BoosterType type);
+    engine::Routine YieldCollectBoosterIcon(BoosterType type);
+    // A tap on the chest shows or hides its bubble.
+    void OnChestPressed();
+
+    // World position of the rotate button's icon (the tutorial's hand points there).
+    engine::Vec3 GetButtonRotatePosition() const;
+    // Stars sent to the bar so far this run (counted when they set off).
     int collectedStars() const { return m_CollectedStars; }
+    ButtonBooster* ButtonOf(BoosterType type) const;
+
+    // Where the scene builder hangs the parts.
+    struct Parts {
+        engine::Node* starProgressBar = nullptr;  // the bar, centred here
+        engine::Node* chest = nullptr;            // the chest, its bubble and its rewarding point
+        engine::Node* bonusGroup = nullptr;       // the three buttons, in a row
+    };
+    static constexpr float kButtonSpacing = 2.9f;
+    static constexpr engine::Vec3 kChestPopupOffset{-1.9f, 0.05f, 0};
+    static constexpr engine::Vec3 kRewardingPointOffset{0, 0.55f, 0};
+    // A controller with every part made and wired (the popup on its own canvas), not yet Init.
+    static BoosterController* Create(engine::Scene& scene, const Parts& parts);
+
+protected:
+    void ReleaseMembers() override;
 
 private:
-    bool m_Initialized = false;
+    void SetCount(int& count, const char* key, ButtonBooster* button, int value);
+    void SetRotateMode(bool on);
+    void LogUse(const char* eventName) const;
+    // Prepares one star's flight; null when there is nothing to fly.
+    engine::SceneObject* LaunchStar(engine::Vec3 from);
+    void AddOneTurn(BoosterType type);
+
+    int _rotateRemainingCount = 0;
+    int _switchRemainingCount = 0;
+    int _bombRemainingCount = 0;
     bool m_EnabledRotate = false;
     bool m_EnabledBomb = false;
-    bool m_ButtonsEnabled = true;
+    bool m_Initialized = false;
     int m_CollectedStars = 0;
 };
 

@@ -1,7 +1,11 @@
 #include "game/foundation/PrefsUtils.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/foundation/Logger.h"
 
 namespace Quarn {
 namespace {
@@ -40,6 +44,14 @@ int32_t PrefsUtils::GetInt(const std::string& key, int32_t defaultValue) {
     return store ? store->GetInt(key, defaultValue) : defaultValue;
 }
 
+int32_t PrefsUtils::GetIntInRange(const std::string& key, int32_t defaultValue, int32_t minValue, int32_t maxValue) {
+    const int32_t stored = GetInt(key, defaultValue);
+    const int32_t held = std::clamp(stored, minValue, maxValue);
+    if (held != stored)
+        Logger::e({"Stored", key, stored, "is outside", minValue, "to", maxValue, "- reading", held});
+    return held;
+}
+
 void PrefsUtils::SetInt(const std::string& key, int32_t value) {
     if (auto* store = Store()) store->SetInt(key, value);
 }
@@ -54,6 +66,14 @@ bool PrefsUtils::GetBool(const std::string& key, bool defaultValue) {
 float PrefsUtils::GetFloat(const std::string& key, float defaultValue) {
     auto* store = Store();
     return store ? store->GetFloat(key, defaultValue) : defaultValue;
+}
+
+float PrefsUtils::GetFloatInRange(const std::string& key, float defaultValue, float minValue, float maxValue) {
+    const float stored = GetFloat(key, defaultValue);
+    const float held = std::isnan(stored) ? defaultValue : std::clamp(stored, minValue, maxValue);
+    if (!(held == stored))
+        Logger::e({"Stored", key, stored, "is outside", minValue, "to", maxValue, "- reading", held});
+    return held;
 }
 
 void PrefsUtils::SetFloat(const std::string& key, float value) {

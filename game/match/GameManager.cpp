@@ -97,7 +97,11 @@ void GameManager::Update() {
 void GameManager::OnApplicationFocus(bool hasFocus) {
     Logger::d("[GameManager] Focus: " + std::string(hasFocus ? "true" : "false") + " State: " +
               GameStateName(m_State));
-    if (m_State != GameState::Playing) return;
+    if (m_State != GameState::Playing) {
+        // An app in the background may be ended at any time: keep what is written so far.
+        if (!hasFocus) PrefsUtils::Save();
+        return;
+    }
     if (!hasFocus) {
         SaveMatch();
         return;
@@ -106,10 +110,26 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     EnableTouch(true);
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+    Logger::d("[GameManager] Pause: " + std::string(paused ? "true" : "false") + " State: " +
+              GameStateName(m_State));
+    if (!paused) return;
+    if (m_State == GameState::Playing) SaveMatch();
+    else PrefsUtils::Save();
+}
+
+GameManager::SavedPosition GameManager::CurrentPosition() const {
+    return {m_Board ? m_Board->GetBoardData() : std::string(), m_Spawner ? m_Spawner->GetSavedBlocksData() : std::string(),
+            m_Score ? m_Score->currentScore() : 0};
+}
+
 void GameManager::SaveMatch() {
-    if (m_Board) m_Board->SaveBoardData();
-    if (m_Spawner) m_Spawner->SaveBlocks();
-    if (m_Score) m_Score->SaveData();
+    // Half a move is no position: during a placement the one it started from is written.
+    if (m_SaveBeforePlacing) m_SaveWhenPlaced = true;
+    const SavedPosition position = m_SaveBeforePlacing ? *m_SaveBeforePlacing : CurrentPosition();
+    if (m_Board) PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, position.board);
+    if (m_Spawner) PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, position.blocks);
+    if (m_Score) m_Score->SaveData(position.score);
     SaveCurrentMatchPlayedDuration();
     PrefsUtils::Save();
 }
@@ -258,14 +278,14 @@ engine::Routine GameManager::DoStartUp() {
         m_Spawner->ShowBlocks();
     }
 
-    CheckAvailableSpaceForBlocks();
+    const bool anyFits = CheckAvailableSpaceForBlocks();
     co_await engine::NextFrame();
 
     m_ProgressDone = !m_Loading;
     if (m_Loading) m_Loading->UpdateProgress(100, 1, [this] { m_ProgressDone = true; });
     co_await Until([this] { return m_ProgressDone; });
 
-    const int openedTimes = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+    const int openedTimes = PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME);
     const bool appOpenAdFirstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     if ((openedTimes > 1 || appOpenAdFirstOpen) && PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true))
         ads->ShowAppOpenAd();
@@ -278,6 +298,7 @@ engine::Routine GameManager::DoStartUp() {
 
     if (m_Loading) m_Loading->Hide();
     SoundManager::Instance()->PlayStartGame();
+    SoundManager::Instance()->PlayBackground();
     if (m_Transition) m_Transition->Hide();
     EnableTouch(true);
 
@@ -286,6 +307,11 @@ engine::Routine GameManager::DoStartUp() {
 
     m_State = GameState::Playing;
     m_TaskState = TaskState::Idle;
+    // A restored tray may fit nowhere (saved at a dead end): it ends as after a placement.
+    if (!anyFits) {
+        m_PlacingBlock = true;
+        co_await DoContinueOrLose();
+    }
 }
 
 // ---------------------------------------------------------------- small forwards
@@ -317,7 +343,8 @@ void GameManager::HideWaitingScreen() {
 
 void GameManager::ShowLeaderboard() {
     m_ScreenType = ScreenType::LEADERBOARD;
-    Logger::d({"Leaderboard best score: ", PrefsUtils::GetInt(Consts::PREFS_HIGH_SCORE, 0)});
+    Logger::d({"Leaderboard best score: ",
+               PrefsUtils::GetIntInRange(Consts::PREFS_HIGH_SCORE, 0, 0, ScoreController::kMaxScore)});
 }
 
 void GameManager::CleanBoard() {

@@ -1,13 +1,15 @@
 // GameManager is the hub of a match: it holds the board, the tray spawner, input, score and
 // screens, runs the start-up sequence from launch to the first playable frame, keeps the match
-// state machine, saves the match when the app loses focus (the only moment it is written) and
-// carries a held tray piece from touch-down to the next playable moment.
+// state machine, saves the match when the app loses focus or pauses (a placement under way saves
+// the position it started from) and carries a held tray piece from touch-down to the next
+// playable moment.
 //
 // One per scene (a Singleton). Every reference is authored: the scene builder (or a test) wires
 // them in and they are borrowed; the scene owns the objects. A missing reference skips its step.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,6 +97,9 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
+    // A resized window lays the scene out again for its new shape.
+    void OnScreenResize() override { ApplyLayout(); }
+    void OnApplicationPause(bool paused) override;
 
     // --- read access ---
     Board* board() const { return m_Board; }
@@ -213,6 +218,8 @@ protected:
 private:
     engine::Routine DoStartUp();
     engine::Routine DoPlaceBlock(int index);
+    // Nothing in the tray fits: the continue offer when a video can buy one, else the loss.
+    engine::Routine DoContinueOrLose();
     void LoseGame();
     engine::Routine DoLoseGame();
     engine::Routine DoReplay(PreloadGameType preloadGameType);
@@ -223,6 +230,12 @@ private:
     engine::Routine WaitForQueuedAnalytics();
     void InitFirebase();
     void ApplyLayout();
+    // The saved form of a position: board and tray texts and the score.
+    struct SavedPosition {
+        std::string board, blocks;
+        int32_t score = 0;
+    };
+    SavedPosition CurrentPosition() const;
     void SaveMatch();
     void SendBack(Block& block);
     Block* SlotBlock(int index) const;
@@ -267,6 +280,10 @@ private:
     bool m_ContinueAccepted = false;
     int m_FitCheckRequests = 0;
     int m_PausePopupRequests = 0;
+    // The position a placement under way started from: what a save writes until it is whole.
+    std::optional<SavedPosition> m_SaveBeforePlacing;
+    // A save came during a placement: save again once the placement is whole.
+    bool m_SaveWhenPlaced = false;
 };
 
 }  // namespace Quarn

@@ -1,6 +1,7 @@
 // The game manager's reports on the life of the app and of each match: the launch counter with
 // its crash-report keys, one start and one end event per match, and the play time of the
 // current match kept across launches.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,8 @@ using Vantor::Analytics::AnalyticsHelper;
 namespace {
 
 constexpr int kNumberedEventLimit = 100;
+// A stored play time beyond this (about 30 years) is no play time.
+constexpr float kMaxPlayTime = 1e9f;
 constexpr int kAttributionLimit = 20;
 
 std::string ThreeDigits(int n) {
@@ -41,17 +44,17 @@ std::string FloatText(float value) {
 }  // namespace
 
 void GameManager::LogEventSpecialEvents() {
-    const int opened = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0) + 1;
+    const int opened = std::min(PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME) + 1, PrefsUtils::kMaxCount);
     PrefsUtils::SetInt(Consts::PREFS_OPENED_GAME_TIME, opened);
     Logger::CrashlyticsSetKey("opened_time", std::to_string(opened));
     // A random identifier of this install, never one of the machine's.
     Logger::CrashlyticsSetUserId(InstallId::GetOrCreate());
 }
 
-bool GameManager::IsFirstTimeOpen() const { return PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0) == 1; }
+bool GameManager::IsFirstTimeOpen() const { return PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME) == 1; }
 
 void GameManager::LogEventStartMatch() {
-    const int match = PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0) + 1;
+    const int match = std::min(PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) + 1, PrefsUtils::kMaxCount);
     PrefsUtils::SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, match);
     m_CurrentMatchPlayedDuration = 0;
     m_StartCurrentMatchTime = time().timeSinceLevelLoad();
@@ -63,7 +66,7 @@ void GameManager::LogEventStartMatch() {
 
 void GameManager::LogEventEndMatch() {
     if (PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false)) return;
-    const int match = PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0);
+    const int match = PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT);
     m_CurrentMatchPlayedDuration += time().timeSinceLevelLoad() - m_StartCurrentMatchTime;
     AnalyticsHelper::LogEvent("end_game", AnalyticsParameters{{"level", std::to_string(match)},
                                                               {"match_time", FloatText(m_CurrentMatchPlayedDuration)}});
@@ -83,7 +86,7 @@ void GameManager::SaveCurrentMatchPlayedDuration() {
 }
 
 void GameManager::LoadCurrentMatchPlayedDuration() {
-    m_CurrentMatchPlayedDuration = PrefsUtils::GetFloat(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, 0);
+    m_CurrentMatchPlayedDuration = PrefsUtils::GetFloatInRange(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, 0, 0, kMaxPlayTime);
 }
 
 void GameManager::ResetCurrentMatchPlayedDuration() {

@@ -46,8 +46,12 @@ engine::Routine GameManager::DoLoseGame() {
     const int highscore = m_Score ? m_Score->highScore() : 0;
 
     MoveBackAllBlocks();
+    // The whole loss goes into one flush: a kill at any later moment restarts with an empty
+    // match, never with the lost board under a fresh tray and no score.
     if (m_Score) m_Score->HandleLose();
+    if (m_Board) m_Board->EraseSavedBoard();
     if (m_Spawner) m_Spawner->HandleLose();
+    PrefsUtils::Save();
     m_BoardGreyedOut = !m_Board;
     if (m_Board) m_Board->HandleLose([this] { m_BoardGreyedOut = true; });
     co_await Until([this] { return m_BoardGreyedOut; });
@@ -64,6 +68,8 @@ engine::Routine GameManager::DoLoseGame() {
     });
     ads->onClosedInterstitial.Remove(closedToken);
 
+    // One dim from here on: the celebration plays over it and hands over to the game-over screen.
+    if (m_GameOver) m_GameOver->ShowBackdrop();
     if (score == highscore && m_Highscore && PrefsUtils::GetBool(Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, true)) {
         m_CelebrationDone = false;
         m_Highscore->Show([this] { m_CelebrationDone = true; });
@@ -79,8 +85,11 @@ void GameManager::Replay(PreloadGameType preloadGameType) {
 
 engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
     m_State = GameState::Replaying;
-    if (m_Spawner) m_Spawner->Reset(preloadGameType);
+    // The abandoned match leaves the store as a whole: board, score and tray in one flush.
+    if (m_Board) m_Board->EraseSavedBoard();
     if (m_Score) m_Score->Reset(false);
+    if (m_Spawner) m_Spawner->Reset(preloadGameType);
+    PrefsUtils::Save();
     LogEventEndMatch();
     AdManager::Instance()->ShowInterstitial();
 
@@ -95,9 +104,12 @@ engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
 }
 
 void GameManager::BeginNewMatch() {
+    SoundManager::Instance()->PlayBackground();
     EnableTouch(true);
     m_CanPlaceBlock = true;
     m_PlacingBlock = false;
+    m_SaveBeforePlacing.reset();  // a placement cut short belongs to the match left behind
+    m_SaveWhenPlaced = false;
     m_PlacedBlockCount = 0;
     // With the saved tray erased this deals a new tray, or the preset tray of a video replay.
     if (m_Spawner) {
@@ -118,7 +130,7 @@ engine::Routine GameManager::DoReplayAfterGameOver() {
     BeginNewMatch();
 
     if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_RATING_POPUP, true) &&
-        PrefsUtils::GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 0) > kRatingAfterMatches &&
+        PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) > kRatingAfterMatches &&
         !PrefsUtils::GetBool(Consts::PREFS_ASKED_RATING, false)) {
         ShowRating(int(GUIRating::Type::Normal));
         PrefsUtils::SetBool(Consts::PREFS_ASKED_RATING, true);

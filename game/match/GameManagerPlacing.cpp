@@ -1,6 +1,7 @@
 // The game manager's handling of a held tray piece: the cells it would fill, the lines it would
 // clear, the refusal that sends it back and the placing routine.
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -163,6 +164,8 @@ bool GameManager::CheckAvailableSpaceForBlocks() {
 
 engine::Routine GameManager::DoPlaceBlock(int index) {
     Block* block = m_Spawner->GetBlock(index);
+    // Until the piece is on the board and the tray refilled, a save writes the position before it.
+    m_SaveBeforePlacing = CurrentPosition();
     m_Spawner->RemoveBlock(index);
     const GridElementTypeData* colour = block->typeData();
 
@@ -227,11 +230,18 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     }
     HandleTutorial();
 
+    // The move is whole: a save asked for while it ran now writes where it led.
+    m_SaveBeforePlacing.reset();
+    if (std::exchange(m_SaveWhenPlaced, false) && m_State == GameState::Playing) SaveMatch();
+
     if (CheckAvailableSpaceForBlocks()) {
         m_PlacingBlock = false;
         co_return;
     }
+    co_await DoContinueOrLose();
+}
 
+engine::Routine GameManager::DoContinueOrLose() {
     LogEventEndMatch();
     if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_CONTINUE_POPUP, true) && m_Continue &&
         Vantor::Ads::AdManager::Instance()->IsRewardedVideoLoaded()) {

@@ -1,5 +1,7 @@
 #include "game/match/ScoreController.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/board/EffectTemplates.h"
@@ -21,24 +23,30 @@ void ScoreController::Awake() {
     if (!m_PerfectSprite) m_PerfectSprite = art.Praise(4);
 }
 
+int32_t ScoreController::StoredBest(int32_t atLeast) {
+    return std::max(atLeast, PrefsUtils::GetIntInRange(Consts::PREFS_HIGH_SCORE, 0, 0, kMaxScore));
+}
+
 void ScoreController::LoadSavedData() {
-    m_CurrentScore = PrefsUtils::GetInt(Consts::PREFS_LAST_SCORE, 0);
-    m_HighScore = PrefsUtils::GetInt(Consts::PREFS_HIGH_SCORE, 0);
+    m_CurrentScore = PrefsUtils::GetIntInRange(Consts::PREFS_LAST_SCORE, 0, 0, kMaxScore);
+    // A score above the stored best is itself the best.
+    m_HighScore = StoredBest(m_CurrentScore);
+    m_EarlierHighScore = m_HighScore;
     UpdateGUI(true);
     // A resumed match that already holds the best has had its celebration.
     if (m_CurrentScore == m_HighScore) m_HasShownNewBestScore = true;
 }
 
 void ScoreController::AddScore(int bonusScore) {
-    m_CurrentScore += bonusScore;
+    m_CurrentScore += std::clamp(bonusScore, 0, kMaxScore - m_CurrentScore);
     if (m_CurrentScore > m_HighScore) {
-        // The stored best is the one of earlier matches: a fresh install never celebrates.
-        if (!m_HasShownNewBestScore && PrefsUtils::GetInt(Consts::PREFS_HIGH_SCORE, 0) >= 1) {
+        if (!m_HasShownNewBestScore && m_EarlierHighScore >= 1) {
             m_HasShownNewBestScore = true;
             if (m_NewBestAnimator) m_NewBestAnimator->Play(NewBestBadge::kShowState);
             SoundManager::Instance()->PlayHighscore();
         }
         m_HighScore = m_CurrentScore;
+        PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, m_HighScore);
     }
     UpdateGUI(false);
 }
@@ -77,10 +85,10 @@ void ScoreController::AddHighlightText(int brokenRowColCount, engine::Vec3 posit
     if (auto* text = banner ? banner->GetComponent<HighlightText>() : nullptr) text->Show(sprite);
 }
 
-void ScoreController::SaveData() {
-    PrefsUtils::SetInt(Consts::PREFS_LAST_SCORE, m_CurrentScore);
+void ScoreController::SaveData(int32_t score) {
+    PrefsUtils::SetInt(Consts::PREFS_LAST_SCORE, score);
     PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, m_HighScore);
-    Logger::d({"ScoreController save data: Current score: ", m_CurrentScore, "; High score: ", m_HighScore});
+    Logger::d({"ScoreController save data: Current score: ", score, "; High score: ", m_HighScore});
 }
 
 void ScoreController::HandleLose() {
@@ -96,8 +104,9 @@ void ScoreController::Reset(bool hardReset) {
         m_HighScore = 0;
         PrefsUtils::SetInt(Consts::PREFS_HIGH_SCORE, 0);
     } else {
-        m_HighScore = PrefsUtils::GetInt(Consts::PREFS_HIGH_SCORE, 0);
+        m_HighScore = StoredBest(m_HighScore);  // the best only grows, but for the hard reset
     }
+    m_EarlierHighScore = m_HighScore;
     UpdateGUI(true);
     m_HasShownNewBestScore = false;
 }

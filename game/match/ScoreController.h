@@ -1,7 +1,8 @@
 // ScoreController keeps the score of the match and the best score: a placement adds the
 // piece's cell count, passing the best of earlier matches shows the "New Best!" badge once
 // a match, multi-line clears get a praise banner and voice, and both scores are written to
-// the preference store when the game manager asks. Every change goes to the header, which
+// the preference store when the game manager asks; a best is written the moment it is beaten,
+// so no replay or relaunch can take it back. Stored scores are read within 0 to kMaxScore. Every change goes to the header, which
 // draws and counts the numbers. The scene builder wires the camera, the badge and the header
 // (borrowed); the praise template and words default to the shipped ones.
 #pragma once
@@ -28,6 +29,8 @@ class ScoreController : public BaseBehaviour {
 public:
     static constexpr float kPraiseDrop = 1.6f;     // the banner sits below the landing point
     static constexpr float kPraiseInset = 0.5f;    // and this far inside the view's sides
+    // Scores stop here instead of overflowing: nine digits, far beyond any real match.
+    static constexpr int32_t kMaxScore = 999'999'999;
 
     // --- authored ---
     engine::Camera* _camera = nullptr;                     // the main camera when not wired
@@ -42,7 +45,10 @@ public:
     void LoadSavedData();
     void AddScore(int bonusScore);
     void AddHighlightText(int brokenRowColCount, engine::Vec3 position);
-    void SaveData();
+    void SaveData() { SaveData(m_CurrentScore); }
+    // Writes `score` as the match's score, with the best: the save of a position the match has
+    // just left (a placement under way saves the position before it).
+    void SaveData(int32_t score);
     void HandleLose();
     void Reset(bool hardReset);
     void UpdateGUI(bool forceUpdate);
@@ -63,9 +69,13 @@ protected:
 
 private:
     engine::Camera* Camera();
+    // The best as stored, within range; never below `atLeast`.
+    static int32_t StoredBest(int32_t atLeast);
 
     int32_t m_CurrentScore = 0;
     int32_t m_HighScore = 0;
+    // The best of earlier matches: the badge celebrates passing it, and a fresh install (0) never does.
+    int32_t m_EarlierHighScore = 0;
     bool m_HasShownNewBestScore = false;
 };
 

@@ -16,6 +16,11 @@ void CanvasResize::Awake() {
     ApplySafeArea();
 }
 
+void CanvasResize::OnScreenResize() {
+    ApplyScaling();
+    ApplySafeArea();
+}
+
 void CanvasResize::FindParts() {
     engine::SceneObject& self = sceneObject();
     if (!m_canvas) m_canvas = self.GetComponent<engine::Canvas>();

@@ -1,7 +1,8 @@
-// CanvasResize fits a UI canvas to the screen's shape once, when it is created: squat screens
-// (tablets, height / width up to 1.5) scale the layout by height, taller ones by width; and
-// the canvas's "SafeArea" child is anchored to the screen's safe area, lifted a further 25
-// pixels when the device has a bottom inset so the content clears the home indicator.
+// CanvasResize fits a UI canvas to the screen's shape when it is created and again whenever
+// the screen changes (a resized window): squat screens (tablets, height / width up to 1.5)
+// scale the layout by height, taller ones by width; and the canvas's "SafeArea" child is
+// anchored to the screen's safe area, lifted a further 25 pixels when the device has a bottom
+// inset so the content clears the home indicator.
 // It borrows the canvas, scaler and rectangles of its own object and child.
 #pragma once
 
@@ -30,6 +31,7 @@ public:
     float m_bottomOffsetY = 0;
 
     void Awake() override;
+    void OnScreenResize() override;
 
 protected:
     void ReleaseMembers() override;

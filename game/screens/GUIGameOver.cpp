@@ -39,6 +39,17 @@ void GUIGameOver::Configure() {
     Play(kHidedState);
 }
 
+void GUIGameOver::ShowBackdrop() {
+    FindParts();
+    SetCanvasEnabled(true);
+    m_Animation.Kill();
+    m_Animation = {};
+    if (!m_ShadowImage) return;
+    auto& tweens = scene().tweens();
+    m_Animation = tweens.CreateSequence();
+    m_Animation.Insert(0, engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, kBackdropTime));
+}
+
 void GUIGameOver::Show(int score, int highscore) {
     FindParts();
     SetCanvasEnabled(true);
@@ -127,10 +138,8 @@ engine::Sequence GUIGameOver::PlayShow() {
     auto& tweens = scene().tweens();
     engine::Sequence s = tweens.CreateSequence();
     SetPanelInteractive(true);
-    if (m_ShadowImage) {
-        m_ShadowImage->SetAlpha(0);
-        s.Insert(0, engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, 0.3f));
-    }
+    // From where it is: hidden, or already dimming the board (ShowBackdrop).
+    if (m_ShadowImage) s.Insert(0, engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, kBackdropTime));
     if (m_PanelCanvasGroup) {
         m_PanelCanvasGroup->SetAlpha(0);
         s.Insert(0, engine::DOFade(tweens, *m_PanelCanvasGroup, 1, 0.25f));

@@ -6,7 +6,9 @@
 // its position and scale) and the backdrop. "game_over_hided" is the resting hidden pose,
 // "game_over_show" slides and scales the panel in and pops the buttons, "game_over_hide" fades
 // it out and ends with the OnHided animation event, delivered through the GUIGameOverEvent on
-// the panel. One per scene; the game manager borrows it. The canvas and its children own the
+// the panel. ShowBackdrop dims the board ahead of the screen, so the new-best celebration plays
+// over that dim and hands over to the screen without the board showing through between them.
+// One per scene; the game manager borrows it. The canvas and its children own the
 // parts; this borrows them.
 #pragma once
 
@@ -42,7 +44,7 @@ public:
     static constexpr int kSortingOrder = 100;
     static constexpr float kScoreStepSeconds = 0.02f;
     static constexpr float kShadowAlpha = 0.72f;
-    static constexpr float kShowTime = 0.45f, kHideTime = 0.3f;
+    static constexpr float kShowTime = 0.45f, kHideTime = 0.3f, kBackdropTime = 0.3f;
 
     // --- authored parts ---
     engine::Canvas* m_Canvas = nullptr;  // the own object's, when not wired
@@ -60,7 +62,10 @@ public:
 
     // Looks up missing parts; input receiver, scaler and canvas off; the hidden pose.
     void Configure();
-    // Opens the screen and counts the score up from zero; shows the best as it is.
+    // Dims the board (the backdrop alone, fading in) until Show brings the panel over it.
+    void ShowBackdrop();
+    // Opens the screen and counts the score up from zero; shows the best as it is. A backdrop
+    // already up stays up.
     void Show(int score, int highscore);
     // Plays the hide animation; OnHided follows at its end.
     void Hide();

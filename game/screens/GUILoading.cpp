@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/screens/CanvasResize.h"
+#include "game/foundation/Logger.h"
 #include "game/screens/UiFactory.h"
 
 namespace Quarn {
@@ -27,7 +28,12 @@ void GUILoading::Show() {
 void GUILoading::UpdateProgress(float progressPercentage, float duration, Callback onComplete) {
     auto& tweens = scene().tweens();
     tweens.Kill(kTweenId);
-    if (!m_ProgressImage) return;
+    if (!m_ProgressImage) {
+        // Nothing to fill: done at once, so start-up never waits on a bar it cannot show.
+        Logger::w("GUILoading: no progress image; progress completes at once");
+        if (onComplete) onComplete();
+        return;
+    }
     engine::DOFillAmount(tweens, *m_ProgressImage, progressPercentage / 100.0f, duration)
         .SetId(kTweenId)
         .OnComplete([onComplete = std::move(onComplete)] {

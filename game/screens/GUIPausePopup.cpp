@@ -1,6 +1,7 @@
 #include "game/screens/GUIPausePopup.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/render/Text.h"
@@ -35,7 +36,7 @@ void GUIPausePopup::Show(Callback onCompleted) {
     ++m_ShowRequests;
     BasePopup::Show(std::move(onCompleted));
     EnableBoardTouch(false);
-    UpdateSoundSprite();
+    UpdateSwitchSprites();
 }
 
 void GUIPausePopup::OnHided() {
@@ -63,7 +64,13 @@ void GUIPausePopup::ReplayWith(PreloadGameType preloadGameType) {
 void GUIPausePopup::SwitchSound() {
     Click();
     SoundManager::Instance()->SwitchSound();
-    UpdateSoundSprite();
+    UpdateSwitchSprites();
+}
+
+void GUIPausePopup::SwitchMusic() {
+    Click();
+    SoundManager::Instance()->SwitchMusic();
+    UpdateSwitchSprites();
 }
 
 void GUIPausePopup::OpenLeaderboard() {
@@ -82,14 +89,19 @@ void GUIPausePopup::OpenPolicy() {
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
-void GUIPausePopup::UpdateSoundSprite() {
-    if (m_SoundImage) m_SoundImage->SetSprite(SoundManager::Instance()->IsSoundOn() ? m_SoundOnSprite : m_SoundOffSprite);
+void GUIPausePopup::UpdateSwitchSprites() {
+    const SoundManager* sound = SoundManager::Instance();
+    if (m_SoundImage) m_SoundImage->SetSprite(sound->IsSoundOn() ? m_SoundOnSprite : m_SoundOffSprite);
+    if (m_MusicImage) m_MusicImage->SetSprite(sound->IsMusicOn() ? m_MusicOnSprite : m_MusicOffSprite);
 }
 
 void GUIPausePopup::ReleaseMembers() {
     m_SoundImage = nullptr;
     m_SoundOnSprite = nullptr;
     m_SoundOffSprite = nullptr;
+    m_MusicImage = nullptr;
+    m_MusicOnSprite = nullptr;
+    m_MusicOffSprite = nullptr;
     BasePopup::ReleaseMembers();
 }
 
@@ -138,23 +150,28 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
         Tone tone;
         SpritePtr icon;
         Press press;
+        engine::Image** image;  // where the popup keeps the icon, for a switch
     };
     const Tool tools[] = {
-        {"SoundButton", "Sound", Tone::Pink, art.Icon(ArtBook::PopupIcon::SoundOn), &GUIPausePopup::SwitchSound},
+        {"SoundButton", "Sound", Tone::Pink, art.Icon(ArtBook::PopupIcon::SoundOn), &GUIPausePopup::SwitchSound,
+         &popup.m_SoundImage},
+        {"MusicButton", "Music", Tone::Pink, art.Icon(ArtBook::PopupIcon::MusicOn), &GUIPausePopup::SwitchMusic,
+         &popup.m_MusicImage},
         {"LeaderboardButton", "Ranking", Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
-         &GUIPausePopup::OpenLeaderboard},
-        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating},
+         &GUIPausePopup::OpenLeaderboard, nullptr},
+        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating, nullptr},
     };
-    constexpr float kSpacing = 250, kY = -140, kSize = 190;
-    for (int i = 0; i < 3; ++i) {
+    constexpr int kCount = int(std::size(tools));
+    constexpr float kSpacing = 200, kY = -140, kSize = 170;
+    for (int i = 0; i < kCount; ++i) {
         const Tool& t = tools[i];
-        const float x = float(i - 1) * kSpacing;
+        const float x = (float(i) - float(kCount - 1) * 0.5f) * kSpacing;
         engine::RectTransform* button =
             MakeButton(scene, panel, t.name, {x, kY}, {kSize, kSize}, art.RoundButton(t.tone), popup, t.press);
-        engine::Image* icon = AddIcon(scene, *button, t.icon, {0, 6}, 116);
-        if (i == 0) popup.m_SoundImage = icon;
+        engine::Image* icon = AddIcon(scene, *button, t.icon, {0, 6}, 104);
+        if (t.image) *t.image = icon;
         engine::RectTransform* caption =
-            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 135}, {240, 60});
+            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 125}, {200, 60});
         UiFactory::AddLabel(*caption, t.caption, 40, kPale);
     }
 }
@@ -192,6 +209,8 @@ GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
     popup->sceneObject().AddComponent<CanvasResize>();
     popup->m_SoundOnSprite = art.Icon(ArtBook::PopupIcon::SoundOn);
     popup->m_SoundOffSprite = art.Icon(ArtBook::PopupIcon::SoundOff);
+    popup->m_MusicOnSprite = art.Icon(ArtBook::PopupIcon::MusicOn);
+    popup->m_MusicOffSprite = art.Icon(ArtBook::PopupIcon::MusicOff);
     engine::Node& panel = *popup->node().Find("Contents");
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -10}, {760, 220});
     UiFactory::AddImage(*title, art.PausedTitle())->SetPreserveAspect(true);

@@ -1,11 +1,11 @@
 // GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
-// button, replay, the sound switch (its button shows the switch's state), the leaderboard,
-// rating and the privacy policy. A small, faint row of three buttons restarts on the preset
+// button, replay, the sound and music switches (each button shows its switch's state), the
+// leaderboard, rating and the privacy policy. A small, faint row of three buttons restarts on the preset
 // boards of the video matches, for QA and recording. Every button plays the click sound first.
 // Touches on the board are off from Show until the popup has faded out.
 //
 // One per scene; the game manager borrows it and opens it through ShowPausePopup. The popup's
-// object owns the buttons and images; this borrows them and shares the two sound sprites.
+// object owns the buttons and images; this borrows them and shares the switches' sprites.
 #pragma once
 
 #include "engine/render/Sprite.h"
@@ -27,9 +27,12 @@ public:
     engine::Image* m_SoundImage = nullptr;  // the sound button's icon
     std::shared_ptr<engine::Sprite> m_SoundOnSprite;
     std::shared_ptr<engine::Sprite> m_SoundOffSprite;
+    engine::Image* m_MusicImage = nullptr;  // the music button's icon
+    std::shared_ptr<engine::Sprite> m_MusicOnSprite;
+    std::shared_ptr<engine::Sprite> m_MusicOffSprite;
 
     using BasePopup::Show;
-    // Base fade-in; touches off; the sound button shows the switch's state.
+    // Base fade-in; touches off; the sound and music buttons show their switches' states.
     void Show(Callback onCompleted) override;
     // Base clean-up; touches on.
     void OnHided() override;
@@ -44,6 +47,8 @@ public:
     void ReplayVideo3();
     // Flips the sound switch and shows its new state.
     void SwitchSound();
+    // Flips the music switch (the loop stops or starts at once) and shows its new state.
+    void SwitchMusic();
     void OpenLeaderboard();
     // Opens the rating popup above this one.
     void OpenRating();
@@ -61,7 +66,7 @@ protected:
 
 private:
     void ReplayWith(PreloadGameType preloadGameType);
-    void UpdateSoundSprite();
+    void UpdateSwitchSprites();
 
     int m_ShowRequests = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/match/GameManager.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/UiFactory.h"
 #include "game/sound/SoundManager.h"
@@ -25,6 +26,7 @@ constexpr engine::Vec3 kSquashed{1, 0.8f, 1};
 
 void GUIQuit::Show() {
     auto& tweens = scene().tweens();
+    if (m_HintText) m_HintText->SetText(Hint());
     if (m_ContainerRectTrans) {
         m_ContainerRectTrans->sceneObject().SetActive(true);
         m_ContainerRectTrans->SetAnchoredPosition({kParkedX, 0});
@@ -48,6 +50,11 @@ void GUIQuit::Show() {
     }
     s.OnComplete([this] { m_State = State::SHOWING; });
     Restart(s);
+}
+
+const char* GUIQuit::Hint() {
+    const bool inPlay = GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::Playing;
+    return inPlay ? kBoardKeptHint : kBestKeptHint;
 }
 
 void GUIQuit::Hide() {
@@ -89,6 +96,7 @@ void GUIQuit::ReleaseMembers() {
     m_ButtonTransArray.clear();
     m_ContainerRectTrans = nullptr;
     m_ShadowImage = nullptr;
+    m_HintText = nullptr;
     m_OutBackEase = nullptr;
     m_InBackEase = nullptr;
     BaseBehaviour::ReleaseMembers();
@@ -137,9 +145,10 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene) {
     engine::RectTransform* question = UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
     UiFactory::AddOutlinedLabel(*question, "Leave the game now?", 60, kInk);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
-    UiFactory::AddLabel(*hint, "Your board is kept for next time", 40, kPale);
+    engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPale);
 
     auto* quit = canvas->AddComponent<GUIQuit>();
+    quit->m_HintText = hintText;
     quit->m_ContainerRectTrans = panel;
     quit->m_ShadowImage = shadow;
     quit->m_ButtonTransArray = {

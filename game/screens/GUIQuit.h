@@ -2,7 +2,8 @@
 // over a dim backdrop and pops its buttons in one after another with a squash and stretch;
 // leaving, the buttons pop out from the last to the first before the panel slides away.
 // Resume closes it; Quit asks the app to close as a player would. The back key opens it
-// (BackKeyHandler).
+// (BackKeyHandler). Its hint says what leaving keeps: the board while a match is in play (it
+// is saved on the way out), only the best score once the match is lost.
 //
 // A scene behaviour on its own canvas; its object owns the panel, backdrop and buttons, and
 // this borrows them.
@@ -18,6 +19,7 @@ namespace engine {
 class Image;
 class RectTransform;
 class Scene;
+class Text;
 }  // namespace engine
 
 namespace Quarn {
@@ -33,6 +35,8 @@ public:
     static constexpr float kButtonStagger = 0.2f;
     static constexpr float kPopStepTime = 0.1f;
     static constexpr float kButtonRestScale = 0.75f;
+    static constexpr const char* kBoardKeptHint = "Your board is kept for next time";
+    static constexpr const char* kBestKeptHint = "Your best score is kept";
 
     // --- authored ---
     engine::RectTransform* m_ContainerRectTrans = nullptr;  // the panel
@@ -40,6 +44,7 @@ public:
     std::vector<engine::RectTransform*> m_ButtonTransArray;  // the buttons, in order
     engine::EaseFunction m_OutBackEase = engine::ease::OutBack;
     engine::EaseFunction m_InBackEase = engine::ease::InBack;
+    engine::Text* m_HintText = nullptr;  // what leaving keeps, set on every Show
 
     // Slides the panel in and pops the buttons in; SHOWING once it has all played.
     void Show();
@@ -59,6 +64,7 @@ protected:
 
 private:
     void Restart(engine::Sequence sequence);
+    static const char* Hint();
 
     State m_State = State::HIDING;
     engine::Sequence m_Sequence;

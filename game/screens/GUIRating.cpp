@@ -42,7 +42,7 @@ void GUIRating::Show(Type type) {
 void GUIRating::Show(Callback onCompleted) {
     BasePopup::Show(std::move(onCompleted));
     EnableBoardTouch(false);
-    _currentSelectedStar = kStarCount;
+    Select(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {
         GUIRatingStarButton* star = _starButtons[size_t(i)];
         if (!star) continue;
@@ -53,8 +53,18 @@ void GUIRating::Show(Callback onCompleted) {
 
 void GUIRating::HandleOnStarButtonPressed(int starIndex) {
     LightStars(starIndex + 1);
-    _currentSelectedStar = starIndex + 1;
+    Select(starIndex + 1);
     SoundManager::Instance()->PlayClick();
+}
+
+// The stars open already chosen, so the line says so rather than asking for a first tap.
+std::string GUIRating::HintFor(int stars) {
+    return std::to_string(stars) + (stars == 1 ? " star" : " stars") + ". Tap a star to change.";
+}
+
+void GUIRating::Select(int stars) {
+    _currentSelectedStar = stars;
+    if (m_HintText) m_HintText->SetText(HintFor(stars));
 }
 
 void GUIRating::Rate() {
@@ -102,6 +112,7 @@ void GUIRating::FindStarButtons() {
 
 void GUIRating::ReleaseMembers() {
     _starButtons.fill(nullptr);
+    m_HintText = nullptr;
     BasePopup::ReleaseMembers();
 }
 
@@ -135,7 +146,7 @@ void BuildStars(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
         popup._starButtons[size_t(i)] = star;
     }
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0.5f}, {0, -60}, {800, 70});
-    UiFactory::AddLabel(*hint, "Tap a star to rate us", 42, kPale);
+    popup.m_HintText = UiFactory::AddLabel(*hint, GUIRating::HintFor(GUIRating::kStarCount), 42, kPale);
 }
 
 void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {

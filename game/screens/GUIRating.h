@@ -1,5 +1,6 @@
-// GUIRating asks the player to rate the game: five stars (all lit when it opens), a "Rate"
-// button and a "Later" one, on the shared popup base with its 0.2 s fades. Rating with five
+// GUIRating asks the player to rate the game: five stars (all lit when it opens), a line
+// telling how many are chosen and that a tap changes it, a "Rate" button and a "Later" one, on
+// the shared popup base with its 0.2 s fades. Rating with five
 // stars opens the game's store page; fewer stars, or "Later", only close the popup. Touches
 // on the board are off while it is open; it switches them back on when it closes only when
 // nothing else is open below it (a Normal opening), since the pause popup or the game-over
@@ -13,9 +14,12 @@
 
 #include "game/screens/BasePopup.h"
 
+#include <string>
+
 namespace engine {
 class Scene;
-}
+class Text;
+}  // namespace engine
 
 namespace Quarn {
 
@@ -32,6 +36,7 @@ public:
 
     // --- authored: the stars in order from the first ---
     std::array<GUIRatingStarButton*, kStarCount> _starButtons{};
+    engine::Text* m_HintText = nullptr;  // under the stars
 
     // The base's set-up, and the star buttons looked up when not wired.
     void Configure() override;
@@ -53,6 +58,8 @@ public:
     void OnHided() override;
 
     int currentSelectedStar() const { return _currentSelectedStar; }
+    // The line under the stars for `stars` chosen.
+    static std::string HintFor(int stars);
     Type type() const { return _type; }
     // Show(type) calls so far.
     int showRequests() const { return m_ShowRequests; }
@@ -66,6 +73,7 @@ protected:
 private:
     void FindStarButtons();
     void LightStars(int count);
+    void Select(int stars);
 
     int _currentSelectedStar = kStarCount;
     Type _type = Type::Normal;

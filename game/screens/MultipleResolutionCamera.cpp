@@ -12,6 +12,12 @@ float MultipleResolutionCamera::OrthographicSizeFor(float aspect) {
 
 void MultipleResolutionCamera::Awake() {
     if (!m_Camera) m_Camera = sceneObject().GetComponent<engine::Camera>();
+    Fit();
+}
+
+void MultipleResolutionCamera::OnScreenResize() { Fit(); }
+
+void MultipleResolutionCamera::Fit() {
     if (m_Camera) m_Camera->orthographicSize = OrthographicSizeFor(m_Camera->aspect());
 }
 

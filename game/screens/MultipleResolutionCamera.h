@@ -1,6 +1,8 @@
-// MultipleResolutionCamera zooms the game camera once, at creation, so the board fits any
-// phone: on screens taller than 9:16 it keeps exactly 10.5 world units visible across;
-// otherwise it shows 20 units from top to bottom. It borrows the camera of its own object.
+// MultipleResolutionCamera zooms the game camera so the board fits any phone: on screens
+// taller than 9:16 it keeps exactly 10.5 world units visible across; otherwise it shows 20
+// units from top to bottom. It zooms at creation and again whenever the screen changes shape
+// (a resized window), so the outer columns never leave the view. It borrows the camera of its
+// own object.
 #pragma once
 
 #include "game/foundation/BaseBehaviour.h"
@@ -20,12 +22,16 @@ public:
     engine::Camera* m_Camera = nullptr;  // the own object's, when not wired
 
     void Awake() override;
+    void OnScreenResize() override;
 
     // The orthographic size for a camera of `aspect` (width / height).
     static float OrthographicSizeFor(float aspect);
 
 protected:
     void ReleaseMembers() override;
+
+private:
+    void Fit();
 };
 
 }  // namespace Quarn

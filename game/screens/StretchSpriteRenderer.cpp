@@ -7,6 +7,12 @@
 
 namespace Quarn {
 
+namespace {
+
+engine::Vec2 ViewOf(const engine::Camera& camera) { return {camera.viewWidth(), camera.orthographicSize * 2}; }
+
+}  // namespace
+
 float StretchSpriteRenderer::CoverScale(const engine::SpriteRenderer& renderer, const engine::Camera& camera) {
     const auto& sprite = renderer.sprite();
     if (!sprite || sprite->rect().width <= 0 || sprite->rect().height <= 0) return 0;
@@ -18,8 +24,17 @@ float StretchSpriteRenderer::CoverScale(const engine::SpriteRenderer& renderer, 
 
 void StretchSpriteRenderer::Start() {
     if (!m_Camera) m_Camera = scene().mainCamera();
+    Fit();
+}
+
+void StretchSpriteRenderer::LateUpdate() {
+    if (m_Camera && ViewOf(*m_Camera) != m_FittedView) Fit();
+}
+
+void StretchSpriteRenderer::Fit() {
     auto* renderer = sceneObject().GetComponent<engine::SpriteRenderer>();
     if (!m_Camera || !renderer) return;
+    m_FittedView = ViewOf(*m_Camera);
     const float scale = CoverScale(*renderer, *m_Camera);
     if (scale > 0) node().SetLocalScale(scale);
 }

@@ -7,8 +7,8 @@
 #include <random>
 #include <utility>
 
-#include "engine/io/BoundedJson.h"
 #include "engine/net/HttpClient.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/services/ServiceFiles.h"
 
@@ -25,9 +25,9 @@ constexpr auto kExpiryMargin = std::chrono::hours(1);
 constexpr auto kLongestToken = std::chrono::hours(24 * 30);
 
 std::optional<json> JsonBody(const engine::HttpResponse& response) {
-    engine::BoundedJson::Result parsed = engine::BoundedJson::Parse(response.body, 8);
-    if (!parsed.document || !parsed.document->is_object()) return std::nullopt;
-    return std::move(parsed.document);
+    json document = JsonDocument::Parse(response.body);
+    if (!document.is_object()) return std::nullopt;
+    return document;
 }
 
 std::string TextOf(const json& object, const char* key) {

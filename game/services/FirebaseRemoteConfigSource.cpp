@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "engine/io/BoundedJson.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/services/RemoteHttpAnswer.h"
 #include "game/services/RemoteValuesDocument.h"
 
@@ -67,10 +67,8 @@ void FirebaseRemoteConfigSource::FetchWith(const FirebaseInstallation::Credentia
 RemoteFetchAnswer FirebaseRemoteConfigSource::Read(const engine::HttpResponse& response, const std::string& url) {
     if (response.answered() && (response.status == 401 || response.status == 403)) installation_.ForgetAuthToken();
     if (auto answer = NonSuccessAnswer(response, url, clock_())) return std::move(*answer);
-    engine::BoundedJson::Result parsed = engine::BoundedJson::Parse(response.body, RemoteValuesDocument::kMaxDepth);
-    if (!parsed.document || !parsed.document->is_object())
-        return RemoteFetchAnswer::Failure("the fetch answer is not a JSON object");
-    const json& body = *parsed.document;
+    const json body = JsonDocument::Parse(response.body);
+    if (!body.is_object()) return RemoteFetchAnswer::Failure("the fetch answer is not a JSON object");
     auto stateField = body.find("state");
     const std::string state =
         stateField != body.end() && stateField->is_string() ? stateField->get<std::string>() : std::string();

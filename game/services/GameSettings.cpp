@@ -1,13 +1,15 @@
 #include "game/services/GameSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <initializer_list>
 #include <utility>
 
-#include "engine/io/BoundedJson.h"
 #include "engine/io/SmallFile.h"
 #include "engine/net/Url.h"
 #include "engine/resources/TextResources.h"
+#include "game/foundation/JsonDocument.h"
 
 namespace Quarn {
 
@@ -172,13 +174,13 @@ SettingsResult ParseSettings(std::string_view text, const std::string& fileName)
         result.error = fileName + ": larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
         return result;
     }
-    engine::BoundedJson::Result parsed = engine::BoundedJson::Parse(text, kMaxDepth);
-    if (!parsed.document) {
-        result.error = fileName + ": not a settings document: " + parsed.error;
+    std::string error;
+    const json document = JsonDocument::Parse(text, &error, kMaxSettingsBytes, kMaxDepth);
+    if (document.is_discarded()) {
+        result.error = fileName + ": not a settings document: " + error;
         return result;
     }
-    std::string error;
-    Section root(&*parsed.document, "", error);
+    Section root(&document, "", error);
     root.OnlyKeys({"remote_config", "analytics_upload", "attribution", "store", "ads"});
     GameSettings& s = result.settings;
     ReadRemoteConfig(root.Child("remote_config"), s.remoteConfig);

@@ -36,7 +36,6 @@ std::string GetOrCreate() {
     if (IsWellFormed(id)) return id;
     id = Make();
     PrefsUtils::SetString(kPrefsKey, id);
-    PrefsUtils::Save();
     return id;
 }
 

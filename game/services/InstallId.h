@@ -11,7 +11,8 @@ namespace Quarn::InstallId {
 
 inline constexpr const char* kPrefsKey = "quarn_install_id";
 
-// The stored identifier, made and stored (and flushed) first when there is none.
+// The stored identifier, made and stored first when there is none (the store's next flush
+// keeps it; the app flushes at once).
 std::string GetOrCreate();
 // A fresh random identifier, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
 std::string Make();

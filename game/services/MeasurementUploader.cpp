@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/io/BackgroundWorker.h"
-#include "engine/io/BoundedJson.h"
 #include "engine/io/SmallFile.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/RetryAfter.h"
 #include "engine/net/Url.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 
 namespace Quarn {
@@ -57,9 +57,8 @@ std::string EventLine(const MeasurementUploader::Event& event) {
 
 // One line of the queue file back into an event; none for a line that is not one.
 std::shared_ptr<const MeasurementUploader::Event> EventFromLine(std::string_view line) {
-    engine::BoundedJson::Result parsed = engine::BoundedJson::Parse(line, 3);
-    if (!parsed.document || !parsed.document->is_object()) return nullptr;
-    const nlohmann::json& d = *parsed.document;
+    const nlohmann::json d = JsonDocument::Parse(line);
+    if (!d.is_object()) return nullptr;
     auto name = d.find("name");
     auto params = d.find("params");
     auto stamp = d.find("timestamp_micros");

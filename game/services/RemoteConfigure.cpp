@@ -6,9 +6,12 @@
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/resources/TextResources.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 
@@ -61,11 +64,16 @@ std::vector<int32_t> IntegerPieces(std::string_view text) {
 }
 
 // A field read the lenient way the documents are written: numbers may come as text and text
-// as numbers; an absent or unreadable value is 0 or the empty text.
+// as numbers; an absent or unreadable value is 0 or the empty text. A number outside int32 is
+// unreadable too, as the same number written as text is.
 int32_t IntField(const json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end()) return 0;
-    if (it->is_number()) return it->get<int32_t>();
+    if (it->is_number()) {
+        if (auto v = JsonDocument::ToInt32(*it)) return *v;
+        Logger::e(std::string("Remote document: \"") + key + "\" holds " + it->dump() + ", out of the integer range; read as 0");
+        return 0;
+    }
     int32_t v = 0;
     if (it->is_string() && TryParseInt(it->get_ref<const std::string&>(), v)) return v;
     return 0;
@@ -82,6 +90,48 @@ std::vector<int32_t> FetchIdList(const char* key, const char* defaultText) {
     std::string text = PrefsUtils::GetString(key, defaultText);
     if (text.empty()) return {};
     return IntegerPieces(text);
+}
+
+// A stored or shipped document within the bounds of JsonDocument; throws with the reason when
+// the text is not one, so that it falls back like any broken document.
+json ParseDocument(const std::string& text) {
+    std::string error;
+    json document = JsonDocument::Parse(text, &error);
+    if (document.is_discarded()) throw std::invalid_argument(error);
+    return document;
+}
+
+// Every rule side holds its own copy of its groups' ids, so a small document naming a big group
+// many times could ask for more memory than there is.
+constexpr size_t kMaxRoadMapIds = size_t(1) << 20;
+
+// The first group of each id, for the lookups of every side of every rule.
+using GroupIndex = std::unordered_map<int32_t, const BlockGroup*>;
+
+GroupIndex IndexGroups(const std::vector<BlockGroup>& groups) {
+    GroupIndex index;
+    index.reserve(groups.size());
+    for (const BlockGroup& g : groups) index.emplace(g.id, &g);
+    return index;
+}
+
+// The shape ids of the groups a side's text names, in text order. Several groups merge into a
+// set, keeping the first occurrence of each id; one group keeps its own repeats as weights.
+std::vector<int32_t> SideIds(std::string_view text, const GroupIndex& groups) {
+    const auto pieces = Split(text, ',');
+    const bool merge = pieces.size() > 1;
+    std::unordered_set<int32_t> mergedGroups, mergedIds;
+    std::vector<int32_t> ids;
+    for (auto piece : pieces) {
+        int32_t groupId;
+        if (!TryParseInt(piece, groupId)) continue;
+        auto group = groups.find(groupId);
+        if (group == groups.end()) continue;
+        if (merge && !mergedGroups.insert(groupId).second) continue;  // adds nothing to the set
+        for (int32_t id : group->second->childrenIdArray)
+            if (!merge || mergedIds.insert(id).second) ids.push_back(id);
+    }
+    return ids;
 }
 
 }  // namespace
@@ -124,7 +174,7 @@ std::string RemoteConfigure::LoadShipped(const char* resourceName) const {
 namespace {
 // Groups from their JSON array; throws on a text that is not one.
 std::vector<BlockGroup> DecodeGroups(const std::string& text) {
-    json doc = json::parse(text);
+    json doc = ParseDocument(text);
     if (!doc.is_array()) throw std::invalid_argument("the block groups are not a JSON array");
     std::vector<BlockGroup> groups;
     for (const json& element : doc) {
@@ -182,59 +232,56 @@ const BlockGroup* RemoteConfigure::GetBlockGroupById(int32_t id) const {
     return nullptr;
 }
 
+namespace {
+// One rule of a road map; throws on a "BlockNumber" part that is not an integer and when the
+// sides would take more than `idsLeft` ids.
+SpawnByTurnRule DecodeRule(const json& r, const GroupIndex& groups, size_t& idsLeft) {
+    SpawnByTurnRule rule;
+    rule.startTurn = IntField(r, "Start");
+    rule.endTurn = IntField(r, "End");
+    rule.repeatOnTurn = IntField(r, "Repeat");
+    rule.spawnCountForFit = IntField(r, "Interval_spwan_turn");
+    struct Side {
+        const char* key;
+        std::string* text;
+        std::vector<int32_t>* ids;
+    };
+    for (Side side : {Side{"Left", &rule.leftGroupIds, &rule.leftBlockIds},
+                      Side{"Mid", &rule.midGroupIds, &rule.midBlockIds},
+                      Side{"Right", &rule.rightGroupIds, &rule.rightBlockIds}}) {
+        *side.text = TextField(r, side.key);
+        *side.ids = SideIds(*side.text, groups);
+        if (side.ids->size() > idsLeft)
+            throw std::length_error("the road maps list more than " + std::to_string(kMaxRoadMapIds) + " shape ids");
+        idsLeft -= side.ids->size();
+    }
+    if (r.contains("BlockNumber")) {
+        const std::string limits = TextField(r, "BlockNumber");  // the pieces view it
+        for (auto piece : Split(limits, ',')) {
+            auto parts = Split(piece, '-');
+            if (parts.size() != 2) continue;
+            rule.spawnCountLimitByIdArray.push_back({ParseIntOrThrow(parts[0]), ParseIntOrThrow(parts[1])});
+        }
+    }
+    return rule;
+}
+}  // namespace
+
 bool RemoteConfigure::DecodeRules(const std::string& spawnRulesString) {
     _rulesByDifficulty.clear();
     try {
-        json doc = json::parse(spawnRulesString);
+        json doc = ParseDocument(spawnRulesString);
         spawnRuleId = IntField(doc, "id");
+        const GroupIndex groups = IndexGroups(m_BlockGroups);
+        size_t idsLeft = kMaxRoadMapIds;
         auto maps = doc.find("roadmaps");
         if (maps != doc.end() && maps->is_array()) {
             for (const json& mapNode : *maps) {
                 auto map = std::make_shared<RulesByDifficulty>();
                 map->difficulty = IntField(mapNode, "difficulty");
                 auto ruleNodes = mapNode.find("road_map");
-                if (ruleNodes != mapNode.end() && ruleNodes->is_array()) {
-                    for (const json& r : *ruleNodes) {
-                        SpawnByTurnRule rule;
-                        rule.startTurn = IntField(r, "Start");
-                        rule.endTurn = IntField(r, "End");
-                        rule.repeatOnTurn = IntField(r, "Repeat");
-                        rule.spawnCountForFit = IntField(r, "Interval_spwan_turn");
-                        struct Side {
-                            const char* key;
-                            std::string* text;
-                            std::vector<int32_t>* ids;
-                        };
-                        for (Side side : {Side{"Left", &rule.leftGroupIds, &rule.leftBlockIds},
-                                          Side{"Mid", &rule.midGroupIds, &rule.midBlockIds},
-                                          Side{"Right", &rule.rightGroupIds, &rule.rightBlockIds}}) {
-                            *side.text = TextField(r, side.key);
-                            auto pieces = Split(*side.text, ',');
-                            for (auto piece : pieces) {
-                                int32_t groupId;
-                                if (!TryParseInt(piece, groupId)) continue;
-                                if (const BlockGroup* g = GetBlockGroupById(groupId))
-                                    side.ids->insert(side.ids->end(), g->childrenIdArray.begin(), g->childrenIdArray.end());
-                            }
-                            // Several groups merge into a set; one group keeps its own weights.
-                            if (pieces.size() > 1) {
-                                std::vector<int32_t> unique;
-                                for (int32_t id : *side.ids)
-                                    if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
-                                *side.ids = std::move(unique);
-                            }
-                        }
-                        if (r.contains("BlockNumber")) {
-                            const std::string limits = TextField(r, "BlockNumber");  // the pieces view it
-                            for (auto piece : Split(limits, ',')) {
-                                auto parts = Split(piece, '-');
-                                if (parts.size() != 2) continue;
-                                rule.spawnCountLimitByIdArray.push_back({ParseIntOrThrow(parts[0]), ParseIntOrThrow(parts[1])});
-                            }
-                        }
-                        map->rules.push_back(std::move(rule));
-                    }
-                }
+                if (ruleNodes != mapNode.end() && ruleNodes->is_array())
+                    for (const json& r : *ruleNodes) map->rules.push_back(DecodeRule(r, groups, idsLeft));
                 _rulesByDifficulty.push_back(std::move(map));
             }
         }

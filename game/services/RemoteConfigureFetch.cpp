@@ -1,14 +1,16 @@
 // RemoteConfigure's fetching side: one fetch per launch from the remote configuration service,
 // the log of how it went, and the copy of the remote values into the preference store.
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/UtcTime.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/services/RemoteConfigure.h"
@@ -52,19 +54,10 @@ constexpr RemoteRow kRemoteRows[] = {
     {"break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, Stored::Integer},
 };
 
-// The number truncated toward zero, when that is a 32-bit integer.
-std::optional<int32_t> TruncatedInt32(double number) {
-    if (!std::isfinite(number)) return std::nullopt;
-    const double whole = std::trunc(number);
-    if (whole < double(std::numeric_limits<int32_t>::min()) || whole > double(std::numeric_limits<int32_t>::max()))
-        return std::nullopt;
-    return int32_t(whole);
-}
-
 void StoreRow(const RemoteRow& row, const RemoteConfigValue& value) {
     switch (row.stored) {
         case Stored::Integer:
-            if (std::optional<int32_t> number = TruncatedInt32(value.DoubleValue())) {
+            if (std::optional<int32_t> number = JsonDocument::ToInt32(nlohmann::json(value.DoubleValue()))) {
                 PrefsUtils::SetInt(row.prefsKey, *number);
             } else {
                 // Out of range is a broken document, not a setting: what is stored stays.

@@ -1,6 +1,6 @@
 #include "game/services/RemoteValuesDocument.h"
 
-#include "engine/io/BoundedJson.h"
+#include "game/foundation/JsonDocument.h"
 
 namespace Quarn::RemoteValuesDocument {
 
@@ -32,13 +32,14 @@ Result FromObject(const json& object) {
 }
 
 Result Parse(std::string_view text) {
-    engine::BoundedJson::Result parsed = engine::BoundedJson::Parse(text, kMaxDepth);
-    if (!parsed.document) {
+    std::string error;
+    const json document = JsonDocument::Parse(text, &error, JsonDocument::kMaxBytes, kMaxDepth);
+    if (document.is_discarded()) {
         Result result;
-        result.error = "the document is not JSON: " + parsed.error;
+        result.error = "the document is not JSON: " + error;
         return result;
     }
-    return FromObject(*parsed.document);
+    return FromObject(document);
 }
 
 }  // namespace Quarn::RemoteValuesDocument

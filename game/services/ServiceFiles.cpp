@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/io/BackgroundWorker.h"
-#include "engine/io/BoundedJson.h"
 #include "engine/io/SmallFile.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 
 namespace Quarn::ServiceFiles {
@@ -16,9 +16,13 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& path, size_t max
         if (!read.missing) Logger::e(label + ": ignored: " + read.error);
         return std::nullopt;
     }
-    engine::BoundedJson::Result parsed = engine::BoundedJson::Parse(*read.text, maxDepth);
-    if (!parsed.document) Logger::e(label + ": ignored " + path.string() + ": " + parsed.error);
-    return std::move(parsed.document);
+    std::string error;
+    nlohmann::json document = JsonDocument::Parse(*read.text, &error, maxBytes, maxDepth);
+    if (document.is_discarded()) {
+        Logger::e(label + ": ignored " + path.string() + ": " + error);
+        return std::nullopt;
+    }
+    return document;
 }
 
 void Write(engine::BackgroundWorker* worker, const std::filesystem::path& path, std::string text, std::string label) {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
 #include "game/sound/SoundBook.h"
 
 namespace Quarn {
@@ -78,25 +79,54 @@ bool SoundManager::IsMusicOn() const { return PrefsUtils::GetBool(Consts::PREFS_
 void SoundManager::SwitchSound() { PrefsUtils::SetBool(Consts::PREFS_SOUND_SWITCH, !IsSoundOn()); }
 
 void SoundManager::SwitchMusic() {
-    bool on = !IsMusicOn();
-    PrefsUtils::SetBool(Consts::PREFS_MUSIC_SWITCH, on);
-    if (on)
-        PlayBackground();
-    else
-        PauseBackground();
+    PrefsUtils::SetBool(Consts::PREFS_MUSIC_SWITCH, !IsMusicOn());
+    RefreshBackground();
 }
 
 void SoundManager::PlayBackground() {
-    if (!m_BackgroundSource || !IsMusicOn() || m_BackgroundSource->isPlaying()) return;
+    m_BackgroundWanted = true;
+    RefreshBackground();
+}
+
+void SoundManager::PauseBackground() {
+    m_BackgroundWanted = false;
+    RefreshBackground();
+}
+
+bool SoundManager::IsBackgroundPlaying() const { return m_BackgroundSource && m_BackgroundSource->isPlaying(); }
+
+void SoundManager::OnApplicationPause(bool paused) {
+    m_AppPaused = paused;
+    RefreshBackground();
+}
+
+// Ads come and go without telling the sound: the screen type is looked at once a frame.
+void SoundManager::Update() {
+    const bool adOnScreen = AdOnScreen();
+    if (adOnScreen == m_AdOnScreen) return;
+    m_AdOnScreen = adOnScreen;
+    RefreshBackground();
+}
+
+bool SoundManager::AdOnScreen() {
+    if (!GameManager::s_InstanceExists()) return false;
+    const ScreenType type = GameManager::Instance()->screenType();
+    return type == ScreenType::SHOWING_ADS || type == ScreenType::CLICKED_ADS;
+}
+
+void SoundManager::RefreshBackground() {
+    if (!m_BackgroundSource) return;
+    const bool heard = m_BackgroundWanted && IsMusicOn() && !m_AppPaused && !m_AdOnScreen;
+    if (!heard) {
+        m_BackgroundSource->Stop();
+        return;
+    }
+    if (m_BackgroundSource->isPlaying()) return;
     FillIfMissing(m_BackgroundClip, SoundBook::Shared().Background());  // the long clip: made when first needed
     m_BackgroundSource->SetClip(m_BackgroundClip);
     m_BackgroundSource->SetLoop(true);
     m_BackgroundSource->SetVolume(kBackgroundVolume);
     m_BackgroundSource->Play();
-}
-
-void SoundManager::PauseBackground() {
-    if (m_BackgroundSource) m_BackgroundSource->Stop();
 }
 
 // --- effects ---

@@ -8,11 +8,13 @@
 // created on demand by Instance() works too. It owns nothing: the sources belong to its object,
 // the clips are shared.
 //
-// Background music: a gentle synthesised loop on m_BackgroundSource. PlayBackground() starts it
-// when the music switch is on (and it is not already playing), PauseBackground() stops it, and
-// SwitchMusic() stops it when turning music off and starts it when turning music on. A missing
-// m_BackgroundClip is taken from the SoundBook at the first PlayBackground, not at Awake: it is
-// the one long clip to synthesise.
+// Background music: a gentle synthesised loop on m_BackgroundSource, quietly under the effects.
+// The match asks for it (PlayBackground at its start and at every replay) and PauseBackground
+// withdraws the request. It is heard while it is asked for, the music switch is on, the app is
+// not paused and no ad is on screen (the game manager's screen type says an ad is showing or
+// was clicked); otherwise the loop is stopped, and it starts again from the top once nothing
+// holds it back. SwitchMusic() acts at once either way. A missing m_BackgroundClip is taken
+// from the SoundBook at the first play, not at Awake: it is the one long clip to synthesise.
 #pragma once
 
 #include <vector>
@@ -72,6 +74,12 @@ public:
     void SwitchMusic();
     void PlayBackground();
     void PauseBackground();
+    // Whether the loop is heard right now.
+    bool IsBackgroundPlaying() const;
+
+    // The music holds for a paused app and for ads on screen.
+    void OnApplicationPause(bool paused) override;
+    void Update() override;
 
     // --- effects on the main source ---
     void PlayClick();
@@ -104,8 +112,15 @@ protected:
 private:
     void MakeMissingSources();
     void FillMissingClips();
+    // Starts or stops the loop to match the request, the switch and the holds.
+    void RefreshBackground();
+    static bool AdOnScreen();
     // One-shot on `source` when the sound switch is on.
     void PlayOn(engine::AudioSource* source, const engine::ClipPtr& clip, float volumeScale = 1);
+
+    bool m_BackgroundWanted = false;
+    bool m_AppPaused = false;
+    bool m_AdOnScreen = false;
 };
 
 }  // namespace Quarn

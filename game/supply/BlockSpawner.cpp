@@ -9,6 +9,7 @@
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/BlockBomb.h"
+#include "game/boosters/BombExplosion.h"
 #include "game/board/BlockConfigures.h"
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
@@ -57,8 +58,7 @@ const engine::Prefab& BlockSpawner::RotateMarkerTemplate() {
 }
 
 const engine::Prefab& BlockSpawner::BombTemplate() {
-    // No explosion effect exists yet; the bomb then only gives itself back when it goes off.
-    static const engine::Prefab bomb = BlockBomb::MakePrefab(nullptr);
+    static const engine::Prefab bomb = BlockBomb::MakePrefab(&BombExplosion::Template());
     return bomb;
 }
 
@@ -368,7 +368,7 @@ void BlockSpawner::SpawnAndShow3SingleBlocksWithStar() {
         PlaceInSlot(slot, block);
         if (record) ++record->spawnedCountOnARow;
     }
-    ++m_SpawnedCount;
+    SetSpawnedCount(m_SpawnedCount + 1);
     ShowBlocks();
 }
 
@@ -444,7 +444,7 @@ bool BlockSpawner::CheckIfUserRotatedBlock(int index, BlockAngle currentAngle) c
 // ---------------------------------------------------------------- match
 
 void BlockSpawner::Reset(PreloadGameType preloadGameType) {
-    m_SpawnedCount = 0;
+    SetSpawnedCount(0);
     m_PreloadGameType = preloadGameType;
     m_SpawnedPreloadCount = 0;
     m_WarnedNoRule = false;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -121,6 +122,8 @@ public:
 
     // --- saving and loading ---
     void SaveBlocks();
+    // The text SaveBlocks stores for the tray as it is now (the empty text for an empty tray).
+    std::string GetSavedBlocksData() const;
     void LoadSavedBlocks();
     void LoadBlocksByJsonNode(const nlohmann::json& dataNode);
     void LoadBlocksByJsonNode(const nlohmann::ordered_json& dataNode);

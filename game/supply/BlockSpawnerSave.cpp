@@ -10,6 +10,7 @@
 #include "game/board/Block.h"
 #include "game/board/BlockConfigures.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/supply/BlockSpawner.h"
@@ -25,13 +26,11 @@ using T = GridElementType;
 template <class Json>
 int AsInt(const Json& value, int fallback) {
     if (!value.is_number()) return fallback;
-    if (value.is_number_float()) {
-        // Out-of-range floats do not convert: clamp first.
-        const double v = value.template get<double>();
-        if (std::isnan(v)) return fallback;
-        return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-    }
-    return value.template get<int>();
+    if (auto v = JsonDocument::ToInt32(value)) return *v;
+    // Out-of-range numbers do not convert: the nearest end of the range.
+    const double v = value.template get<double>();
+    if (std::isnan(v)) return fallback;
+    return v < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // The integer under `key`; `fallback` when the key is absent or holds no number.
@@ -47,6 +46,16 @@ const Json* ArrayAt(const Json& node, const char* key) {
     if (!node.is_object()) return nullptr;
     auto it = node.find(key);
     return it != node.end() && it->is_array() ? &*it : nullptr;
+}
+
+// Saved turn and shape counters are held to 0 ... this, so that counting on never overflows; the
+// road maps send the turn back long before.
+constexpr int kMaxSavedCount = 1'000'000;
+
+int SavedCount(int value, const char* what) {
+    const int held = std::clamp(value, 0, kMaxSavedCount);
+    if (held != value) Logger::e({"Block Spawner: saved", what, value, "is out of range; reading", held});
+    return held;
 }
 
 nlohmann::ordered_json EmptySlotRecord() { return {{"numberId", -1}, {"type", -1}, {"blockAngle", 0}}; }
@@ -126,7 +135,9 @@ BlockSpawnData* BlockSpawner::TakePresetEntry(GridElementType& type, BlockAngle&
 
 // ---------------------------------------------------------------- saving
 
-void BlockSpawner::SaveBlocks() {
+void BlockSpawner::SaveBlocks() { PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, GetSavedBlocksData()); }
+
+std::string BlockSpawner::GetSavedBlocksData() const {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
     auto blocks = nlohmann::ordered_json::array();
     bool anyPiece = false;
@@ -144,7 +155,7 @@ void BlockSpawner::SaveBlocks() {
     }
     root["allBlockSpawnedCount"] = std::move(counts);
     root["lastSpawnedAngles"] = std::move(angles);
-    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, anyPiece ? root.dump() : std::string());
+    return anyPiece ? root.dump() : std::string();
 }
 
 void BlockSpawner::HandleLose() {
@@ -160,17 +171,18 @@ void BlockSpawner::LoadSavedBlocks() {
         SpawnAllBlocks();
         return;
     }
-    nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+    std::string error = "not an object";
+    nlohmann::ordered_json root = JsonDocument::ParseOrdered(text, &error);
     if (root.is_discarded() || !root.is_object()) {
         // Unreadable text counts as no saved tray, but is kept aside rather than lost.
         Logger::e({"Block Spawner: saved tray is not a JSON object; dealing a fresh tray. Kept under",
-                   PREFS_BLOCK_SAVED_DATA_CORRUPT});
+                   PREFS_BLOCK_SAVED_DATA_CORRUPT, error});
         PrefsUtils::SetString(PREFS_BLOCK_SAVED_DATA_CORRUPT, text);
         PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
         SpawnAllBlocks();
         return;
     }
-    m_SpawnedCount = IntOr(root, "spawnedCount", 0);
+    SetSpawnedCount(SavedCount(IntOr(root, "spawnedCount", 0), "turn"));
     LoadBlocksByJsonNode(root);
     UpdateCurrentSpawnRule();
     LoadSavedCounters(root);  // the saved values win over the rule update's clearing
@@ -184,7 +196,8 @@ template <class Json>
 void BlockSpawner::LoadSavedCounters(const Json& root) {
     const size_t n = m_BlockSpawnDataList.size();
     if (const Json* counts = ArrayAt(root, "allBlockSpawnedCount"); counts && counts->size() == n)
-        for (size_t i = 0; i < n; ++i) m_BlockSpawnDataList[i].spawnedCountOnARow = AsInt((*counts)[i], 0);
+        for (size_t i = 0; i < n; ++i)
+            m_BlockSpawnDataList[i].spawnedCountOnARow = SavedCount(AsInt((*counts)[i], 0), "shape count");
     if (const Json* angles = ArrayAt(root, "lastSpawnedAngles"); angles && angles->size() == n)
         for (size_t i = 0; i < n; ++i) m_BlockSpawnDataList[i].lastSpawnAngle = ToBlockAngle(AsInt((*angles)[i], 0));
 }

@@ -4,10 +4,21 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 
 namespace Quarn {
+
+namespace {
+// A target's coordinate: an integer that fits, nothing else.
+std::optional<int32_t> TargetCoordinate(const nlohmann::json& target, const char* key) {
+    if (!target.is_object()) return std::nullopt;
+    auto it = target.find(key);
+    if (it == target.end() || !it->is_number_integer()) return std::nullopt;
+    return JsonDocument::ToInt32(*it);
+}
+}  // namespace
 
 void TutorialController::Configure() {
     m_OverlayShown = false;
@@ -21,9 +32,10 @@ void TutorialController::Configure() {
 std::optional<TutorialData> TutorialController::LoadStep(const char* name) {
     std::optional<std::string> text = scene().resources().Load(name);
     if (!text) return std::nullopt;
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+    std::string error = "not an object";
+    nlohmann::json root = JsonDocument::Parse(*text, &error);
     if (!root.is_object()) {
-        Logger::e({"Tutorial step is not a JSON object: ", name});
+        Logger::e({"Tutorial step is not a JSON object: ", name, error});
         return std::nullopt;
     }
     TutorialData step;
@@ -35,12 +47,12 @@ std::optional<TutorialData> TutorialController::LoadStep(const char* name) {
         return std::nullopt;
     }
     for (const nlohmann::json& t : targets) {
-        if (!t.is_object() || !t.value("coordX", nlohmann::json()).is_number_integer() ||
-            !t.value("coordY", nlohmann::json()).is_number_integer()) {
+        const auto x = TargetCoordinate(t, "coordX"), y = TargetCoordinate(t, "coordY");
+        if (!x || !y) {
             Logger::e({"Tutorial step has a bad target: ", name});
             return std::nullopt;
         }
-        step.targetPositions.push_back({t["coordX"].get<int>(), t["coordY"].get<int>()});
+        step.targetPositions.push_back({*x, *y});
     }
     if (step.targetPositions.empty()) {
         // Nothing could ever be dropped on the step: the player would be stuck on it.

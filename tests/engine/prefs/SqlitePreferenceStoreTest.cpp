@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "engine/prefs/DiskFaults.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -229,6 +231,34 @@ TEST_F(SqlitePreferenceStoreTest, AFlushThatFailsKeepsTheChangesForTheNextOne) {
     EXPECT_EQ(reopened->GetInt("new", 0), 2);
 }
 
+TEST_F(SqlitePreferenceStoreTest, AFlushOnAFullDiskLogsWhatWentWrong) {
+    // One value that fails at the commit, one so large that SQLite spills it to the file during
+    // the write; either way the message must carry SQLite's reason.
+    for (const size_t bytes : {size_t(1) << 20, size_t(8) << 20}) {
+        SCOPED_TRACE(bytes);
+        fs::remove(file_);
+        fs::remove(file_.string() + "-wal");
+        fs::remove(file_.string() + "-shm");
+        auto store = Open();
+        store->SetInt("kept", 1);
+        ASSERT_TRUE(store->Flush());
+        errors_.clear();
+        store->SetString("big", std::string(bytes, 'b'));
+        {
+            testing_support::ScopedFileSizeLimit full(256 << 10);
+            EXPECT_FALSE(store->Flush());
+        }
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(errors_[0].find("not an error"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("disk"), std::string::npos) << errors_[0];
+        EXPECT_TRUE(store->Flush()) << "room again: the kept changes are written";
+        store.reset();
+        auto reopened = Open();
+        EXPECT_EQ(reopened->GetInt("kept", 0), 1);
+        EXPECT_EQ(reopened->GetString("big", "").size(), bytes);
+    }
+}
+
 TEST_F(SqlitePreferenceStoreTest, AFlushIsAllOrNothing) {
     auto store = Open();
     RawDb other(file_);
@@ -268,6 +298,139 @@ TEST_F(SqlitePreferenceStoreTest, WithoutAUsableLocationItRunsInMemoryAndEachFlu
     EXPECT_EQ(errors_.size(), before + 1);
     EXPECT_EQ(ReadBytes(dir_ / "not-a-dir"), "plain file");
 }
+
+TEST_F(SqlitePreferenceStoreTest, AFileItMayNotOpenIsLeftWhereItIs) {
+    {
+        auto store = Open();
+        store->SetInt("prefs_high_score", 250);
+        ASSERT_TRUE(store->Flush());
+    }
+    fs::permissions(file_, fs::perms::none);
+    {
+        testing_support::ScopedPermissionsApply permissions;
+        if (bool(std::ifstream(file_))) GTEST_SKIP() << "this system reads through file permissions";
+        auto store = Open();
+        EXPECT_TRUE(store->movedAsideTo().empty());
+        store->SetInt("prefs_high_score", 1);
+        EXPECT_FALSE(store->Flush());
+    }
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FilesIn(dir_), std::vector<fs::path>{"prefs.db"});
+    EXPECT_EQ(Open()->GetInt("prefs_high_score", 0), 250);
+}
+
+// What keeps a readable save from being written.
+enum class WriteFault { UnwritableFolder, UnwritableFolderAndFile, FullDisk };
+
+struct WriteFaultCase {
+    const char* name;
+    WriteFault fault;
+    // Whether a flush still only in the write-ahead log can be read in place: not when the
+    // file itself is read-only too and no index of the log can be made beside it.
+    bool readsTheLog;
+    friend void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SqliteUnwritableSaveTest : public SqlitePreferenceStoreTest,
+                                 public ::testing::WithParamInterface<WriteFaultCase> {
+protected:
+    // Puts the fault in place for the scope of the returned guards; false when this system
+    // cannot make it (the test then skips).
+    bool MakeFault() {
+        const WriteFault fault = GetParam().fault;
+        if (fault == WriteFault::FullDisk) {
+            fullDisk_.emplace(0);
+            return true;
+        }
+        if (fault == WriteFault::UnwritableFolderAndFile) fs::permissions(file_, fs::perms::owner_write, fs::perm_options::remove);
+        unwritable_.emplace(dir_);
+        return unwritable_->works();
+    }
+    void LiftFault() {
+        unwritable_.reset();
+        fullDisk_.reset();
+        fs::permissions(file_, fs::perms::owner_write, fs::perm_options::add);
+    }
+    void TearDown() override {
+        LiftFault();
+        SqlitePreferenceStoreTest::TearDown();
+    }
+
+    std::optional<testing_support::ScopedUnwritableDir> unwritable_;
+    std::optional<testing_support::ScopedFileSizeLimit> fullDisk_;
+};
+
+TEST_P(SqliteUnwritableSaveTest, IsPlayedFromMemoryAndSaidOnce) {
+    {
+        auto store = Open();
+        store->SetInt("prefs_high_score", 250);
+        store->SetString("prefs_board_saved_data", "the saved match");
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string saved = ReadBytes(file_);
+    if (!MakeFault()) GTEST_SKIP() << "this system writes through a read-only folder";
+    errors_.clear();
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->isReadOnly());
+        EXPECT_TRUE(store->movedAsideTo().empty());
+        EXPECT_EQ(store->GetInt("prefs_high_score", 0), 250);
+        EXPECT_EQ(store->GetString("prefs_board_saved_data", ""), "the saved match");
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(file_.string()), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("kept in memory"), std::string::npos) << errors_[0];
+
+        store->SetInt("prefs_high_score", 300);
+        store->DeleteKey("prefs_board_saved_data");
+        EXPECT_FALSE(store->Flush()) << "nothing became durable";
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(errors_.size(), 1u) << "said once, not at every flush";
+        EXPECT_EQ(store->GetInt("prefs_high_score", 0), 300);
+        EXPECT_FALSE(store->HasKey("prefs_board_saved_data"));
+    }
+    LiftFault();
+    EXPECT_EQ(ReadBytes(file_), saved) << "the file was not touched";
+    auto store = Open();
+    EXPECT_FALSE(store->isReadOnly());
+    EXPECT_EQ(store->GetInt("prefs_high_score", 0), 250);
+    EXPECT_EQ(store->GetString("prefs_board_saved_data", ""), "the saved match");
+}
+
+TEST_P(SqliteUnwritableSaveTest, ASaveStillInTheWriteAheadLogIsNeverMovedAside) {
+    // The files a crash right after a flush leaves (see the crash test above).
+    const fs::path crashed = dir_ / "crashed";
+    fs::create_directory(crashed);
+    {
+        auto store = Open();
+        store->SetInt("prefs_high_score", 250);
+        ASSERT_TRUE(store->Flush());
+        for (const char* suffix : {"", "-wal"}) {
+            fs::copy_file(file_.string() + suffix, crashed.string() + "/prefs.db" + suffix);
+        }
+    }
+    fs::remove(file_);
+    dir_ = crashed;
+    file_ = crashed / "prefs.db";
+    if (!MakeFault()) GTEST_SKIP() << "this system writes through a read-only folder";
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->movedAsideTo().empty());
+        EXPECT_EQ(store->isReadOnly(), GetParam().readsTheLog);
+        EXPECT_EQ(store->GetInt("prefs_high_score", 0), GetParam().readsTheLog ? 250 : 0);
+        store->SetInt("prefs_high_score", 1);
+        EXPECT_FALSE(store->Flush());
+    }
+    LiftFault();
+    for (const fs::path& name : FilesIn(crashed)) EXPECT_EQ(name.string().find("corrupt"), std::string::npos) << name;
+    EXPECT_EQ(Open()->GetInt("prefs_high_score", 0), 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteUnwritableSaveTest,
+                         ::testing::Values(WriteFaultCase{"UnwritableFolder", WriteFault::UnwritableFolder, true},
+                                           WriteFaultCase{"UnwritableFolderAndFile",
+                                                          WriteFault::UnwritableFolderAndFile, false},
+                                           WriteFaultCase{"FullDisk", WriteFault::FullDisk, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SqlitePreferenceStoreTest, UnreadableValuesAreSkippedAndOverwritable) {
     {

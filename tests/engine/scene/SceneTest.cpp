@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/ObjectPool.h"
 
 using namespace engine;
@@ -24,6 +26,7 @@ struct Recorder : Behaviour {
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
     void OnApplicationFocus(bool f) override { Add(f ? "Focus" : "Unfocus"); }
+    void OnScreenResize() override { Add("Resize"); }
 };
 
 TEST(SceneLifecycle, HooksRunOnceAndInFrameOrder) {
@@ -111,6 +114,31 @@ TEST(SceneLifecycle, DestroyingAParentDestroysChildrenAndFocusReachesActiveBehav
     EXPECT_TRUE(w.scene.roots().empty());
 }
 
+TEST(SceneLifecycle, AScreenChangeIsAnnouncedOnceBeforeTheNextFrameRuns) {
+    std::vector<std::string> log;
+    TestWorld w;
+    w.scene.screen().Resize(400, 800);
+    w.Create("a")->AddComponent<Recorder>(&log, "a");
+    w.Step();  // the first frame's screen is the one the scene was built for
+    log.clear();
+
+    w.scene.screen().Resize(800, 600);
+    w.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Resize", "a.Update", "a.LateUpdate"}));
+    log.clear();
+    w.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate"})) << "announced once";
+
+    log.clear();
+    w.scene.screen().safeArea = {0, 40, 800, 520};  // a turned phone's new insets
+    w.Step();
+    EXPECT_EQ(log.front(), "a.Resize");
+    log.clear();
+    w.scene.screen().Resize(800, 600);  // the same size again
+    w.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
 TEST(SceneLoading, KeepsPersistentObjectsAndRebuilds) {
     TestWorld w;
     int builds = 0;
@@ -188,6 +216,45 @@ TEST(ObjectPoolTest, ReusesGivenBackInstancesWithTheTemplateScale) {
     w.scene.Destroy(b);
     EXPECT_EQ(w.scene.pool().builtCount(fx), 0);  // a destroyed instance leaves the books
     EXPECT_NE(w.scene.pool().Spawn(fx, {0, 0}), nullptr);
+}
+
+// Destroys its own object in the middle of a routine step, then goes on touching itself.
+struct StepDestroyer : Behaviour {
+    std::vector<std::string>* log;
+    explicit StepDestroyer(std::vector<std::string>* l) : log(l) {}
+    Routine DestroyMidStep() {
+        co_await NextFrame();
+        DestroyAndGoOn();
+    }
+    Routine DestroyAtOnce() {
+        DestroyAndGoOn();
+        co_await NextFrame();
+    }
+    void DestroyAndGoOn() {
+        scene().Destroy(&sceneObject());
+        log->push_back(destroyed() ? "destroyed mid-step" : "step finished");
+        StartRoutine(Resumes());  // refused once the owner is gone; stopped with it otherwise
+    }
+    Routine Resumes() {
+        co_await NextFrame();
+        log->push_back("resumed");
+    }
+    void OnDestroy() override { log->push_back("OnDestroy"); }
+};
+
+TEST(SceneRoutines, ARoutineThatDestroysItsOwnerFinishesItsStepAndNothingOfItResumes) {
+    for (bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "first step, outside a frame" : "a later step, in the routine phase");
+        std::vector<std::string> log;
+        TestWorld w;
+        auto* b = w.Create("b")->AddComponent<StepDestroyer>(&log);
+        const uint64_t id = b->sceneObject().id();
+        b->StartRoutine(atOnce ? b->DestroyAtOnce() : b->DestroyMidStep());
+        w.Step(3);
+        EXPECT_EQ(log, (std::vector<std::string>{"step finished", "OnDestroy"}));
+        EXPECT_FALSE(w.scene.IsAlive(id));
+        EXPECT_EQ(w.scene.routines().runningCount(), 0u);
+    }
 }
 
 }  // namespace

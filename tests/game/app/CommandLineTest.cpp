@@ -42,11 +42,29 @@ TEST(CommandLineTest, RejectsBadInputWithAMessageNamingIt) {
         {{"--pref", "k:float=x"}, "not a number"},
         {{"--pref", "k:bool=1"}, "unknown type 'bool'"},
         {{"--pref", "=5"}, "empty key"},
+        {{"--pref", "k:float=inf"}, "not a finite number"},
+        {{"--pref", "k:float=nan"}, "not a finite number"},
+        {{"--pref", "k:float=1e39"}, "not a number"},
+        {{"--data-dir", ""}, "empty value for --data-dir"},
+        {{"--headless", "--script", ""}, "empty value for --script"},
+        {{"--headless", "--screenshot", ""}, "empty value for --screenshot"},
+        {{"--headless", "--dump-state", ""}, "empty value for --dump-state"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.fragment;
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, AHugeBadWordIsQuotedOnlyInPart) {
+    const std::string word(128 << 10, '7');
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--" + word}, {"--headless", "--frames", word}, {"--seed", word}, {"--pref", "k:int=" + word}}) {
+        auto r = ParseCommandLine(args);
+        EXPECT_FALSE(r.ok());
+        EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 200);
+        EXPECT_NE(r.error.find("7777777..."), std::string::npos) << r.error.substr(0, 200);
     }
 }
 

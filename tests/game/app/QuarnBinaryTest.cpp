@@ -6,16 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestFiles.h"
+#include "engine/prefs/DiskFaults.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +27,15 @@ namespace {
 
 using TempDir = testing_support::ScratchDir;
 
-// Starts quarn with the arguments; stderr goes to `errFile`.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& prefix = {}) {
+// Starts quarn with the arguments; stderr goes to `errFile`. `inChild` runs in the child just
+// before it becomes quarn.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& prefix = {},
+            const std::function<void()>& inChild = {}) {
     pid_t pid = fork();
     if (pid == 0) {
         FILE* err = std::fopen(errFile.c_str(), "w");
         if (err) dup2(fileno(err), 2);
+        if (inChild) inChild();
         std::vector<std::string> all = prefix;
         all.push_back(QUARN_BINARY);
         all.insert(all.end(), args.begin(), args.end());
@@ -48,10 +54,10 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int RunQuarn(const std::vector<std::string>& args, std::string* err = nullptr) {
+int RunQuarn(const std::vector<std::string>& args, std::string* err = nullptr, const std::function<void()>& inChild = {}) {
     TempDir tmp;
     fs::path errFile = tmp.path() / "stderr.txt";
-    int code = Wait(Spawn(args, errFile));
+    int code = Wait(Spawn(args, errFile, {}, inChild));
     if (err) {
         std::ifstream in(errFile);
         std::stringstream ss;
@@ -137,6 +143,103 @@ TEST(QuarnBinary, ARestartRestoresTheMatchLeftAtFocusLoss) {
     EXPECT_EQ(b["turn"], a["turn"]);
 }
 
+// A child's exit status for a fault it could not put in place.
+constexpr int kCannotMakeTheFault = 77;
+
+TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
+    TempDir tmp;
+    fs::path data = tmp.path() / "data";
+    fs::path first = tmp.path() / "first.txt", before = tmp.path() / "before.json";
+    testing_support::WriteBytes(first, "until-playing\ndrag -3.4 -7.7 0 -3.5\nwait 1\nfocus lost\ndump " +
+                                           before.string() + "\nquit\n");
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string()}, &err), 0)
+        << err;
+    const auto a = nlohmann::json::parse(testing_support::ReadBytes(before));
+    ASSERT_FALSE(a["board"]["cells"].empty()) << "the drag placed nothing";
+    const std::string saved = testing_support::ReadBytes(data / "prefs.db");
+
+    struct Fault {
+        const char* name;
+        std::function<void()> inChild;
+    };
+    const Fault faults[] = {
+        // Root writes through permissions unless it gives up the overrides, for good across exec.
+        {"read-only folder",
+         [&] {
+             if (!testing_support::DropPermissionOverridesForGood() || testing_support::CanCreateFileIn(data)) {
+                 _exit(kCannotMakeTheFault);
+             }
+         }},
+        // Room for the log and the state document, not for the index SQLite makes beside the save.
+        {"full disk", [] { testing_support::LimitFileSizeForGood(16 << 10); }},
+    };
+    std::string notRun;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const fs::path second = tmp.path() / "second.txt", after = tmp.path() / "after.json";
+        testing_support::WriteBytes(second, "until-playing\ndrag 3.4 -7.7 0 -1.5\nwait 1\ndump " + after.string() + "\n");
+        const bool readOnly = std::string(fault.name) == "read-only folder";
+        if (readOnly) fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove);
+        const int code = RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()},
+                                  &err, fault.inChild);
+        if (readOnly) fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
+        if (code == kCannotMakeTheFault) {
+            notRun += std::string(" ") + fault.name;
+            continue;
+        }
+        EXPECT_EQ(code, 0) << err;
+        const auto b = nlohmann::json::parse(testing_support::ReadBytes(after));
+        EXPECT_EQ(b["highScore"], a["highScore"]);
+        EXPECT_GE(b["turn"].get<int>(), a["turn"].get<int>()) << "the saved match goes on, not a new one";
+        for (const auto& cell : a["board"]["cells"]) {
+            EXPECT_NE(std::find(b["board"]["cells"].begin(), b["board"]["cells"].end(), cell), b["board"]["cells"].end())
+                << "a saved cell is gone: " << cell;
+        }
+        EXPECT_TRUE(testing_support::ReadBytes(data / "prefs.db") == saved) << "the save was touched";
+        const size_t said = err.find("cannot be written");
+        EXPECT_NE(said, std::string::npos) << err;
+        EXPECT_EQ(err.find("cannot be written", said + 1), std::string::npos) << "said once:\n" << err;
+        EXPECT_EQ(err.find("saving to"), std::string::npos) << "no flush complains:\n" << err;
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "this system could not make:" << notRun;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& p) {
+    const std::string bytes = testing_support::ReadBytes(p);
+    if (bytes.size() < 24) return {0, 0};
+    auto be32 = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v * 256 + int(uint8_t(bytes[at + i]));
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(QuarnBinary, AResizeDuringPlayRefitsTheViewForTheNextPicture) {
+    TempDir tmp;
+    fs::path script = tmp.path() / "resize.txt";
+    fs::path narrow = tmp.path() / "narrow", wide = tmp.path() / "wide";
+    testing_support::WriteBytes(script, "until-playing\nresize 360 960\nscreenshot " + narrow.string() + ".png\ndump " +
+                                            narrow.string() + ".json\nresize 960 720\nscreenshot " + wide.string() +
+                                            ".png\ndump " + wide.string() + ".json\n");
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", (tmp.path() / "d").string(), "--script",
+                        script.string(), "--pref", "prefs_shown_tutorial:int=1"},
+                       &err),
+              0)
+        << err;
+    EXPECT_EQ(PngSize(narrow.string() + ".png"), std::make_pair(360, 960));
+    EXPECT_EQ(PngSize(wide.string() + ".png"), std::make_pair(960, 720));
+    auto n = nlohmann::json::parse(testing_support::ReadBytes(narrow.string() + ".json"))["screen"];
+    auto w = nlohmann::json::parse(testing_support::ReadBytes(wide.string() + ".json"))["screen"];
+    EXPECT_EQ(n["width"], 360);
+    EXPECT_NEAR(n["viewWidth"].get<float>(), 10.5f, 1e-3f) << "the board's width and a margin, no more";
+    EXPECT_EQ(w["height"], 720);
+    EXPECT_NEAR(w["viewHeight"].get<float>(), 20, 1e-3f);
+}
+
 TEST(QuarnBinary, ScriptErrorsNameTheLineAndTimeoutsExitWithThree) {
     TempDir tmp;
     fs::path bad = tmp.path() / "bad.txt";
@@ -149,6 +252,40 @@ TEST(QuarnBinary, ScriptErrorsNameTheLineAndTimeoutsExitWithThree) {
     testing_support::WriteBytes(slow, "until-playing 0\n");
     EXPECT_EQ(RunQuarn({"--headless", "--script", slow.string(), "--data-dir", (tmp.path() / "d").string()}, &err), 3);
     EXPECT_NE(err.find("until-playing timed out"), std::string::npos) << err;
+}
+
+TEST(QuarnBinary, EdgesOfFlagsAndScriptsAreClearErrorsWithStatusTwo) {
+    TempDir tmp;
+    const std::string data = (tmp.path() / "d").string();
+    auto script = [&](const std::string& name, const std::string& text) {
+        testing_support::WriteBytes(tmp.path() / name, text);
+        return (tmp.path() / name).string();
+    };
+    auto run = [&](const std::string& file) {
+        return std::vector<std::string>{"--headless", "--script", file, "--data-dir", data};
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {run(script("wait.txt", "wait 1e30\n")), "wait.txt:1: wait needs a value of at most 3600"},
+        {run(script("frames.txt", "frames 3e9\n")), "frames.txt:1: frames needs a value of at most 216000"},
+        {run(script("until.txt", "until-playing 1e30\n")), "until.txt:1: until-playing needs a value of at most 3600"},
+        {run(script("word.txt", "wait " + std::string(1000 << 10, '9') + "\n")),
+         "word.txt:1: '" + std::string(40, '9') + "...' is not a number"},
+        {run(script("big.txt", std::string((1 << 20) + 1, '#'))), "big.txt is larger than 1 MiB"},
+        {run(tmp.path().string()), "cannot read the script " + tmp.path().string() + ": it is a folder"},
+        {run((tmp.path() / "missing.txt").string()), "cannot read the script " + (tmp.path() / "missing.txt").string()},
+        {{"--headless", "--data-dir", ""}, "empty value for --data-dir"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(RunQuarn(c.args, &err), 2) << c.message;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err.substr(0, 500);
+        EXPECT_LT(err.size(), 4000u) << err.substr(0, 500);
+    }
+    EXPECT_FALSE(fs::exists(tmp.path() / "d" / "prefs.db")) << "no run started";
 }
 
 // Waits until the child's stderr shows `marker` (or the child ends); no fixed sleeps.

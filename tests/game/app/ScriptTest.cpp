@@ -28,6 +28,7 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
         "screenshot out.png\n"
         "dump state.json\n"
         "back\n"
+        "resize 300 960\n"
         "quit\n",
         "s.txt");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -36,11 +37,12 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::UntilPlaying, Kind::UntilPlaying, Kind::Wait, Kind::Frames, Kind::Press,
                                         Kind::Move, Kind::Release, Kind::Drag, Kind::Drag, Kind::Tap, Kind::FocusLost,
                                         Kind::FocusGained, Kind::Pause, Kind::Resume, Kind::Screenshot, Kind::Dump,
-                                        Kind::Back, Kind::Quit}));
+                                        Kind::Back, Kind::Resize, Kind::Quit}));
     EXPECT_EQ(r.commands[2].line, 5);
     EXPECT_EQ(r.commands[4].numbers, (std::vector<float>{1, -2.5f}));
     EXPECT_EQ(r.commands[7].numbers.size(), 5u);
     EXPECT_EQ(r.commands[14].path, "out.png");
+    EXPECT_EQ(r.commands[17].numbers, (std::vector<float>{300, 960}));
 }
 
 TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
@@ -58,11 +60,46 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"focus away\n", "s.txt:1: focus takes 'lost' or 'gained'"},
         {"screenshot\n", "s.txt:1: screenshot takes one file name"},
         {"tap 1 nan\n", "s.txt:1: 'nan' is not a number"},
+        // Numbers outside their range, before they become frame counts.
+        {"wait 1e30\n", "s.txt:1: wait needs a value of at most 3600"},
+        {"wait 3600.5\n", "s.txt:1: wait needs a value of at most 3600"},
+        {"until-playing 1e30\n", "s.txt:1: until-playing needs a value of at most 3600"},
+        {"frames 3e9\n", "s.txt:1: frames needs a value of at most 216000"},
+        {"drag 0 0 1 1 1e30\n", "s.txt:1: drag needs a duration of at most 3600"},
+        {"press 1e30 0\n", "s.txt:1: '1e30' is outside -10000 to 10000"},
+        {"tap 0 -20000\n", "s.txt:1: '-20000' is outside -10000 to 10000"},
+        {"drag 0 0 0 1e6\n", "s.txt:1: '1e6' is outside -10000 to 10000"},
+        {"resize 300\n", "s.txt:1: resize takes 2 numbers"},
+        {"resize 32 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
+        {"resize 300.5 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+TEST(ScriptTest, TheEndsOfEachRangeAreAccepted) {
+    auto r = ParseScript("wait 3600\nframes 216000\nuntil-playing 3600\ntap -10000 10000\ndrag 0 0 1 1 3600\n", "s.txt");
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands.size(), 5u);
+}
+
+TEST(ScriptTest, AnOversizedScriptIsRefusedWhole) {
+    auto r = ParseScript("wait 1\n" + std::string(kMaxScriptBytes, '#'), "s.txt");
+    EXPECT_EQ(r.error, "s.txt is larger than 1 MiB");
+    EXPECT_TRUE(r.commands.empty());
+    EXPECT_TRUE(ParseScript("wait 1\n" + std::string(kMaxScriptBytes - 7, '#'), "s.txt").ok());
+}
+
+TEST(ScriptTest, AHugeBadWordIsQuotedOnlyInPart) {
+    const std::string word(900 << 10, 'x');
+    for (const std::string& text : {"wait " + word + "\n", word + " 1\n", "press 1 " + word + "\n"}) {
+        auto r = ParseScript(text, "s.txt");
+        EXPECT_FALSE(r.ok());
+        EXPECT_LT(r.error.size(), 200u);
+        EXPECT_NE(r.error.find("xxxxxxxx..."), std::string::npos) << r.error;
     }
 }
 

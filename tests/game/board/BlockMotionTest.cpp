@@ -40,7 +40,7 @@ struct BlockMotionTest : ::testing::Test {
     // Steps until the piece stops, at most `frames` frames; returns the frames stepped.
     int StepUntilStopped(int frames) {
         int n = 0;
-        while (piece->shouldMove() && n < frames) { w.Step(); ++n; }
+        while (piece->motion().m_ShouldMove && n < frames) { w.Step(); ++n; }
         return n;
     }
     void ExpectScales(float pieceScale, float cellScale) {
@@ -85,7 +85,7 @@ TEST_F(BlockMotionTest, DropThatDoesNotFitEndsExactlyOnTheSlotAtTraySize) {
     EXPECT_LT(StepUntilStopped(120), 120);
     w.Step(12);  // the 0.2 s scale tweens
     EXPECT_EQ(piece->node().position(), slot());
-    EXPECT_FALSE(piece->shouldMoveBack());
+    EXPECT_FALSE(piece->motion().m_ShouldMoveBack);
     ExpectScales(0.5f, 1);
 }
 
@@ -95,13 +95,13 @@ TEST_F(BlockMotionTest, TapWithoutMovingStillRaisesThePiece) {
         piece->HandleMoving(slot() + Vec3{0.1f, 0.1f, 0});  // under 0.2 from the touch-down
         w.Step();
     }
-    EXPECT_FALSE(piece->handMoving());
+    EXPECT_FALSE(piece->motion().m_HandMoving);
     ExpectScales(1, 0.9f);
     ExpectOrder(Block::kHeldOrder);
-    EXPECT_EQ(piece->targetPosition(), ((slot() + Vec3{0.1f, 0.1f, 0}) + Vec3{0, Block::kLift, 0}));
-    EXPECT_EQ(piece->node().position(), piece->targetPosition());
+    EXPECT_EQ(piece->motion().m_TargetPosition, ((slot() + Vec3{0.1f, 0.1f, 0}) + Vec3{0, Block::kLift, 0}));
+    EXPECT_EQ(piece->node().position(), piece->motion().m_TargetPosition);
     piece->HandleRelease();
-    EXPECT_TRUE(piece->shouldMove());  // judged like any drop from here
+    EXPECT_TRUE(piece->motion().m_ShouldMove);  // judged like any drop from here
     EXPECT_EQ(piece->blockAngle(), BlockAngle::ANGLE_0);
 }
 
@@ -109,7 +109,7 @@ TEST_F(BlockMotionTest, FingerMovingShrinksTheCellsAFurtherStep) {
     piece->HandleSelected(slot());
     w.Step(2);
     piece->HandleMoving(slot() + Vec3{0, 0.25f, 0});
-    EXPECT_TRUE(piece->handMoving());
+    EXPECT_TRUE(piece->motion().m_HandMoving);
     w.Step(15);  // past the older 0.2 s tween, which must not win
     ExpectScales(1, 0.85f);
 }
@@ -123,7 +123,7 @@ TEST_F(BlockMotionTest, RotateModeTapTurnsClockwiseInTheTray) {
     EXPECT_EQ(piece->blockAngle(), BlockAngle::ANGLE_90);
     EXPECT_EQ(piece->relativeGridCoordinates(), (std::vector<GridCoordinate>{{0, 0}, {0, -1}, {0, -2}}));
     w.Step(30);
-    EXPECT_FALSE(piece->shouldMove());
+    EXPECT_FALSE(piece->motion().m_ShouldMove);
     EXPECT_EQ(piece->node().position(), slot());
     EXPECT_EQ(piece->node().localRotation(), 0);
     ExpectScales(0.5f, 1);
@@ -152,8 +152,8 @@ TEST_F(BlockMotionTest, PlacingCallbackFiresOnceWhileTheStepRunsOn) {
     piece->PlaceBlock(slot() + Vec3{0, 2, 0}, [&] { ++placed; });
     w.Step(120);
     EXPECT_EQ(placed, 1);
-    EXPECT_TRUE(piece->shouldMove());
-    EXPECT_FALSE(piece->shouldBePlaced());
+    EXPECT_TRUE(piece->motion().m_ShouldMove);
+    EXPECT_FALSE(piece->motion().m_ShouldBePlaced);
     EXPECT_EQ(piece->node().position(), (slot() + Vec3{0, 2, 0}));
 }
 
@@ -187,8 +187,8 @@ TEST_F(BlockBombTest, ArrivalOnTheBoardOnlyEndsTheGlide) {
     bomb->HandleRelease();
     bomb->PlaceBlock({1, 1, 0});
     w.Step(120);
-    EXPECT_FALSE(bomb->shouldBePlaced());
-    EXPECT_TRUE(bomb->shouldMove());
+    EXPECT_FALSE(bomb->motion().m_ShouldBePlaced);
+    EXPECT_TRUE(bomb->motion().m_ShouldMove);
     EXPECT_TRUE(bomb->sceneObject().activeSelf());
     EXPECT_EQ(bomb->node().position(), (Vec3{1, 1, 0}));
 }
@@ -201,8 +201,8 @@ TEST_F(BlockBombTest, ReturnSnapsOntoTheSlotAtFullSize) {
     bomb->HandleRelease();
     bomb->MoveBack();
     w.Step(60);
-    EXPECT_FALSE(bomb->shouldMove());
-    EXPECT_EQ(bomb->node().position(), bomb->originalPosition());
+    EXPECT_FALSE(bomb->motion().m_ShouldMove);
+    EXPECT_EQ(bomb->node().position(), bomb->motion().m_OriginalPosition);
     EXPECT_EQ(bomb->node().localScale(), Vec3::One());
 }
 
@@ -216,7 +216,7 @@ TEST_F(BlockBombTest, ExplodeLeavesTheBlastAtItsOwnScaleAndGoesBackToThePool) {
     bomb->node().SetPosition({1.5f, 2, 0});
     bomb->HandleSelected({1.5f, -1.5f, 0});
     bomb->Explode();
-    EXPECT_FALSE(bomb->shouldMove());
+    EXPECT_FALSE(bomb->motion().m_ShouldMove);
     EXPECT_FALSE(bomb->sceneObject().activeSelf());
     EXPECT_EQ(w.scene.pool().inactiveCount(bombTemplate), 1);
     engine::SceneObject* fx = w.scene.FindByName("TestBlast");

@@ -112,6 +112,19 @@ TEST(BoardSave, UnreadableSaveLoadsNothing) {
     EXPECT_EQ(t.FilledCount(), 0);
 }
 
+TEST(BoardSave, TheGreyOutsEraseIsFlushedAtOnce) {
+    BoardTestWorld t;
+    t.Fill(2, 2);
+    t.board->SaveBoardData();
+    bool done = false;
+    t.board->HandleLose([&] { done = true; });
+    t.w.Step(40);  // one cell, then half a second
+    ASSERT_EQ(t.Saved(), "");
+    EXPECT_EQ(t.store.flushCount(), 1) << "a kill on the game-over screen must not bring the board back";
+    t.w.Step();
+    EXPECT_TRUE(done);
+}
+
 TEST(BoardColourCount, BuildUpZeroesEveryColourAndRecountCountsFilledCells) {
     BoardTestWorld t;
     const auto& counts = t.board->typeCountDictionary();

@@ -104,8 +104,8 @@ TEST_F(Losing, TheLoseRoutineRunsOnceGreysTheBoardAndErasesTheSavedMatch) {
     ReachDeadEnd();
     EXPECT_EQ(gm().taskState(), TaskState::Running);
     EXPECT_EQ(Played("lose"), 1);
-    G().w.scene.Focus(false);  // not in play: nothing is written
-    EXPECT_NE(store.GetString(Consts::PREFS_BOARD_SAVED_DATA, ""), "");
+    G().w.scene.Focus(false);  // not in play: the grey board is not saved back
+    EXPECT_EQ(store.GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "") << "the loss erased the saved match at its start";
 
     G().w.StepSeconds(8);  // 100 cells greyed 0.05 s apart, then half a second
     EXPECT_EQ(Played("lose"), 1) << "once per loss";

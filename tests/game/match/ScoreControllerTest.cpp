@@ -79,9 +79,12 @@ TEST_F(ScoreControllerTest, PassingTheEarlierBestShowsTheBadgeOnceAMatch) {
     EXPECT_EQ(BadgePlays(), 1);
     EXPECT_EQ(Plays(sound->m_HighscoreClip), 1);
 
-    score->Reset(false);  // replay: the stored best is still 50
-    EXPECT_EQ(score->highScore(), 50);
-    score->AddScore(51);
+    score->Reset(false);  // replay: the best of the match left behind is kept
+    EXPECT_EQ(score->highScore(), 65);
+    EXPECT_EQ(Stored(Consts::PREFS_HIGH_SCORE), 65) << "stored the moment it was beaten";
+    score->AddScore(65);
+    EXPECT_EQ(BadgePlays(), 1) << "equal is no new best";
+    score->AddScore(1);
     EXPECT_EQ(BadgePlays(), 2);
 }
 

@@ -2,6 +2,9 @@
 // picture of the first playable frame for the eye.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "GamePlayWorld.h"
 #include "engine/input/Collider2D.h"
 #include "engine/input/Physics2D.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
+#include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/GUIMenu.h"
 #include "game/supply/BlockSpawner.h"
@@ -95,6 +99,36 @@ TEST(GamePlayScene, DebugReadOutsExistOnlyInADebugRunAndFollowTheDeal) {
     EXPECT_EQ(gm->m_BlockFitDataText->text(), "Fit Block Id: 12 | Angle: 90");
     gm->SelectBlock(0, gm->spawner()->spawningPositions()[0]->position());  // a pick-up clears it
     EXPECT_EQ(gm->m_BlockFitDataText->text(), "");
+}
+
+// Every way the spawner sets its count refreshes the read-out: a restored tray, a reset and
+// the continue's three single pieces, as well as a deal.
+TEST(GamePlayScene, TheSpawnedCountReadOutFollowsEveryChangeOfTheCount) {
+    engine::MemoryPreferenceStore store;
+    store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
+    Quarn::AppOptions options;
+    options.debug = true;
+    auto launch = [&] {
+        auto g = std::make_unique<GamePlayWorld>(store, 7, 1080, 1920, options);
+        EXPECT_GT(g->StepUntilPlaying(), 0);
+        return g;
+    };
+    auto shown = [](GamePlayWorld& g) { return g.gm()->m_SpawnedCountText->text().substr(0, 11); };
+
+    auto first = launch();
+    first->w.scene.Focus(false);  // saves the tray with its count
+    first.reset();
+    auto saved = nlohmann::json::parse(store.GetString(Quarn::Consts::PREFS_BLOCK_SAVED_DATA, ""));
+    saved["spawnedCount"] = 6;
+    store.SetString(Quarn::Consts::PREFS_BLOCK_SAVED_DATA, saved.dump());
+
+    auto g = launch();
+    EXPECT_EQ(g->gm()->spawner()->spawnedCount(), 6);
+    EXPECT_EQ(shown(*g), "Spawned: 6\n") << "restored";
+    g->gm()->spawner()->SpawnAndShow3SingleBlocksWithStar();
+    EXPECT_EQ(shown(*g), "Spawned: 7\n") << "the continue's single pieces";
+    g->gm()->spawner()->Reset(Quarn::PreloadGameType::CLASSIC);
+    EXPECT_EQ(shown(*g), "Spawned: 0\n") << "reset";
 }
 
 }  // namespace

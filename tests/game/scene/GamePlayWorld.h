@@ -24,7 +24,7 @@ namespace testing_support {
 
 class GamePlayWorld {
 public:
-    explicit GamePlayWorld(engine::MemoryPreferenceStore& store, uint64_t seed = 7, int width = 1080,
+    explicit GamePlayWorld(engine::PreferenceStore& store, uint64_t seed = 7, int width = 1080,
                            int height = 1920, Quarn::AppOptions options = {},
                            engine::TextResources* resources = nullptr)
         : w(TestWorldOptions{seed, &store, resources}) {

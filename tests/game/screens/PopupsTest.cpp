@@ -14,6 +14,7 @@
 #include "../services/ScopedSettings.h"
 #include "ScreensTestWorld.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -153,6 +154,21 @@ TEST_F(PopupsInPlay, ThirdStarOnlyClosesAndTheNextOpeningLightsFiveStarsThatOpen
     EXPECT_EQ(gm().screenType(), ScreenType::RATING);
     Fade();
     EXPECT_EQ(rating->pStatus(), Status::Hided);
+}
+
+TEST_F(PopupsInPlay, TheLineUnderTheStarsSaysHowManyAreChosen) {
+    auto hint = [&] { return FindBelow(rating->node(), "Hint")->GetComponent<engine::Text>()->text(); };
+    rating->Show(GUIRating::Type::Normal);
+    EXPECT_EQ(hint(), "5 stars. Tap a star to change.") << "all five open lit";
+    Fade();
+    Press(*rating, "StarButton3");
+    EXPECT_EQ(hint(), "3 stars. Tap a star to change.");
+    Press(*rating, "StarButton1");
+    EXPECT_EQ(hint(), "1 star. Tap a star to change.");
+    Press(*rating, "LaterButton");
+    Fade();
+    rating->Show(GUIRating::Type::Normal);
+    EXPECT_EQ(hint(), "5 stars. Tap a star to change.");
 }
 
 TEST_F(PopupsInPlay, RateAndLaterEachClickTwice) {

@@ -3,6 +3,8 @@
 // start-up fade, and the two remembered anchors of a sliding element.
 #include <gtest/gtest.h>
 
+#include "../scene/GamePlayWorld.h"
+#include "../services/FakeServices.h"
 #include "ScreensTestWorld.h"
 #include "engine/render/Text.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -49,6 +51,23 @@ TEST(GUILoading, ShowEmptiesTheBarAndProgressTweensFromWhereItStands) {
     EXPECT_FLOAT_EQ(loading->m_ProgressImage->fillAmount(), 0.6f);
     loading->Hide();
     EXPECT_FALSE(canvas->enabled());
+}
+
+// Start-up waits for the bar to fill; a screen without its bar must not keep the game waiting.
+TEST(GUILoading, WithoutItsProgressImageStartUpStillFinishes) {
+    testing_support::ScopedServices services;
+    engine::MemoryPreferenceStore store;
+    testing_support::GamePlayWorld g(store, 5);
+    g.w.Step();  // the first frame loads the game scene
+    ASSERT_NE(g.gm(), nullptr);
+    Quarn::GUILoading* loading = g.gm()->m_Loading;
+    ASSERT_NE(loading, nullptr);
+    loading->m_ProgressImage = nullptr;
+    EXPECT_GT(g.StepUntilPlaying(), 0);
+
+    bool done = false;
+    loading->UpdateProgress(100, 1, [&] { done = true; });
+    EXPECT_TRUE(done) << "completes at once";
 }
 
 class GUIWaitingScreenTest : public testing::Test {

@@ -70,7 +70,7 @@ TEST(GameSettings, FaultsAreRefusedNamingTheFileAndTheSetting) {
          "store.privacy_policy_url must be an https:// address"},
         {"a malformed package id", R"({"store": {"package_id": "com..quarn"}})", "store.package_id must be a package name"},
         {"ads that are not an object", R"({"ads": []})", "ads must be an object"},
-        {"too deep", R"({"ads": {"a": {"b": {"c": {"d": {"e": {"f": 1}}}}}}})", "nested deeper than 6 levels"},
+        {"too deep", R"({"ads": {"a": {"b": {"c": {"d": {"e": {"f": 1}}}}}}})", "nests deeper than 6 levels"},
         {"too large", "{\"ads\": {\"x\": \"" + std::string(70000, 'x') + "\"}}", "larger than 65536 bytes"},
     };
     for (const Case& c : cases) {

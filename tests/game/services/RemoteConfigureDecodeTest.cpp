@@ -9,6 +9,7 @@
 #include "engine/resources/TextResources.h"
 #include "engine/scene/Scene.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/services/RemoteConfigure.h"
 
@@ -21,6 +22,12 @@ using testing_support::WriteBytes;
 const char* kShippedGroups = R"([{"Id":1,"BlockIds":"1,2,3"},{"Id":2,"BlockIds":"4,5,5"},{"Id":3,"BlockIds":7}])";
 const char* kShippedRoadMap = R"({"id":9,"roadmaps":[{"difficulty":0,"road_map":[
     {"Start":1,"End":-1,"Repeat":1,"Interval_spwan_turn":0,"Left":"1","Mid":"1","Right":"1"}]}]})";
+
+// The value QA stored: arrays inside arrays, 80,000 levels deep.
+std::string DeeplyNested() { return std::string(80000, '[') + std::string(80000, ']'); }
+
+// A well-formed document made longer than any we accept by trailing blanks.
+std::string Padded(const std::string& document) { return document + std::string(JsonDocument::kMaxBytes, ' '); }
 
 // A scene whose shipped resources are this test's own fixtures.
 class RemoteConfigureDecode : public ::testing::Test {
@@ -159,6 +166,94 @@ TEST_F(RemoteConfigureDecode, WithoutGroupsThereAreNoRoadMapsAndNoRules) {
     EXPECT_TRUE(remote->blockGroups().empty());
     EXPECT_TRUE(remote->rulesByDifficulty().empty());
     EXPECT_EQ(remote->GetCurrentSpawnRules(), nullptr);
+}
+
+TEST_F(RemoteConfigureDecode, GroupsTooDeepOrTooLongGiveWayToTheShippedGroups) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"deep", R"([{"Id":1,"BlockIds":)" + DeeplyNested() + "}]", "nests deeper than 64 levels"},
+                          Case{"long", Padded(R"([{"Id":1,"BlockIds":"9"}])"), "is longer than 1048576 bytes"}}) {
+        log.clear();
+        PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, c.stored);
+        remote->FetchBlockGroups();
+        EXPECT_TRUE(Logged(std::string("Parse group error: the document ") + c.reason)) << c.name;
+        EXPECT_EQ(remote->blockGroups().size(), 3u) << c.name;
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, ""), kShippedGroups) << c.name;
+    }
+}
+
+TEST_F(RemoteConfigureDecode, RoadMapsTooDeepOrTooLongGiveWayToTheShippedOne) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        const char* reason;
+    };
+    const std::string rule = R"({"id":4,"roadmaps":[{"road_map":[{"Start":1,"End":-1,"Left":)";
+    for (const Case& c : {Case{"deep", rule + DeeplyNested() + "}]}]}", "nests deeper than 64 levels"},
+                          Case{"long", Padded(rule + R"("2"}]}]})"), "is longer than 1048576 bytes"}}) {
+        log.clear();
+        PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, c.stored);
+        remote->FetchBlockGroups();
+        remote->FetchSpawnRules();
+        EXPECT_TRUE(Logged(std::string("Parse rule error: the document ") + c.reason)) << c.name;
+        EXPECT_EQ(remote->spawnRuleId, 9) << c.name;
+        EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_SPAWN_ROADMAP, ""), kShippedRoadMap) << c.name;
+    }
+}
+
+TEST_F(RemoteConfigureDecode, NumbersOutsideTheIntegerRangeReadAsZeroWithAnError) {
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, R"([{"Id":1e20,"BlockIds":"1"},{"Id":2,"BlockIds":"2"}])");
+    remote->FetchBlockGroups();
+    ASSERT_EQ(remote->blockGroups().size(), 2u);
+    EXPECT_EQ(remote->blockGroups()[0].id, 0);
+    EXPECT_EQ(remote->blockGroups()[1].id, 2);
+
+    ASSERT_TRUE(remote->DecodeRules(R"({"id":-1e20,"roadmaps":[{"difficulty":4294967297,"road_map":[
+        {"Start":1e300,"End":-2147483649,"Repeat":18446744073709551615,"Interval_spwan_turn":2.5,"Left":"2"}]}]})"));
+    EXPECT_EQ(remote->spawnRuleId, 0);
+    EXPECT_EQ(remote->rulesByDifficulty().at(0)->difficulty, 0);
+    const auto& rule = FirstRule();
+    EXPECT_EQ(rule.startTurn, 0);
+    EXPECT_EQ(rule.endTurn, 0);
+    EXPECT_EQ(rule.repeatOnTurn, 0);
+    EXPECT_EQ(rule.spawnCountForFit, 2);  // in range: the fraction is dropped, as always
+    EXPECT_EQ(rule.leftBlockIds, (std::vector<int32_t>{2}));
+    EXPECT_TRUE(Logged(R"(Remote document: "Id" holds 1e+20, out of the integer range; read as 0)"));
+    for (const char* key : {"\"id\"", "\"difficulty\"", "\"Start\"", "\"End\"", "\"Repeat\""})
+        EXPECT_TRUE(Logged(key + std::string(" holds "))) << key;
+}
+
+TEST_F(RemoteConfigureDecode, MergingManyGroupsKeepsTheFirstOccurrenceOfEachId) {
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS,
+                          R"([{"Id":1,"BlockIds":"5,3,5,9"},{"Id":2,"BlockIds":"9,4,3"},{"Id":3,"BlockIds":"7"},)"
+                          R"({"Id":2,"BlockIds":"8"}])");
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, R"({"roadmaps":[{"road_map":[
+        {"Start":1,"End":5,"Left":"2,1,2,3","Mid":"1,x","Right":"1"}]}]})");
+    remote->FetchBlockGroups();
+    remote->FetchSpawnRules();
+    const auto& rule = FirstRule();
+    EXPECT_EQ(rule.leftBlockIds, (std::vector<int32_t>{9, 4, 3, 5, 7}));  // the first group 2 counts
+    EXPECT_EQ(rule.midBlockIds, (std::vector<int32_t>{5, 3, 9}));  // two pieces: a set, though one names nothing
+    EXPECT_EQ(rule.rightBlockIds, (std::vector<int32_t>{5, 3, 5, 9}));
+}
+
+TEST_F(RemoteConfigureDecode, ARoadMapAskingForMoreIdsThanTheBoundGivesWayToTheShippedOne) {
+    // A 40 KB text: 1,000 rules each naming a group of 1,100 ids, over a million ids in all.
+    std::string ids = "1";
+    for (int i = 1; i < 1100; ++i) ids += ",1";
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, R"([{"Id":1,"BlockIds":")" + ids + R"("}])");
+    std::string roadMap = R"({"roadmaps":[{"road_map":[)";
+    for (int i = 0; i < 1000; ++i) roadMap += std::string(i ? "," : "") + R"({"Start":1,"End":-1,"Left":"1"})";
+    PrefsUtils::SetString(Consts::PREFS_SPAWN_ROADMAP, roadMap + "]}]}");
+    remote->FetchBlockGroups();
+    remote->FetchSpawnRules();
+    EXPECT_TRUE(Logged("Parse rule error: the road maps list more than 1048576 shape ids"));
+    EXPECT_EQ(PrefsUtils::GetString(Consts::PREFS_SPAWN_ROADMAP, ""), kShippedRoadMap);
+    ASSERT_EQ(remote->rulesByDifficulty().size(), 1u);
+    EXPECT_EQ(remote->rulesByDifficulty()[0]->rules.size(), 1u);
 }
 
 }  // namespace

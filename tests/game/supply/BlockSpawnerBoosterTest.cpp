@@ -36,8 +36,8 @@ TEST(SpawnerLayout, SlotsSitAcrossTheTrayAndTheMiddleOneGuidesTheTutorial) {
     t.spawner->SpawnAllBlocks();
     for (int slot = 0; slot < 3; ++slot) {
         const Block* block = t.spawner->GetBlock(slot);
-        EXPECT_FLOAT_EQ(block->originalPosition().x, xs[slot]);
-        EXPECT_FLOAT_EQ(block->originalPosition().y, -7.69f);
+        EXPECT_FLOAT_EQ(block->motion().m_OriginalPosition.x, xs[slot]);
+        EXPECT_FLOAT_EQ(block->motion().m_OriginalPosition.y, -7.69f);
         EXPECT_FLOAT_EQ(block->node().localScale().x, 0);  // invisible until shown
     }
     t.spawner->ShowBlocks();
@@ -99,7 +99,7 @@ TEST(SpawnerBomb, TheBombTakesTheMiddleSlotWhileTheTrayShrinksAway) {
     ASSERT_NE(bomb, nullptr);
     t.w.StepSeconds(0.35f);
     EXPECT_FLOAT_EQ(bomb->node().localScale().x, 1);
-    EXPECT_FLOAT_EQ(bomb->originalPosition().x, 0);
+    EXPECT_FLOAT_EQ(bomb->motion().m_OriginalPosition.x, 0);
     EXPECT_FLOAT_EQ(t.spawner->GetBlock(0)->node().localScale().x, 0);
 
     t.spawner->CancelBoosterBomb();

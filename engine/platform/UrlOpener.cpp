@@ -1,0 +1,7 @@
+#include "engine/platform/UrlOpener.h"
+
+namespace engine {
+
+UrlOpener::~UrlOpener() = default;
+
+}  // namespace engine

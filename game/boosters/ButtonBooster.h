@@ -1,0 +1,74 @@
+// ButtonBooster is one booster button under the board: the booster's icon on a disc, its count
+// in a red badge, a green plus that offers one more for a video, a dimming veil while it cannot
+// be used, a pulsing ring while its booster is in use, a cancel mark on the armed bomb and a
+// short glow when a booster arrives. It decides nothing: the booster controller drives it and
+// touch input routes taps on its tagged colliders ("Use …" on the disc, "Buy …" on the plus).
+//
+// A scene behaviour made by Create (the scene builder or a test); its object owns the parts,
+// this borrows them. The three buttons share one highlight tween id, so one pulse runs at a time.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "game/boosters/BoosterType.h"
+#include "game/foundation/BaseBehaviour.h"
+
+namespace engine {
+class Collider2D;
+class Node;
+class Scene;
+class SceneObject;
+class SpriteRenderer;
+class Text;
+}  // namespace engine
+
+namespace Quarn {
+
+class ButtonBooster : public BaseBehaviour {
+public:
+    static constexpr const char* kHighlightTweenId = "button_booster_highlight";
+    static constexpr float kHighlightFadeTime = 1;
+    static constexpr float kReceivedGlowTime = 1.5f;
+    static constexpr int kSortingOrder = 22;
+
+    // --- authored ---
+    engine::Collider2D* m_Collider = nullptr;
+    engine::Node* _boosterIconTransform = nullptr;
+    engine::SceneObject* m_PlusObject = nullptr;  // may be absent
+    engine::SpriteRenderer* m_DisableRenderer = nullptr;
+    engine::SpriteRenderer* m_HighlightRenderer = nullptr;
+    engine::SceneObject* m_InfoGroupObject = nullptr;
+    engine::SpriteRenderer* m_CancelButtonRenderer = nullptr;
+    engine::Text* _rotateCountText = nullptr;
+    engine::SceneObject* _receivedEffect = nullptr;
+
+    void Init();
+    void UpdateBoosterRemainingCount(int count);
+    void Enable();
+    void Disable();
+    void TurnOnHighlight();
+    void TurnOffHighlight();
+    void UseBomb();
+    void CancelBomb();
+    void UseRotate() { TurnOnHighlight(); }
+    void CancelRotate() { TurnOffHighlight(); }
+    void AnimateReceivingBoosterIcon();
+    engine::Routine YieldAnimateReceivingBoosterIcon();
+
+    engine::Node* pBoosterIconTransform() const { return _boosterIconTransform; }
+    // The collider is on exactly while the button is enabled.
+    bool enabled() const;
+
+    // The tag of the disc ("Use Rotate", …) and of the plus ("Buy Rotate", …).
+    static const char* UseTag(BoosterType type);
+    static const char* BuyTag(BoosterType type);
+
+    // A button of `type` under `parent` at `localPosition`, wired and tagged, not yet Init.
+    static ButtonBooster* Create(engine::Scene& scene, engine::Node* parent, BoosterType type,
+                                 engine::Vec3 localPosition);
+
+protected:
+    void ReleaseMembers() override;
+};
+
+}  // namespace Quarn

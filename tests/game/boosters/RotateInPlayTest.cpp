@@ -1,0 +1,72 @@
+// Rotate mode in the running game: the placing routine settles the rotate booster after every
+// drop, so a piece turned and placed spends one rotate, a piece turned back to its starting
+// angle spends none, and the last rotate ends rotate mode and takes the tray's markers away.
+// The game manager's own rotate button step is stood in for by what it does: the controller's
+// toggle and the spawner's rotate mode.
+#include <gtest/gtest.h>
+
+#include "../scene/GamePlayWorld.h"
+#include "game/board/Block.h"
+#include "game/boosters/BoosterController.h"
+#include "game/foundation/Consts.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace {
+
+using Quarn::BoosterController;
+using engine::Vec3;
+
+constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Quarn::Block::kLift, 0};
+
+struct Case {
+    const char* name;
+    int storedRotates;
+    int quarterTurns;
+    int rotatesLeft;
+    bool rotateModeAfter;
+};
+
+class RotateInPlay : public testing::TestWithParam<Case> {};
+
+TEST_P(RotateInPlay, APlacedPieceSettlesTheRotateBooster) {
+    const Case& c = GetParam();
+    engine::MemoryPreferenceStore store;
+    store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
+    store.SetInt(BoosterController::PREFS_ROTATE_COUNT, c.storedRotates);
+    testing_support::GamePlayWorld g{store, 5};
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    Quarn::GameManager& gm = *g.gm();
+    BoosterController& boosters = *gm.pBoosterController();
+    Quarn::BlockSpawner& spawner = *gm.spawner();
+
+    boosters.SelectBoosterRotate();
+    spawner.EnableRotate();
+    ASSERT_TRUE(boosters.enabledRotate());
+    Quarn::Block* block = spawner.GetBlock(0);
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < c.quarterTurns; ++i)
+        block->Rotate(Quarn::ToBlockAngle(Quarn::Degrees(block->blockAngle()) + 90), false);
+
+    gm.SelectBlock(0, spawner.spawningPositions()[0]->position());
+    for (int i = 0; i < 30; ++i) {
+        gm.MoveBlock(0, kFingerUnderBoardCentre);
+        g.w.Step();
+    }
+    ASSERT_TRUE(gm.canPlaceBlock());
+    gm.UnselectBlock(0, kFingerUnderBoardCentre, false);
+    g.w.StepSeconds(2);
+
+    EXPECT_EQ(boosters.rotateRemainingCount(), c.rotatesLeft);
+    EXPECT_EQ(store.GetInt(BoosterController::PREFS_ROTATE_COUNT, -1), c.rotatesLeft);
+    EXPECT_EQ(boosters.enabledRotate(), c.rotateModeAfter);
+    EXPECT_EQ(spawner.enabledRotate(), c.rotateModeAfter);
+    EXPECT_EQ(spawner.rotateMarkers().empty(), !c.rotateModeAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, RotateInPlay,
+                         testing::Values(Case{"TurnedOnceSpendsOne", 3, 1, 2, true},
+                                         Case{"TurnedAFullCircleSpendsNone", 3, 4, 3, true},
+                                         Case{"TheLastRotateEndsRotateMode", 1, 1, 0, false}),
+                         [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,363 @@
+// Nothing lost, nothing stuck: what the store holds at any moment is a whole position, and what
+// a launch finds there plays on. The store here is the desktop's SQLite file; a second connection
+// reads what the last flush made durable, which is exactly what a kill at that moment leaves.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "../scene/GamePlayWorld.h"
+#include "../services/FakeAdController.h"
+#include "TestFiles.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/Text.h"
+#include "game/app/StateDump.h"
+#include "game/board/Block.h"
+#include "game/board/Board.h"
+#include "game/board/GridElement.h"
+#include "game/foundation/Consts.h"
+#include "game/match/PlayerInput.h"
+#include "game/match/ScoreController.h"
+#include "game/screens/GUIContinue.h"
+#include "game/screens/GUIMenu.h"
+#include "game/screens/GUIPausePopup.h"
+#include "game/supply/BlockSpawner.h"
+
+namespace {
+
+using engine::Vec3;
+using nlohmann::ordered_json;
+using Quarn::Block;
+using Quarn::Consts;
+using Quarn::GameState;
+using Quarn::ScoreController;
+
+constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Block::kLift, 0};
+constexpr int kGrid = Quarn::Board::GRID_NUMBER;
+
+// A board with every cell filled where x + y is odd: no two empty cells side by side, so only a
+// single cell fits, and one more cell completes no line.
+std::string CheckerBoard() {
+    ordered_json grid = ordered_json::array();
+    for (int x = 0; x < kGrid; ++x)
+        for (int y = 0; y < kGrid; ++y)
+            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + (x % 8)}, {"containStar", false}});
+    return ordered_json{{"grid", grid}}.dump();
+}
+
+// A saved tray of shape ids (1 the single cell, 2 the domino, 6 the 2x2).
+std::string Tray(std::initializer_list<int> ids) {
+    ordered_json blocks = ordered_json::array();
+    int type = 2;
+    for (int id : ids) blocks.push_back({{"numberId", id}, {"type", type++}, {"blockAngle", 0}});
+    return ordered_json{{"blocks", blocks}, {"spawnedCount", 4}}.dump();
+}
+
+// What a position is: the filled cells, the tray's pieces, the score.
+ordered_json Position(const ordered_json& dump) {
+    ordered_json pieces = ordered_json::array();
+    for (const auto& slot : dump["tray"]) {
+        const auto& p = slot["piece"];
+        pieces.push_back(p.is_null() ? p : ordered_json{{"id", p["id"]}, {"angle", p["angle"]}, {"type", p["type"]},
+                                                          {"offsets", p["offsets"]}, {"stars", p["stars"]}});
+    }
+    return {{"cells", dump["board"]["cells"]}, {"tray", pieces}, {"score", dump["score"]}};
+}
+
+class Saving : public testing::Test {
+protected:
+    void SetUp() override {
+        // A returning player in their second match.
+        store->SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
+        store->SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 1);
+        store->Flush();
+    }
+    void Launch(uint64_t seed = 5) { world = std::make_unique<testing_support::GamePlayWorld>(*store, seed); }
+    void LaunchToPlay(uint64_t seed = 5) {
+        Launch(seed);
+        ASSERT_GT(G().StepUntilPlaying(), 0);
+    }
+    // The store as the last flush left it.
+    std::unique_ptr<engine::SqlitePreferenceStore> Durable() const {
+        return std::make_unique<engine::SqlitePreferenceStore>(file);
+    }
+    // The app is killed at this moment and launched again on what it left.
+    void KillAndLaunch(uint64_t seed = 9) {
+        auto durable = Durable();
+        world.reset();
+        store = std::move(durable);
+        Launch(seed);
+    }
+    // The position a launch on `left` (a store a kill left) starts with.
+    ordered_json Resumed(std::unique_ptr<engine::SqlitePreferenceStore> left) {
+        world.reset();
+        store = std::move(left);
+        LaunchToPlay(9);  // another seed: a fresh deal would differ
+        return Position(Quarn::DumpState(G().w.scene));
+    }
+    void SaveMatch(const std::string& board, const std::string& tray, int score) {
+        store->SetString(Consts::PREFS_BOARD_SAVED_DATA, board);
+        store->SetString(Consts::PREFS_BLOCK_SAVED_DATA, tray);
+        store->SetInt(Consts::PREFS_LAST_SCORE, score);
+        store->Flush();
+    }
+
+    testing_support::GamePlayWorld& G() { return *world; }
+    Quarn::GameManager& gm() { return *G().gm(); }
+    ordered_json Now() { return Position(Quarn::DumpState(G().w.scene)); }
+    // Picks slot `index` up and holds the finger at `finger` for half a second.
+    void Hold(int index, Vec3 finger) {
+        gm().SelectBlock(index, gm().spawner()->spawningPositions()[size_t(index)]->position());
+        for (int i = 0; i < 30; ++i) {
+            gm().MoveBlock(index, finger);
+            G().w.Step();
+        }
+    }
+    // Drops slot `index` with the finger at `finger`; the placement then runs.
+    void Drop(int index, Vec3 finger) {
+        Hold(index, finger);
+        ASSERT_TRUE(gm().canPlaceBlock());
+        gm().UnselectBlock(index, finger, false);
+        ASSERT_TRUE(gm().placingBlock());
+    }
+    Vec3 FingerOverCell(int x, int y) { return gm().board()->GetWorldPositionByGridIndex(x, y) - Vec3{0, Block::kLift, 0}; }
+
+    testing_support::ScratchDir dir;
+    std::filesystem::path file = dir.path() / "prefs.db";
+    std::unique_ptr<engine::SqlitePreferenceStore> store = std::make_unique<engine::SqlitePreferenceStore>(file);
+    std::unique_ptr<testing_support::GamePlayWorld> world;
+};
+
+// --- a placement is one move ---
+
+TEST_F(Saving, AFocusLossDuringAPlacementSavesThePositionBeforeItAndTheLandedOneAfter) {
+    LaunchToPlay();
+    const ordered_json before = Now();
+    ASSERT_EQ(before["score"], 0);
+    Drop(0, kFingerUnderBoardCentre);
+    G().w.Step(2);  // the piece is gliding: out of the tray, scored, not yet on the board
+    G().w.scene.Focus(false);
+    auto atFocusLoss = Durable();
+    G().w.scene.Focus(true);
+    G().w.StepSeconds(2);
+    ASSERT_FALSE(gm().placingBlock());
+    const ordered_json landed = Now();
+    ASSERT_GT(landed["score"].get<int>(), 0);
+    auto afterLanding = Durable();
+
+    EXPECT_EQ(Resumed(std::move(atFocusLoss)), before) << "the piece back in its slot, no cells, no points";
+    EXPECT_EQ(Resumed(std::move(afterLanding)), landed) << "saved again once the move was whole";
+}
+
+// --- a dead end never stays in play ---
+
+class RestoredDeadEnd : public Saving {
+protected:
+    void SetUp() override {
+        Saving::SetUp();
+        SaveMatch(CheckerBoard(), Tray({2, 6, 2}), 50);  // no piece fits
+    }
+    // Launches with a rewarded video loaded or not; returns the continue screen.
+    Quarn::GUIContinue* LaunchWithVideo(bool loaded) {
+        Launch();
+        G().w.Step(30);  // the ad manager is set up; start-up is still loading
+        testing_support::InstallFakeAds()->rewarded = loaded;
+        G().w.StepSeconds(3);
+        return G().w.scene.FindObjectOfType<Quarn::GUIContinue>();
+    }
+};
+
+TEST_F(RestoredDeadEnd, WithoutAVideoTheMatchIsLostAtOnce) {
+    LaunchWithVideo(false);
+    EXPECT_EQ(gm().pState(), GameState::Lose);
+    G().w.StepSeconds(5);
+    EXPECT_EQ(Durable()->GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "") << "the lost match is erased";
+}
+
+TEST_F(RestoredDeadEnd, WithAVideoTheContinueOfferOpensAndAFocusLossThereLeadsBackToIt) {
+    Quarn::GUIContinue* offer = LaunchWithVideo(true);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->isCountingDown());
+    EXPECT_EQ(gm().pState(), GameState::Playing);
+    EXPECT_TRUE(gm().placingBlock()) << "drags are refused under the offer";
+
+    G().w.scene.Focus(false);  // the player leaves while the offer counts down
+    KillAndLaunch();
+    G().w.StepSeconds(4);
+    EXPECT_EQ(gm().pState(), GameState::Lose) << "no video this time: the dead end is lost";
+
+    // A watched video plays on from the restored dead end.
+    world.reset();
+    SaveMatch(CheckerBoard(), Tray({2, 6, 2}), 50);
+    offer = LaunchWithVideo(true);
+    offer->WatchVideo();
+    G().w.Step(2);
+    EXPECT_EQ(gm().pState(), GameState::Playing);
+    EXPECT_FALSE(gm().placingBlock());
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(gm().spawner()->GetBlock(slot)->Id(), 1);
+}
+
+// --- a loss leaves the store at once and whole ---
+
+class LosingOnTheCheckerBoard : public Saving {
+protected:
+    void SetUp() override {
+        Saving::SetUp();
+        store->SetInt(Consts::PREFS_HIGH_SCORE, 500);
+        SaveMatch(CheckerBoard(), Tray({1, 2, 6}), 50);  // only the single cell fits, and nothing after it
+        LaunchToPlay();
+        Drop(0, FingerOverCell(4, 4));
+        G().w.StepSeconds(1);
+        ASSERT_EQ(gm().pState(), GameState::Lose);
+    }
+};
+
+TEST_F(LosingOnTheCheckerBoard, TheLossIsDurableAsAWholeFromItsStartToTheGameOverScreen) {
+    for (float seconds : {0.0f, 3.0f, 5.0f}) {  // greying out, greyed, the game-over screen
+        SCOPED_TRACE(seconds);
+        G().w.StepSeconds(seconds);
+        auto left = Durable();
+        EXPECT_EQ(left->GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "");
+        EXPECT_EQ(left->GetString(Consts::PREFS_BLOCK_SAVED_DATA, "x"), "");
+        EXPECT_EQ(left->GetInt(Consts::PREFS_LAST_SCORE, -1), 0);
+        EXPECT_EQ(left->GetInt(Consts::PREFS_HIGH_SCORE, -1), 500);
+    }
+    KillAndLaunch();
+    ASSERT_GT(G().StepUntilPlaying(), 0);
+    EXPECT_EQ(Now()["cells"].size(), 0u) << "a new match, not the lost board with no score";
+    EXPECT_EQ(Now()["score"], 0);
+}
+
+TEST_F(LosingOnTheCheckerBoard, LeavingTheGameOverScreenFlushesWhatWasWritten) {
+    G().w.StepSeconds(8);
+    store->SetInt(Consts::PREFS_SOUND_SWITCH, 0);  // a switch turned off meanwhile, not yet flushed
+    G().w.scene.Focus(false);
+    EXPECT_EQ(Durable()->GetInt(Consts::PREFS_SOUND_SWITCH, 1), 0);
+}
+
+TEST_F(Saving, PausingDuringPlaySavesTheMatch) {
+    LaunchToPlay();
+    Drop(0, kFingerUnderBoardCentre);
+    G().w.StepSeconds(2);
+    const ordered_json played = Now();
+    ASSERT_GT(played["score"].get<int>(), 0);
+    G().w.scene.Pause(true);
+    EXPECT_EQ(Resumed(Durable()), played);
+}
+
+// --- a best is kept the moment it is made ---
+
+TEST_F(Saving, AReplayFromThePausePopupKeepsTheBestOfTheMatchItLeaves) {
+    using Replay = void (Quarn::GUIPausePopup::*)();
+    const Replay replays[] = {&Quarn::GUIPausePopup::Replay, &Quarn::GUIPausePopup::ReplayVideo1,
+                              &Quarn::GUIPausePopup::ReplayVideo2, &Quarn::GUIPausePopup::ReplayVideo3};
+    store->SetInt(Consts::PREFS_HIGH_SCORE, 1);
+    store->Flush();
+    LaunchToPlay();
+    Drop(0, kFingerUnderBoardCentre);
+    G().w.StepSeconds(2);
+    const int best = gm().scoreController()->currentScore();
+    ASSERT_GT(best, 1);
+    auto* popup = G().w.scene.FindObjectOfType<Quarn::GUIPausePopup>();
+    ASSERT_NE(popup, nullptr);
+    for (Replay replay : replays) {
+        gm().ShowPausePopup();
+        G().w.Step(30);
+        (popup->*replay)();
+        G().w.StepSeconds(3);
+        ASSERT_EQ(gm().pState(), GameState::Playing);
+        EXPECT_EQ(gm().scoreController()->currentScore(), 0);
+        EXPECT_EQ(gm().scoreController()->highScore(), best);
+        EXPECT_EQ(gm().header()->_highScoreText->text(), std::to_string(best));
+        EXPECT_EQ(Durable()->GetInt(Consts::PREFS_HIGH_SCORE, -1), best) << "and made durable with the replay";
+    }
+    KillAndLaunch();
+    ASSERT_GT(G().StepUntilPlaying(), 0);
+    EXPECT_EQ(gm().scoreController()->highScore(), best);
+}
+
+TEST_F(Saving, AReplayLeavesNoHalfOfTheAbandonedMatchBehind) {
+    LaunchToPlay();
+    Drop(0, kFingerUnderBoardCentre);
+    G().w.StepSeconds(2);
+    G().w.scene.Focus(false);  // the match is saved
+    G().w.scene.Focus(true);
+    gm().Replay(Quarn::PreloadGameType::CLASSIC);
+    G().w.Step(2);  // killed while the board wipes
+    auto left = Durable();
+    EXPECT_EQ(left->GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "");
+    EXPECT_EQ(left->GetString(Consts::PREFS_BLOCK_SAVED_DATA, "x"), "");
+    EXPECT_EQ(left->GetInt(Consts::PREFS_LAST_SCORE, -1), 0);
+}
+
+// --- stored numbers are read within their range ---
+
+struct StoredScores {
+    const char* name;
+    int last, best;     // as stored
+    int score, high;    // as resumed
+    int afterDrop;      // the score after one more piece (-1: the score plus its cells)
+    friend void PrintTo(const StoredScores& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoredScoresRead : public Saving, public testing::WithParamInterface<StoredScores> {};
+
+TEST_P(StoredScoresRead, AreHeldToTheirRangeAndNeverOverflow) {
+    const StoredScores& c = GetParam();
+    store->SetInt(Consts::PREFS_LAST_SCORE, c.last);
+    store->SetInt(Consts::PREFS_HIGH_SCORE, c.best);
+    store->Flush();
+    LaunchToPlay();
+    ScoreController& score = *gm().scoreController();
+    EXPECT_EQ(score.currentScore(), c.score);
+    EXPECT_EQ(score.highScore(), c.high);
+    const int cells = int(gm().spawner()->GetBlock(0)->elementTransforms().size());
+    Drop(0, kFingerUnderBoardCentre);
+    G().w.StepSeconds(2);
+    const int expected = c.afterDrop < 0 ? c.score + cells : c.afterDrop;
+    EXPECT_EQ(score.currentScore(), expected);
+    G().w.scene.Focus(false);
+    EXPECT_EQ(Durable()->GetInt(Consts::PREFS_LAST_SCORE, -1), expected);
+    EXPECT_GE(Durable()->GetInt(Consts::PREFS_HIGH_SCORE, -1), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredScoresRead,
+    testing::Values(StoredScores{"NegativeScore", -5, 40, 0, 40, -1}, StoredScores{"NegativeBest", 30, -7, 30, 30, -1},
+                    StoredScores{"ScoreAboveTheBest", 60, 50, 60, 60, -1},
+                    StoredScores{"IntMax", INT_MAX, INT_MAX, ScoreController::kMaxScore, ScoreController::kMaxScore,
+                                 ScoreController::kMaxScore}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Saving, StoredCountersOutOfRangeAreHeldAndCountOnWithoutOverflow) {
+    store->SetInt(Consts::PREFS_OPENED_GAME_TIME, INT_MAX);
+    store->SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, INT_MAX);
+    ordered_json tray = ordered_json::parse(Tray({2, 6, 2}));
+    tray["spawnedCount"] = -4;
+    SaveMatch("{}", tray.dump(), 0);
+    LaunchToPlay();
+    EXPECT_EQ(store->GetInt(Consts::PREFS_OPENED_GAME_TIME, -1), Quarn::PrefsUtils::kMaxCount);
+    EXPECT_GE(G().LogIndex("prefs_opened_game_time"), 0) << "the bad value is reported";
+    EXPECT_GE(gm().spawner()->spawnedCount(), 0) << "the turn counter";
+    gm().Replay(Quarn::PreloadGameType::CLASSIC);  // the next match is counted
+    G().w.StepSeconds(2);
+    EXPECT_EQ(store->GetInt(Consts::PREFS_PLAYED_MATCH_COUNT, -1), Quarn::PrefsUtils::kMaxCount);
+}
+
+TEST_F(Saving, AStoredPlayTimeThatIsNoTimeReadsWithinRange) {
+    for (float stored : {std::numeric_limits<float>::quiet_NaN(), -3.0f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(stored);
+        world.reset();
+        store->SetFloat(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, stored);
+        LaunchToPlay();
+        const float read = gm().currentMatchPlayedDuration();
+        EXPECT_TRUE(std::isfinite(read));
+        EXPECT_GE(read, 0);
+    }
+}
+
+}  // namespace
