@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -34,7 +35,11 @@ TEST_P(SilentOneShotTimingTest, OneShotEndsAfterItsLength) {
 }
 
 // Whole frames, a length between frames, and one shorter than a frame.
-INSTANTIATE_TEST_SUITE_P(Lengths, SilentOneShotTimingTest, testing::Values(0.1f, 0.25f, 0.37f, 0.005f));
+// Named by the clip's length in milliseconds.
+INSTANTIATE_TEST_SUITE_P(Lengths, SilentOneShotTimingTest, testing::Values(0.1f, 0.25f, 0.37f, 0.005f),
+                         [](const testing::TestParamInfo<float>& p) {
+                             return "Ms" + std::to_string(std::lround(p.param * 1000));
+                         });
 
 TEST(SilentAudioBackendTest, LoopPlaysUntilStopped) {
     SilentAudioBackend audio;

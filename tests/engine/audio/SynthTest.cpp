@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+#include "CaseName.h"
+
 namespace engine {
 namespace {
 
@@ -75,6 +77,7 @@ struct Recipe {
     std::function<Synth()> build;
     float length;
     float peak;
+    friend void PrintTo(const Recipe& r, std::ostream* os) { *os << r.name; }
 };
 
 class SynthRecipeTest : public testing::TestWithParam<Recipe> {};
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Recipes, SynthRecipeTest,
                          testing::Values(Recipe{"click", Click, 0.04f, 0.8f}, Recipe{"pop", Pop, 0.12f, 0.9f},
                                          Recipe{"whoosh", Whoosh, 0.45f, 0.7f},
                                          Recipe{"chime", ChimeArpeggio, 0.21f + 0.5f, 0.85f}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testing_support::CaseName());
 
 TEST(SynthTest, SameRecipeGivesSameSamples) {
     EXPECT_EQ(Whoosh().samples(), Whoosh().samples());
@@ -104,10 +107,16 @@ TEST(SynthTest, SameRecipeGivesSameSamples) {
 
 // --- oscillators ---
 
-class SynthWaveTest : public testing::TestWithParam<Wave> {};
+struct WaveCase {
+    const char* name;
+    Wave wave;
+    friend void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SynthWaveTest : public testing::TestWithParam<WaveCase> {};
 
 TEST_P(SynthWaveTest, ToneHasItsPitchAmplitudeAndNoOffset) {
-    Synth tone = Synth::Tone(GetParam(), 441, 1.0f, 0.5f);
+    Synth tone = Synth::Tone(GetParam().wave, 441, 1.0f, 0.5f);
     ASSERT_EQ(tone.samples().size(), size_t(Synth::kFrequency));
     EXPECT_NEAR(ZeroCrossings(tone.samples()), 882, 2);  // two per period
     EXPECT_LE(tone.peak(), 0.5f + 1e-5f);
@@ -117,7 +126,10 @@ TEST_P(SynthWaveTest, ToneHasItsPitchAmplitudeAndNoOffset) {
     EXPECT_NEAR(sum / double(tone.samples().size()), 0.0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, SynthWaveTest, testing::Values(Wave::Sine, Wave::Triangle, Wave::Square, Wave::Saw));
+INSTANTIATE_TEST_SUITE_P(Waves, SynthWaveTest,
+                         testing::Values(WaveCase{"Sine", Wave::Sine}, WaveCase{"Triangle", Wave::Triangle},
+                                         WaveCase{"Square", Wave::Square}, WaveCase{"Saw", Wave::Saw}),
+                         testing_support::CaseName());
 
 TEST(SynthTest, SweepGlidesBetweenItsPitches) {
     Synth up = Synth::Sweep(Wave::Sine, 200, 1600, 1.0f);
@@ -144,6 +156,7 @@ struct FilterCase {
     float toneHz;
     std::function<void(Synth&)> filter;
     float minKept, maxKept;  // RMS after / before
+    friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SynthFilterTest : public testing::TestWithParam<FilterCase> {};
@@ -165,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"HighPassKeepsHigh", 8000, [](Synth& s) { s.HighPass(500); }, 0.85f, 1.05f},
                     FilterCase{"HighPassCutsLow", 100, [](Synth& s) { s.HighPass(2000); }, 0.0f, 0.15f},
                     FilterCase{"SweptLowPassOpensUp", 3000, [](Synth& s) { s.LowPass(100, 20000); }, 0.2f, 0.9f}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 struct LevelCase {
     float seconds;

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "CaseName.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -430,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SqliteUnwritableSaveTest,
                                            WriteFaultCase{"UnwritableFolderAndFile",
                                                           WriteFault::UnwritableFolderAndFile, false},
                                            WriteFaultCase{"FullDisk", WriteFault::FullDisk, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(SqlitePreferenceStoreTest, UnreadableValuesAreSkippedAndOverwritable) {
     {
@@ -518,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SqliteUnreadableFileTest,
                                            UnreadableCase{"ForeignDatabase", MakeForeignDatabase},
                                            UnreadableCase{"WrongColumns", MakeWrongColumns},
                                            UnreadableCase{"Truncated", MakeTruncated}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(SqlitePreferenceStoreTest, JournalFilesMoveAsideWithTheirDatabase) {
     MakeGarbage(file_);

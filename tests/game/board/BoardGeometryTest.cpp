@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BoardTestWorld.h"
+#include "CaseName.h"
 #include "game/board/Block.h"
 #include "game/board/BlockConfigures.h"
 
@@ -22,6 +23,7 @@ struct PointCase {
     float lx, ly;  // board space
     bool hit;
     int x, y;
+    friend void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoardPointMapping : public testing::TestWithParam<PointCase> {};
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PointCase{"CellBorderBelongsToUpperCell", -4, -3, true, 1, 2},
                     PointCase{"Centre", 0, 0, true, 5, 5}, PointCase{"NotANumber", kNaN, 0, false, 0, 0},
                     PointCase{"NotANumberY", 0, kNaN, false, 0, 0}),
-    [](const testing::TestParamInfo<PointCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(BoardPositions, CellCentresRoundTripThroughTheContainer) {
     BoardTestWorld t;
@@ -97,6 +99,7 @@ struct AvailableCase {
     std::vector<GridCoordinate> holes;  // empty cells on an otherwise full board
     std::vector<GridCoordinate> shape;
     bool fits;
+    friend void PrintTo(const AvailableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoardAvailability : public testing::TestWithParam<AvailableCase> {};
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AvailableCase{"NoWrapPastTheRightEdge", {{9, 3}, {0, 4}}, {{0, 0}, {1, 0}}, false},
                     AvailableCase{"NoRoomAboveTheTop", {{2, 9}}, {{0, 0}, {0, 1}}, false},
                     AvailableCase{"EmptyShapeAtAnyEmptyCell", {{6, 6}}, {}, true}),
-    [](const testing::TestParamInfo<AvailableCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(BoardFitSlots, NeedsAsManySlotsAsCellsAndTriesEachSlotAsAnchor) {
     BoardTestWorld t;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestWorld.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ void ExpectNoMarks(const BoardTestWorld& t) {
 
 // A row and a column completed by one cell at their crossing.
 struct CrossingCase {
+    const char* name;
     int x, y;
+    friend void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoardCrossing : public testing::TestWithParam<CrossingCase> {};
@@ -58,8 +61,10 @@ TEST_P(BoardCrossing, CountsTwoLinesOfNineteenCellsAndWavesFromBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crossings, BoardCrossing,
-                         testing::Values(CrossingCase{6, 3} /* row order wins */, CrossingCase{8, 5} /* column */,
-                                         CrossingCase{0, 0}, CrossingCase{9, 9}));
+                         testing::Values(CrossingCase{"RowOrderWins", 6, 3}, CrossingCase{"ColumnOrderWins", 8, 5},
+                                         CrossingCase{"BottomLeftCorner", 0, 0},
+                                         CrossingCase{"TopRightCorner", 9, 9}),
+                         testing_support::CaseName());
 
 TEST(BoardPreview, SeveralPieceCellsOnOneRowCountItOnce) {
     BoardTestWorld t;
@@ -170,6 +175,7 @@ struct SilentCase {
     std::vector<GridCoordinate> cells;
     int count;
     int lines;
+    friend void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoardSilentCount : public testing::TestWithParam<SilentCase> {};
@@ -200,6 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SilentCase{"ZeroCount", {{5, 3}, {6, 3}}, 0, 0},
                     SilentCase{"NegativeCount", {{5, 3}, {6, 3}}, -3, 0},
                     SilentCase{"NothingComplete", {{0, 0}, {1, 0}}, 2, 0}),
-    [](const testing::TestParamInfo<SilentCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

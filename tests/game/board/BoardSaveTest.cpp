@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardTestWorld.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ struct DocumentCase {
     const char* name;
     const char* json;
     std::vector<Quarn::GridCoordinate> filled;  // what the load leaves filled
+    friend void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoardLoadDocument : public testing::TestWithParam<DocumentCase> {};
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"MissingKeysReadAsZero", R"({"grid":[{"type":3}]})", {{0, 0}}},
         DocumentCase{"GridThatIsNotAList", R"({"grid":{"coordX":1}})", {}},
         DocumentCase{"NoGrid", R"({"board":[]})", {}}, DocumentCase{"NotAnObject", R"([1,2,3])", {}}),
-    [](const testing::TestParamInfo<DocumentCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(BoardSave, UnknownColourFallsBackToTheCataloguesFallbackEntry) {
     BoardTestWorld t;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardTestWorld.h"
+#include "CaseName.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/resources/TextResources.h"
 #include "engine/scene/ObjectPool.h"
@@ -141,8 +142,10 @@ TEST(BoardReplay, ClassicReportsNextFrameWhileCellsStillHoldTheirOldColours) {
 }
 
 struct PresetCase {
+    const char* name;
     PreloadGameType type;
     const char* resource;
+    friend void PrintTo(const PresetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoardReplayPreset : public testing::TestWithParam<PresetCase> {};
@@ -177,9 +180,10 @@ TEST_P(BoardReplayPreset, WipesThenLaysThePresetBoardAfterHalfASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, BoardReplayPreset,
-                         testing::Values(PresetCase{PreloadGameType::VIDEO_1, "Board_Video_1"},
-                                         PresetCase{PreloadGameType::VIDEO_2, "Board_Video_2"},
-                                         PresetCase{PreloadGameType::VIDEO_3, "Board_Video_3"}));
+                         testing::Values(PresetCase{"Video1", PreloadGameType::VIDEO_1, "Board_Video_1"},
+                                         PresetCase{"Video2", PreloadGameType::VIDEO_2, "Board_Video_2"},
+                                         PresetCase{"Video3", PreloadGameType::VIDEO_3, "Board_Video_3"}),
+                         testing_support::CaseName());
 
 TEST(BoardReplay, PresetBoardsDifferFromEachOther) {
     std::vector<std::string> boards;

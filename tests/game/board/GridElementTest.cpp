@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestWorld.h"
+#include "CaseName.h"
 #include "game/board/BreakBlockAnimation.h"
 #include "game/board/EffectTemplates.h"
 #include "game/board/GridElementBreakingFXWoodyStyle.h"
@@ -30,6 +31,7 @@ struct LookCase {
     Sprite highlightSprite;
     engine::Color highlightColour;
     Sprite afterUnhighlight;
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::shared_ptr<engine::Sprite> SpriteOf(Sprite s) {
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Sprite::RedHighlight, GridElement::WhiteColor, Sprite::BlueIcon},
                     LookCase{"FilledStarKeepsStar", Start::FilledStar, GridElementState::FILLED_HIGHLIGHT,
                              Sprite::RedStarHighlight, GridElement::WhiteColor, Sprite::BlueStar}),
-    [](const testing::TestParamInfo<LookCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(GridElementLook, FillChoosesHighlightThenStarThenPlainSprite) {
     BoardTestWorld t;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../scene/GamePlayWorld.h"
+#include "CaseName.h"
 #include "game/board/Block.h"
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
@@ -24,6 +25,7 @@ struct Case {
     int quarterTurns;
     int rotatesLeft;
     bool rotateModeAfter;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class RotateInPlay : public testing::TestWithParam<Case> {};
@@ -67,6 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Boosters, RotateInPlay,
                          testing::Values(Case{"TurnedOnceSpendsOne", 3, 1, 2, true},
                                          Case{"TurnedAFullCircleSpendsNone", 3, 4, 3, true},
                                          Case{"TheLastRotateEndsRotateMode", 1, 1, 0, false}),
-                         [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace

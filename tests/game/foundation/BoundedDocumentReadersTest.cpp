@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "TestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -133,7 +134,7 @@ TEST(TutorialStepTargets, ACoordinateOutsideTheIntegerRangeIsABadTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, BoundedDocumentReaders, testing::ValuesIn(kOversizes),
-                         [](const testing::TestParamInfo<Oversize>& p) { return std::string(p.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace Quarn

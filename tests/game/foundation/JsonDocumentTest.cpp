@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
 #include "game/foundation/JsonDocument.h"
 
 namespace Quarn {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundCase{"NotJson", "{ not json", "parse error"},
                     BoundCase{"Empty", "", "parse error"},
                     BoundCase{"TrailingText", "[1] x", "parse error"}),
-    [](const testing::TestParamInfo<BoundCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 struct NumberCase {
     const char* name;
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"LargestUnsigned", "18446744073709551615", std::nullopt},
                     NumberCase{"Text", R"("3")", std::nullopt}, NumberCase{"Bool", "true", std::nullopt},
                     NumberCase{"Null", "null", std::nullopt}),
-    [](const testing::TestParamInfo<NumberCase>& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace Quarn

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/CrashLog.h"
 #include "game/foundation/ICrashReportService.h"
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NumberListEmpty", [] { Logger::d("Spawn", std::vector<int32_t>{}); }, "Spawn: "},
         MessageCase{"NumberArrayEmpty", [] { Logger::d("Spawn", std::span<const int32_t>()); }, "Spawn: "},
         MessageCase{"NegativeNumbers", [] { Logger::d("T", {-1, 0}); }, "T: -1 - 0"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName());
 
 TEST_F(LoggerTest, ADateTimeLogsNothing) {
     StrictMock<MockCrashReportService> service;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "game/foundation/Consts.h"
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsUtilsBoolReadTest,
                                            BoolReadCase{"MinusOneIsFalse", true, -1, true, false},
                                            BoolReadCase{"AbsentTrueDefault", false, 0, true, true},
                                            BoolReadCase{"AbsentFalseDefault", false, 0, false, false}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(PrefsUtilsTest, AKeyOfAnotherTypeReadsAsTheBooleanDefault) {
     PrefsUtils::SetFloat("key", 1.0f);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../scene/GamePlayWorld.h"
+#include "CaseName.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
@@ -279,6 +280,10 @@ struct RefusalCase {
     // Prepares the refusal after the piece in slot 0 has been held over the board centre and
     // returns the finger position to release at and whether the release is a cancel.
     std::function<void(Placing&, Vec3& finger, bool& cancel)> prepare;
+    // Whether another piece is being placed meanwhile: it still lands, so one more piece counts
+    // as placed and the board and score change by its cells.
+    bool anotherPieceLands;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Refusal : public Placing, public testing::WithParamInterface<RefusalCase> {
@@ -329,9 +334,9 @@ TEST_P(Refusal, SendsThePieceBackWithTheFailedSoundAndNoScore) {
     EXPECT_EQ(PlayedCount("placed_failed"), failsBefore + 1);
     EXPECT_EQ(Slot(0), block);
     EXPECT_TRUE(gm().checkingElements().empty());
-    EXPECT_EQ(gm().placedBlockCount(), placedBefore + (std::string(GetParam().name) == "DuringAPlacement"));
+    EXPECT_EQ(gm().placedBlockCount(), placedBefore + (GetParam().anotherPieceLands ? 1 : 0));
     EXPECT_TRUE(ReturnsHome(block, 0));
-    if (std::string(GetParam().name) == "DuringAPlacement") {
+    if (GetParam().anotherPieceLands) {
         g.w.StepSeconds(2);  // the other piece's placement completes undisturbed
         EXPECT_FALSE(gm().placingBlock());
     } else {
@@ -342,10 +347,13 @@ TEST_P(Refusal, SendsThePieceBackWithTheFailedSoundAndNoScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, Refusal,
-    testing::Values(RefusalCase{"OffTheBoard", [](Placing& p, Vec3& f, bool&) { static_cast<Refusal&>(p).OffTheBoard(f); }},
-                    RefusalCase{"OverAFilledCell", [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).OverAFilledCell(); }},
-                    RefusalCase{"Cancelled", [](Placing&, Vec3&, bool& cancel) { cancel = true; }},
-                    RefusalCase{"DuringAPlacement", [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).DuringAPlacement(); }}),
-    [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+    testing::Values(
+        RefusalCase{"OffTheBoard", [](Placing& p, Vec3& f, bool&) { static_cast<Refusal&>(p).OffTheBoard(f); }, false},
+        RefusalCase{"OverAFilledCell", [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).OverAFilledCell(); },
+                    false},
+        RefusalCase{"Cancelled", [](Placing&, Vec3&, bool& cancel) { cancel = true; }, false},
+        RefusalCase{"DuringAPlacement", [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).DuringAPlacement(); },
+                    true}),
+    testing_support::CaseName());
 
 }  // namespace

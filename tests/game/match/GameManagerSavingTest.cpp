@@ -12,6 +12,7 @@
 
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeAdController.h"
+#include "CaseName.h"
 #include "TestFiles.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/Text.h"
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredScores{"ScoreAboveTheBest", 60, 50, 60, 60, -1},
                     StoredScores{"IntMax", INT_MAX, INT_MAX, ScoreController::kMaxScore, ScoreController::kMaxScore,
                                  ScoreController::kMaxScore}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName());
 
 TEST_F(Saving, StoredCountersOutOfRangeAreHeldAndCountOnWithoutOverflow) {
     store->SetInt(Consts::PREFS_OPENED_GAME_TIME, INT_MAX);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "CaseName.h"
 #include "ScreensTestWorld.h"
 #include "engine/input/Collider2D.h"
 #include "engine/render/Text.h"
@@ -29,8 +30,10 @@ protected:
 };
 
 struct CountCase {
+    const char* name;
     int rise;
     float seconds;
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GUIMenuCount : public GUIMenuTest, public testing::WithParamInterface<CountCase> {};
@@ -53,8 +56,10 @@ TEST_P(GUIMenuCount, RiseCountsLinearlyOverItsDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rises, GUIMenuCount,
-                         testing::Values(CountCase{60, 0.5f}, CountCase{90, 0.5f}, CountCase{100, 1.2f},
-                                         CountCase{700, 1.5f}, CountCase{1001, 2.0f}, CountCase{1500, 2.0f}));
+                         testing::Values(CountCase{"Rise60", 60, 0.5f}, CountCase{"Rise90", 90, 0.5f},
+                                         CountCase{"Rise100", 100, 1.2f}, CountCase{"Rise700", 700, 1.5f},
+                                         CountCase{"Rise1001", 1001, 2.0f}, CountCase{"Rise1500", 1500, 2.0f}),
+                         testing_support::CaseName());
 
 TEST_F(GUIMenuTest, ForcedUpdateSetsBothLabelsAtOnce) {
     menu->UpdateScore(321, 4567, true);

@@ -2,6 +2,7 @@
 // game camera's zoom and the background's cover scale, on the shapes that matter.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ScreensTestWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -18,9 +19,11 @@ namespace {
 using testing_support::ScreensTestWorld;
 
 struct ShapeCase {
+    const char* name;
     int width, height;
     float match;       // 0 width, 1 height
     float cameraSize;
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScreenShape : public testing::TestWithParam<ShapeCase> {};
@@ -39,10 +42,11 @@ TEST_P(ScreenShape, CanvasMatchAndCameraZoomFollowTheAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScreenShape,
-                         testing::Values(ShapeCase{1080, 2400, 0, 10.5f / 0.45f * 0.5f},  // tall phone
-                                         ShapeCase{1536, 2048, 1, 10},                    // tablet
-                                         ShapeCase{1080, 1920, 0, 10},                    // exactly 9:16
-                                         ShapeCase{1000, 1500, 1, 10}));                  // aspect 1.5 itself
+                         testing::Values(ShapeCase{"TallPhone", 1080, 2400, 0, 10.5f / 0.45f * 0.5f},
+                                         ShapeCase{"Tablet", 1536, 2048, 1, 10},
+                                         ShapeCase{"ExactlyNineBySixteen", 1080, 1920, 0, 10},
+                                         ShapeCase{"AspectOneAndAHalfItself", 1000, 1500, 1, 10}),
+                         testing_support::CaseName());
 
 TEST(CameraZoom, ExactlyNineBySixteenKeepsTheDefault) {
     EXPECT_FLOAT_EQ(Quarn::MultipleResolutionCamera::OrthographicSizeFor(9.0f / 16.0f), 10);
@@ -50,8 +54,10 @@ TEST(CameraZoom, ExactlyNineBySixteenKeepsTheDefault) {
 }
 
 struct SafeCase {
+    const char* name;
     engine::Rect safe;
     float minY, maxY;  // pixels the anchors stand for
+    friend void PrintTo(const SafeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SafeArea : public testing::TestWithParam<SafeCase> {};
@@ -71,9 +77,10 @@ TEST_P(SafeArea, ChildIsAnchoredToTheSafeRectangleLiftedOverABottomInset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Insets, SafeArea,
-                         testing::Values(SafeCase{{0, 0, 1080, 2300}, 0, 2300},      // top notch only
-                                         SafeCase{{0, 80, 1080, 2220}, 105, 2325},   // bottom inset: +25
-                                         SafeCase{{40, 0, 1000, 2400}, 0, 2400}));   // side insets
+                         testing::Values(SafeCase{"TopNotchOnly", {0, 0, 1080, 2300}, 0, 2300},
+                                         SafeCase{"BottomInset", {0, 80, 1080, 2220}, 105, 2325},  // +25
+                                         SafeCase{"SideInsets", {40, 0, 1000, 2400}, 0, 2400}),
+                         testing_support::CaseName());
 
 TEST(BackgroundCover, FillsTheViewWithAMargin) {
     struct Case {

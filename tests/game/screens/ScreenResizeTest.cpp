@@ -8,6 +8,7 @@
 
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
+#include "CaseName.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/board/Board.h"
@@ -90,7 +91,7 @@ TEST_P(LiveResize, TheViewIsFittedAgainAsAtStartUp) {
 INSTANTIATE_TEST_SUITE_P(Windows, LiveResize,
                          testing::Values(ResizeCase{"narrow", 600, 1920}, ResizeCase{"wide", 1920, 1080},
                                          ResizeCase{"square", 1200, 1200}),
-                         [](const testing::TestParamInfo<ResizeCase>& p) { return std::string(p.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(ResizingInPlay, ResizingBackRestoresTheStartUpFit) {
     const float size = camera().orthographicSize;

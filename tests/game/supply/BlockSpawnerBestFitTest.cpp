@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "SpawnerTestWorld.h"
 
 namespace Quarn {
@@ -22,6 +23,7 @@ struct BestFitCase {
     const char* fit;
     bool found;
     int id, angle, x, y, lines;
+    friend void PrintTo(const BestFitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BestFit : public ::testing::TestWithParam<BestFitCase> {};
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         BestFitCase{"OneCellBeatsThreeMetFirst", kCellAndBar, {}, "3,1", true, 1, 0, 0, 0, 1},
         BestFitCase{"ShapeOutsideTheListNeverChosen", {{0, {9}}}, {{9, 1}}, "2,3", false, -1, 0, -1, -1, 0},
         BestFitCase{"SameBoardWithTheCellListed", {{0, {9}}}, {{9, 1}}, "2,3,1", true, 1, 0, 9, 0, 1}),
-    [](const auto& param) { return std::string(param.param.name); });
+    testing_support::CaseName());
 
 TEST(SpawnerBestFit, LeavesTheBoardAsItWas) {
     SpawnerTestWorld t;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "SpawnerTestWorld.h"
 
 namespace Quarn {
@@ -23,6 +24,7 @@ struct FitTurnCase {
     const char* name;
     std::vector<std::string> rules;
     std::set<int> fitTurns;  // among turns 1..10
+    friend void PrintTo(const FitTurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FitTurns : public ::testing::TestWithParam<FitTurnCase> {};
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Spawner, FitTurns,
                          ::testing::Values(FitTurnCase{"EveryThird", {Rule(1, 30, "1", 3)}, {1, 4, 7, 10}},
                                            FitTurnCase{"Never", {Rule(1, 30, "1", 0)}, {}},
                                            FitTurnCase{"FromALaterStart", {Rule(1, 4, "1", 0), Rule(5, 30, "1", 2)}, {5, 7, 9}}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         testing_support::CaseName());
 
 TEST(SpawnerFit, AFitTurnOnAnEmptyBoardDrawsFromTheRule) {
     SpawnerTestWorld t;
@@ -62,9 +64,11 @@ TEST(SpawnerFit, AFitTurnOnAnEmptyBoardDrawsFromTheRule) {
 // --- rule updates ---
 
 struct LoopBackCase {
+    const char* name;
     int repeat;
     int turnAfter;
     int countAfter;  // shape 1's count after one more tray, from 5 before
+    friend void PrintTo(const LoopBackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoopBack : public ::testing::TestWithParam<LoopBackCase> {};
@@ -83,7 +87,10 @@ TEST_P(LoopBack, TheLastRuleSendsTheCounterBackAndClearsOnlyAtARuleStart) {
     EXPECT_EQ(t.spawner->GetSpawnDataById(2)->limitSpawnedCountOnARow, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawner, LoopBack, ::testing::Values(LoopBackCase{11, 11, 3}, LoopBackCase{12, 12, 8}));
+INSTANTIATE_TEST_SUITE_P(Spawner, LoopBack,
+                         ::testing::Values(LoopBackCase{"ToARuleStartClears", 11, 11, 3},
+                                           LoopBackCase{"IntoARuleKeepsCounting", 12, 12, 8}),
+                         testing_support::CaseName());
 
 TEST(SpawnerRules, AShapeLimitedToTwoIsDealtTwicePerSpan) {
     SpawnerTestWorld t;
@@ -155,7 +162,9 @@ TEST(SpawnerColours, WithNothingCountedEveryColourIsEquallyLikely) {
 }
 
 struct BalanceCase {
+    const char* name;
     std::vector<GridElementType> empty;  // the colours without counted cells; the rest have 10
+    friend void PrintTo(const BalanceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ColourBalance : public ::testing::TestWithParam<BalanceCase> {};
@@ -172,8 +181,10 @@ TEST_P(ColourBalance, OnlyColoursBelowTheirShareAreDealt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spawner, ColourBalance,
-                         ::testing::Values(BalanceCase{{GridElementType::Yellow}},
-                                           BalanceCase{{GridElementType::Blue, GridElementType::Orange}}));
+                         ::testing::Values(BalanceCase{"YellowEmpty", {GridElementType::Yellow}},
+                                           BalanceCase{"BlueAndOrangeEmpty",
+                                                       {GridElementType::Blue, GridElementType::Orange}}),
+                         testing_support::CaseName());
 
 TEST(SpawnerColours, DealtPiecesAddTheirCellsToTheColourCount) {
     SpawnerTestWorld t;
@@ -188,7 +199,9 @@ TEST(SpawnerColours, DealtPiecesAddTheirCellsToTheColourCount) {
 // --- stars ---
 
 struct StarCase {
+    const char* name;
     int opens, turn, range;
+    friend void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StarChance : public ::testing::TestWithParam<StarCase> {};
@@ -205,9 +218,12 @@ TEST_P(StarChance, OneStarInRangeDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spawner, StarChance,
-                         ::testing::Values(StarCase{0, 1, 10}, StarCase{2, 9, 10}, StarCase{2, 10, 20}, StarCase{1, 49, 20},
-                                           StarCase{2, 50, 30}, StarCase{3, 9, 20}, StarCase{5, 10, 30},
-                                           StarCase{3, 200, 30}));
+                         ::testing::Values(StarCase{"Opens0Turn1", 0, 1, 10}, StarCase{"Opens2Turn9", 2, 9, 10},
+                                           StarCase{"Opens2Turn10", 2, 10, 20}, StarCase{"Opens1Turn49", 1, 49, 20},
+                                           StarCase{"Opens2Turn50", 2, 50, 30}, StarCase{"Opens3Turn9", 3, 9, 20},
+                                           StarCase{"Opens5Turn10", 5, 10, 30},
+                                           StarCase{"Opens3Turn200", 3, 200, 30}),
+                         testing_support::CaseName());
 
 TEST(SpawnerStars, AStarSitsOnOneOfThePiecesOwnCells) {
     SpawnerTestWorld t;
@@ -272,8 +288,10 @@ TEST(SpawnerPreset, TheFirstPresetIsDealtInOrderThenTheRuleTakesOver) {
 }
 
 struct PresetLengthCase {
+    const char* name;
     PreloadGameType kind;
     int trays;
+    friend void PrintTo(const PresetLengthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PresetLength : public ::testing::TestWithParam<PresetLengthCase> {};
@@ -291,8 +309,9 @@ TEST_P(PresetLength, TheKindReturnsToClassicWhenItsListIsUsedUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spawner, PresetLength,
-                         ::testing::Values(PresetLengthCase{PreloadGameType::VIDEO_2, 5},
-                                           PresetLengthCase{PreloadGameType::VIDEO_3, 7}));
+                         ::testing::Values(PresetLengthCase{"Video2", PreloadGameType::VIDEO_2, 5},
+                                           PresetLengthCase{"Video3", PreloadGameType::VIDEO_3, 7}),
+                         testing_support::CaseName());
 
 TEST(SpawnerPreset, AnEntryNamingNoTemplateDealsShapeOne) {
     const BlockConfigures small = testing_support::SmallCatalogue();

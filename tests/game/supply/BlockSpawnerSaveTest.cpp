@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CaseName.h"
 #include "SpawnerTestWorld.h"
 
 namespace Quarn {
@@ -87,21 +88,31 @@ TEST_F(SpawnerSave, MissingKeysTakeTheirDefaultsAndCountersOfTheWrongLengthAreKe
     EXPECT_EQ(t.spawner->GetSpawnDataById(3)->spawnedCountOnARow, 0);
 }
 
-class UnreadableTray : public SpawnerSave, public ::testing::WithParamInterface<std::string> {};
+struct UnreadableCase {
+    const char* name;
+    const char* text;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableTray : public SpawnerSave, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableTray, IsKeptAsideAndAFreshTrayIsDealt) {
     SpawnerTestWorld t({.catalogue = &small});
     t.UseRules({Rule(1, 50, "1,2")});
-    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, GetParam());
+    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, GetParam().text);
     t.spawner->LoadSavedBlocks();
     EXPECT_EQ(t.spawner->spawnedCount(), 1);
     for (int slot = 0; slot < 3; ++slot) EXPECT_NE(t.spawner->GetBlock(slot), nullptr);
-    EXPECT_EQ(PrefsUtils::GetString(BlockSpawner::PREFS_BLOCK_SAVED_DATA_CORRUPT, ""), GetParam());
+    EXPECT_EQ(PrefsUtils::GetString(BlockSpawner::PREFS_BLOCK_SAVED_DATA_CORRUPT, ""), GetParam().text);
     EXPECT_EQ(t.Saved(), "");
     EXPECT_EQ(t.CountLogged("saved tray is not a JSON object"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawner, UnreadableTray, ::testing::Values("{\"blocks\":[", "not json", "[1,2,3]", "42"));
+INSTANTIATE_TEST_SUITE_P(Spawner, UnreadableTray,
+                         ::testing::Values(UnreadableCase{"CutShort", "{\"blocks\":["},
+                                           UnreadableCase{"NotJson", "not json"}, UnreadableCase{"AList", "[1,2,3]"},
+                                           UnreadableCase{"ANumber", "42"}),
+                         testing_support::CaseName());
 
 TEST_F(SpawnerSave, AShortRecordFillsTheRestAtRandomEvenWithoutARule) {
     SpawnerTestWorld t;  // the shipped catalogue, no road map decoded yet (a tutorial at start-up)
