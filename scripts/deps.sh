@@ -7,7 +7,7 @@ kind="${1:-build}"
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsqlite3-dev libopenal-dev
           libstb-dev fonts-dejavu-core libcurl4-openssl-dev)
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
 fi
 missing=()
 for p in "${packages[@]}"; do

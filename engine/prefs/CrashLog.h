@@ -6,11 +6,13 @@
 //   crash_keys.json  this run's custom keys and user identifier, {"keys": {...}, "user_id": "..."},
 //                    rewritten whole (through a temporary file) on every change.
 // Failing to write is reported once in the engine log and otherwise ignored: the record must
-// never disturb the game. The app owns it and lends it to the game's logging. Main thread only.
+// never disturb the game. Given a background writer, the file work happens there and the
+// caller only stamps the line and hands it over (the app's choice: a log line then costs the
+// frame no disk access); without one, every line is written at once. The app owns it and
+// lends it to the game's logging. Main thread only.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,14 +20,20 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/RotatingFile.h"
+
 namespace engine {
+
+class BackgroundWorker;
 
 class CrashLog {
 public:
     static constexpr size_t kDefaultMaxBytes = 1 << 20;
 
-    // Creates the directory when missing; keys start empty for every run.
-    explicit CrashLog(std::filesystem::path directory, size_t maxBytes = kDefaultMaxBytes);
+    // Creates the directory when missing; keys start empty for every run. `writer`, when given,
+    // must outlive the log.
+    explicit CrashLog(std::filesystem::path directory, size_t maxBytes = kDefaultMaxBytes,
+                      BackgroundWorker* writer = nullptr);
     ~CrashLog();
     CrashLog(const CrashLog&) = delete;
     CrashLog& operator=(const CrashLog&) = delete;
@@ -34,24 +42,24 @@ public:
     void SetKey(std::string_view key, std::string_view value);
     void SetUserId(std::string_view identifier);
 
-    const std::filesystem::path& logFile() const { return logPath_; }
-    const std::filesystem::path& rotatedLogFile() const { return rotatedPath_; }
+    const std::filesystem::path& logFile() const;
+    const std::filesystem::path& rotatedLogFile() const;
     const std::filesystem::path& keysFile() const { return keysPath_; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
+    // The files' side, shared with the writer's jobs.
+    struct Output;
 
-    bool OpenLog();
-    void Rotate();
+    // Runs `work` (Output& -> why it failed, or "") on the files: on the writer when there is
+    // one, else at once.
+    template <class Work>
+    void Write(Work work);
     void WriteKeys();
-    void ReportFailure(const std::filesystem::path& path, std::string_view reason);
+    void ReportFailure(const std::string& error);
 
-    std::filesystem::path logPath_, rotatedPath_, keysPath_;
-    size_t maxBytes_;
-    size_t logSize_ = 0;
-    std::unique_ptr<std::FILE, FileCloser> log_;
+    std::shared_ptr<Output> out_;
+    BackgroundWorker* writer_;
+    std::filesystem::path keysPath_;
     std::map<std::string, std::string, std::less<>> keys_;
     std::string userId_;
     bool reportedFailure_ = false;

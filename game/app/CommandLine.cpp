@@ -39,6 +39,8 @@ std::string UsageText() {
            "  --dump-state FILE     headless: write the game state as JSON at the end\n"
            "  --pref KEY=VALUE      store a preference before the game starts (repeatable);\n"
            "                        KEY:int=1, KEY:float=0.5, KEY:text=..., or KEY=text\n"
+           "  --settings FILE       the outside services' settings (default: the shipped\n"
+           "                        resources/settings.json)\n"
            "  --debug               show the debug labels\n"
            "  --help                show this help\n";
 }
@@ -84,6 +86,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.script)) return r;
         } else if (a == "--dump-state") {
             if (!value(o.dumpState)) return r;
+        } else if (a == "--settings") {
+            if (!value(o.settings)) return r;
         } else if (a == "--pref") {
             if (!value(v)) return r;
             PrefArg pref;

@@ -35,6 +35,7 @@ struct AppOptions {
     std::string script;         // headless: automation script
     std::string dumpState;      // headless: state document written at the end
     std::vector<PrefArg> prefs;
+    std::string settings;       // empty: the shipped resources/settings.json
 };
 
 struct ParseResult {

@@ -12,6 +12,7 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/io/BackgroundWorker.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/SdlUrlOpener.h"
 #include "engine/prefs/CrashLog.h"
@@ -20,7 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
-#include "game/app/DesktopServices.h"
+#include "game/app/RunServices.h"
 #include "game/app/Script.h"
 #include "game/app/ScriptRunner.h"
 #include "game/app/StateDump.h"
@@ -91,7 +92,11 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
-    auto step = [&] { scene.Step(engine::Time::kFixedStep); };
+    auto step = [&] {
+        Services().WaitForAnswers();  // the fixed clock must not outrun the network
+        Services().Pump();
+        scene.Step(engine::Time::kFixedStep);
+    };
     int status = 0;
     if (options.script.empty()) {
         int frames = options.frames >= 0 ? options.frames : 60;
@@ -130,16 +135,11 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
-    // Pages open in the browser; restored when the window closes.
-    engine::SdlUrlOpener urlOpener;
-    struct DesktopServicesScope {
-        std::unique_ptr<IPlatformServices> previous;
-        ~DesktopServicesScope() { InstallServices(std::move(previous)); }
-    } desktopServices{InstallServices(std::make_unique<DesktopServices>(urlOpener))};
     StartGame(scene, options);
     engine::Log::Info("Game running");
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
+        Services().Pump();
         scene.Step(platform.FrameDelta());
         renderer.Render(scene);
         backend->Present();
@@ -159,6 +159,11 @@ int RunApp(const AppOptions& options) {
         if (!parsed.ok()) return ScriptError(parsed.error);
         commands = std::move(parsed.commands);
     }
+    SettingsResult settings = LoadRunSettings(options);
+    if (!settings.ok()) {
+        std::fprintf(stderr, "quarn: bad settings: %s\n", settings.error.c_str());
+        return 2;
+    }
     fs::path dataDir = ResolveDataDir(options);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -166,7 +171,8 @@ int RunApp(const AppOptions& options) {
         engine::Log::Error("Cannot create the data directory " + dataDir.string() + ": " + ec.message());
         return 1;
     }
-    engine::CrashLog crashLog(dataDir);
+    engine::BackgroundWorker logWriter;  // the crash log's lines are written off the main thread
+    engine::CrashLog crashLog(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter);
     engine::SqlitePreferenceStore store(dataDir / "prefs.db");
     RunHooks hooks(crashLog, store);
     for (const PrefArg& pref : options.prefs) {
@@ -176,6 +182,9 @@ int RunApp(const AppOptions& options) {
             case PrefArg::Type::Text: store.SetString(pref.key, pref.text); break;
         }
     }
+    // Pages open in the browser of a windowed run; a headless one only logs them.
+    engine::SdlUrlOpener urlOpener;
+    RunServices services(std::move(settings.settings), dataDir, options.headless ? nullptr : &urlOpener);
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (options.headless) {

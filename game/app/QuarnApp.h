@@ -8,7 +8,8 @@
 namespace Quarn {
 
 // Exit status: 0 on success, 1 when the run could not start or a file could not be written,
-// 2 for a script that cannot be read or parsed, 3 when a script's until- command timed out.
+// 2 for a script or a settings file that cannot be read or parsed, 3 when a script's until-
+// command timed out.
 int RunApp(const AppOptions& options);
 
 }  // namespace Quarn

@@ -8,6 +8,7 @@
 #include "game/board/GridElement.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
+#include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 
@@ -70,6 +71,13 @@ void DumpScreen(nlohmann::ordered_json& doc, engine::Scene& scene) {
     doc["screen"] = entry;
 }
 
+// Whether this launch's fetch has been handled, and how the last one went.
+nlohmann::ordered_json DumpRemoteConfig() {
+    const bool fetched = RemoteConfigure::s_InstanceExists() && RemoteConfigure::Instance()->hasFetched();
+    return {{"hasFetched", fetched},
+            {"lastFetchStatus", LastFetchStatusName(Services().RemoteConfig().Info().lastFetchStatus)}};
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -85,6 +93,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         const SoundManager* sound = SoundManager::Instance();
         doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
     }
+    doc["remoteConfig"] = DumpRemoteConfig();
     if (!GameManager::s_InstanceExists()) return doc;
     GameManager* gm = GameManager::Instance();
     doc["state"] = GameStateName(gm->pState());

@@ -18,24 +18,28 @@ Json Discarded(std::string* error, std::string reason) {
 }
 
 template <class Json>
-Json ParseBounded(std::string_view text, std::string* error) {
-    if (text.size() > JsonDocument::kMaxBytes)
-        return Discarded<Json>(error, "the document is longer than " + std::to_string(JsonDocument::kMaxBytes) + " bytes");
+Json ParseBounded(std::string_view text, std::string* error, std::size_t maxBytes = JsonDocument::kMaxBytes,
+                  int maxDepth = JsonDocument::kMaxDepth) {
+    if (text.size() > maxBytes)
+        return Discarded<Json>(error, "the document is longer than " + std::to_string(maxBytes) + " bytes");
     // The parser itself keeps its nesting on the heap; everything past the bound is dropped as
     // it is read, so the rest of the text costs no memory.
     bool tooDeep = false;
-    const typename Json::parser_callback_t bound = [&tooDeep](int depth, typename Json::parse_event_t event, Json&) {
+    const typename Json::parser_callback_t bound = [&tooDeep, maxDepth](int depth, typename Json::parse_event_t event,
+                                                                        Json&) {
         const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= JsonDocument::kMaxDepth) tooDeep = true;
+        if (opens && depth >= maxDepth) tooDeep = true;
         return !tooDeep;
     };
     try {
         Json document = Json::parse(text, bound);
         if (tooDeep)
-            return Discarded<Json>(error, "the document nests deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels");
+            return Discarded<Json>(error, "the document nests deeper than " + std::to_string(maxDepth) + " levels");
         return document;
     } catch (const typename Json::exception& e) {
-        return Discarded<Json>(error, e.what());
+        // Without the text it stopped at.
+        std::string reason = e.what();
+        return Discarded<Json>(error, reason.substr(0, reason.find("; last read")));
     }
 }
 
@@ -64,6 +68,10 @@ std::optional<int32_t> Int32Of(const Json& value) {
 
 nlohmann::json JsonDocument::Parse(std::string_view text, std::string* error) {
     return ParseBounded<nlohmann::json>(text, error);
+}
+
+nlohmann::json JsonDocument::Parse(std::string_view text, std::string* error, std::size_t maxBytes, int maxDepth) {
+    return ParseBounded<nlohmann::json>(text, error, maxBytes, maxDepth);
 }
 
 nlohmann::ordered_json JsonDocument::ParseOrdered(std::string_view text, std::string* error) {

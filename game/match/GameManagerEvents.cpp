@@ -3,7 +3,7 @@
 // current match kept across launches.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "engine/scene/Scene.h"
@@ -12,6 +12,7 @@
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/services/AnalyticsHelper.h"
+#include "game/services/InstallId.h"
 
 namespace Quarn {
 
@@ -40,34 +41,14 @@ std::string FloatText(float value) {
     return text;
 }
 
-uint64_t Fnv1a(std::string_view text, uint64_t hash) {
-    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
-    return hash;
-}
-
-// An identifier of this machine for this game: the machine id hashed with the game's name, so
-// the raw machine id never leaves the machine and other programs cannot match it.
-std::string DeviceUniqueIdentifier() {
-    std::string machineId;
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream in(path);
-        if (in && std::getline(in, machineId) && !machineId.empty()) break;
-    }
-    if (machineId.empty()) return "unknown-device";
-    const std::string salted = "quarn-blocks:" + machineId;
-    char text[40];
-    std::snprintf(text, sizeof text, "%016llx%016llx", (unsigned long long)Fnv1a(salted, 0xcbf29ce484222325ull),
-                  (unsigned long long)Fnv1a(salted, 0x84222325cbf29ce4ull));
-    return text;
-}
-
 }  // namespace
 
 void GameManager::LogEventSpecialEvents() {
     const int opened = std::min(PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME) + 1, PrefsUtils::kMaxCount);
     PrefsUtils::SetInt(Consts::PREFS_OPENED_GAME_TIME, opened);
     Logger::CrashlyticsSetKey("opened_time", std::to_string(opened));
-    Logger::CrashlyticsSetUserId(DeviceUniqueIdentifier());
+    // A random identifier of this install, never one of the machine's.
+    Logger::CrashlyticsSetUserId(InstallId::GetOrCreate());
 }
 
 bool GameManager::IsFirstTimeOpen() const { return PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME) == 1; }

@@ -86,7 +86,7 @@ void GUIPausePopup::OpenRating() {
 void GUIPausePopup::OpenPolicy() {
     Click();
     GameManager::Instance()->SetScreenType(ScreenType::POLICY);
-    Services().OpenUrl(StoreLinks::kPrivacyPolicyUrl);
+    Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
 void GUIPausePopup::UpdateSwitchSprites() {

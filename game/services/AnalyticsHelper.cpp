@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/foundation/Logger.h"
+#include "game/services/GameSettings.h"
 
 namespace Vantor::Analytics {
 
@@ -14,7 +15,9 @@ std::vector<FirebaseCustomEventData> AnalyticsHelper::m_FireBaseCustomEventQueue
 
 void AnalyticsHelper::Init() {
     Logger::d({"Init Analytics"});
-    Services().SetAttributionHost(kAttributionHostPrefix, kAttributionHostName);
+    // The attribution service's host (no prefix and its standard domain) is a setting of the build.
+    const Quarn::GameSettings& settings = Quarn::CurrentSettings();
+    Services().SetAttributionHost(settings.attributionHostPrefix, settings.attributionHostName);
 }
 
 void AnalyticsHelper::Send(const FirebaseCustomEventData& event) {

@@ -46,10 +46,6 @@ public:
     static const std::vector<FirebaseCustomEventData>& queuedEvents() { return m_FireBaseCustomEventQueue; }
     static void Reset();
 
-    // The attribution service's host: no prefix and its standard domain.
-    static constexpr const char* kAttributionHostPrefix = "";
-    static constexpr const char* kAttributionHostName = "appsflyersdk.com";
-
 private:
     static void Send(const FirebaseCustomEventData& event);
     static std::vector<FirebaseCustomEventData> m_FireBaseCustomEventQueue;

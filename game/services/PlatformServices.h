@@ -1,12 +1,13 @@
 // PlatformServices is the game's one seam to the services outside it that a phone build talks
 // to: the platform services check, the analytics backend (its dependency check and its event
-// sink), the attribution service, the remote-configuration fetch and the ad SDK's set-up.
+// sink), the attribution service, the remote configuration service and the ad SDK's set-up.
 //
-// The desktop and headless builds run on LocalServices, which answer every request at once on
-// the calling (main) thread and send nothing anywhere. Tests install their own to hold an
-// answer back for ever or to record what was sent. Installed process-wide, like the crash
-// reporter: the services outlive scenes, so a callback that may arrive after its scene is gone
-// must check that its receiver still exists (see CallbackGuard).
+// LocalServices answer every request at once on the calling (main) thread and send nothing
+// anywhere; the app runs on ConnectedServices, which add the remote configuration source, the
+// event log and the upload the settings ask for. Tests install their own to hold an answer
+// back for ever or to record what was sent. Installed process-wide, like the crash reporter:
+// the services outlive scenes, so a callback that may arrive after its scene is gone must
+// check that its receiver still exists (see CallbackGuard).
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "game/services/RemoteConfigService.h"
 
 namespace Quarn {
 
@@ -50,8 +53,8 @@ public:
     // Asks the analytics backend to check its dependencies. `done` runs on the main thread,
     // now, later or never.
     virtual void CheckDependencies(std::function<void(DependencyStatus)> done) = 0;
-    // Fetches and activates the remote settings; `done(succeeded)` runs once, or never.
-    virtual void FetchRemoteConfig(std::function<void(bool succeeded)> done) = 0;
+    // The remote configuration service: fetch, last-fetch information, activation, values.
+    virtual RemoteConfigService& RemoteConfig() = 0;
     // Sets up the ad SDK (consent and networks); `done` runs once it is ready, or never.
     virtual void InitializeAds(std::function<void()> done) = 0;
 
@@ -66,6 +69,12 @@ public:
     virtual void SetAttributionHost(std::string_view hostPrefix, std::string_view hostName) = 0;
     // Opens a web page or store page outside the game (the system browser).
     virtual void OpenUrl(std::string_view url) = 0;
+    // Delivers the answers that came in since the last call; the app calls it once a frame,
+    // before the scene's step.
+    virtual void Pump() {}
+    // Headless runs (the fixed clock) call it before Pump: it waits, bounded, until every
+    // request out has its answer, so the network never takes more than a frame of game time.
+    virtual void WaitForAnswers() {}
 };
 
 // Services that answer at once and keep nothing: what a machine without any outside service has.
@@ -73,7 +82,8 @@ class LocalServices : public IPlatformServices {
 public:
     int PlayServicesResultCode() override { return 0; }
     void CheckDependencies(std::function<void(DependencyStatus)> done) override { done(DependencyStatus::Available); }
-    void FetchRemoteConfig(std::function<void(bool)> done) override { done(true); }
+    // No source: every fetch fails at once and the stored values stay.
+    RemoteConfigService& RemoteConfig() override { return remoteConfig_; }
     void InitializeAds(std::function<void()> done) override { done(); }
     void SendAnalyticsEvent(std::string_view, const AnalyticsParameters*) override {}
     void SetAnalyticsUserProperty(std::string_view, std::string_view) override {}
@@ -82,6 +92,9 @@ public:
     void SetAttributionHost(std::string_view, std::string_view) override {}
     // Logs the address; the windowed app installs services that open it.
     void OpenUrl(std::string_view url) override;
+
+private:
+    RemoteConfigService remoteConfig_{std::make_unique<NoRemoteConfigSource>()};
 };
 
 // The services in force: the installed ones, else a process-wide LocalServices.

@@ -146,12 +146,6 @@ void RemoteConfigure::ReleaseMembers() {
     Singleton<RemoteConfigure>::ReleaseMembers();
 }
 
-void RemoteConfigure::FetchData() {
-    // The stored values stay in force whatever the answer; the wait at start-up only needs to
-    // know that the fetch is over.
-    Services().FetchRemoteConfig(m_Guard.Wrap([this](bool /*succeeded*/) { m_HasFetched = true; }));
-}
-
 void RemoteConfigure::FetchBlockSpawningData() {
     FetchCanFitBlockIdArray();
     FetchUniqueBlockIdInOneSpawnArray();

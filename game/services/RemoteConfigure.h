@@ -1,8 +1,8 @@
 // RemoteConfigure holds the remotely configured settings of the game. Its decoding side turns
 // the stored spawn data (fit and once-per-tray shape lists, block groups, road maps per
 // difficulty) into the rules the spawner deals by, falling back to the shipped resources when
-// the stored texts are empty or broken. Its fetching side asks the outside services once per
-// launch; the local services answer at once without values.
+// the stored texts are empty or broken. Its fetching side asks the remote configuration
+// service once per launch and copies the 18 remote values into the preference store.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +47,16 @@ public:
     bool DecodeRules(const std::string& spawnRulesString);
     const BlockGroup* GetBlockGroupById(int32_t id) const;
 
-    // --- fetching side ---
+    // --- fetching side (RemoteConfigureFetch.cpp) ---
     bool hasFetched() const { return m_HasFetched; }
-    // Asks the outside services for the remote values; hasFetched turns true when they answer.
-    // Copying fetched values into the store comes with a remote service that sends any.
+    // Asks the remote configuration service for its values, always from the source;
+    // hasFetched is false until the answer has been handled, whatever it is.
     void FetchData();
+    // Logs how the fetch went and, after a successful one, activates and stores the values.
+    void FetchComplete(FetchTaskState fetchTask);
+    // Every remote value into its preference key, in the table's order; a key the remote side
+    // lacks stores 0, false or the empty text.
+    void SaveRemoteData();
 
 protected:
     void ReleaseMembers() override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/BackgroundWorker.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,32 @@ TEST_F(CrashLogTest, AnUnwritableDirectoryWarnsOnceAndIsOtherwiseIgnored) {
     log.Append("a");
     log.Append("b");
     log.SetKey("k", "v");
+    EXPECT_EQ(logged_.size(), 1u);
+}
+
+TEST_F(CrashLogTest, GivenAWriterTheFilesAreWrittenOffTheCallerInOrder) {
+    BackgroundWorker writer;
+    CrashLog log(dir_, 300, &writer);
+    for (int i = 0; i < 20; ++i) log.Append("line " + std::to_string(i));
+    log.SetKey("opened_time", "2");
+    writer.Flush();
+    const auto current = Lines(log.logFile());
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(Message(current.back()), "line 19");
+    EXPECT_TRUE(fs::exists(log.rotatedLogFile())) << "rotation happens on the writer too";
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(log.keysFile()))["keys"]["opened_time"], "2");
+}
+
+TEST_F(CrashLogTest, AWritersFaultIsWarnedOnceOnTheCallersNextLine) {
+    std::ofstream(dir_ / "file") << "x";
+    BackgroundWorker writer;
+    CrashLog log(dir_ / "file" / "sub", CrashLog::kDefaultMaxBytes, &writer);
+    log.Append("a");
+    writer.Flush();
+    EXPECT_TRUE(logged_.empty()) << "the engine log is the main thread's";
+    log.Append("b");
+    log.Append("c");
+    writer.Flush();
     EXPECT_EQ(logged_.size(), 1u);
 }
 

@@ -332,4 +332,70 @@ TEST(QuarnBinary, OpensAWindowUnderAVirtualDisplay) {
     EXPECT_NE(ss.str().find("Window open"), std::string::npos) << ss.str();
 }
 
+// --- the outside services through the binary ---
+
+TEST(QuarnBinary, AnUnreadableOrMalformedSettingsFileExitsWithTwoNamingIt) {
+    TempDir tmp;
+    const fs::path broken = tmp.path() / "broken.json";
+    testing_support::WriteBytes(broken, R"({"remote_config": {"source": "json", "json": {"url": "http://example.com/x"}}})");
+    for (const fs::path& file : {tmp.path() / "missing.json", broken}) {
+        SCOPED_TRACE(file.string());
+        std::string err;
+        EXPECT_EQ(RunQuarn({"--headless", "--frames", "1", "--settings", file.string(), "--data-dir",
+                            (tmp.path() / "d").string()},
+                           &err),
+                  2);
+        EXPECT_NE(err.find("bad settings: " + file.string()), std::string::npos) << err;
+    }
+}
+
+TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
+    TempDir tmp;
+    const fs::path data = tmp.path() / "data";
+    const fs::path remote = tmp.path() / "remote.json";
+    const fs::path settings = tmp.path() / "settings.json";
+    testing_support::WriteBytes(remote, R"({"ads_interval": 42, "enable_continue_popup": false})");
+    testing_support::WriteBytes(settings, R"({"remote_config": {"source": "json", "json": {"url": "file://)" +
+                                              remote.string() + R"("}}})");
+    const fs::path dump = tmp.path() / "state.json";
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--frames", "700", "--settings", settings.string(), "--data-dir", data.string(),
+                        "--dump-state", dump.string()},
+                       &err),
+              0)
+        << err;
+    // On the fixed clock the answer comes within a frame: before the start-up wait ends.
+    const size_t fetched = err.find("Fetch completed successfully!");
+    ASSERT_NE(fetched, std::string::npos) << err;
+    EXPECT_LT(fetched, err.find("Finished waiting for AdManager, RemoteConfigure to be ready"));
+    const auto state = nlohmann::json::parse(testing_support::ReadBytes(dump));
+    EXPECT_EQ(state["remoteConfig"], (nlohmann::json{{"hasFetched", true}, {"lastFetchStatus", "Success"}}));
+    engine::SqlitePreferenceStore store(data / "prefs.db");
+    EXPECT_EQ(store.GetInt("prefs_interstitial_interval", 0), 42);
+    EXPECT_EQ(store.GetInt("prefs_enable_continue_popup", 1), 0);
+    const std::string events = testing_support::ReadBytes(data / "events.jsonl");
+    EXPECT_NE(events.find(R"("name":"start_game","parameters":{"level":"1"})"), std::string::npos) << events;
+}
+
+TEST(QuarnBinary, AFatalSignalLeavesACrashReportThatTheNextLaunchAnnounces) {
+    TempDir tmp;
+    const fs::path data = tmp.path() / "d";
+    const fs::path errFile = tmp.path() / "stderr.txt";
+    pid_t pid = Spawn({"--headless", "--frames", "100000000", "--data-dir", data.string()}, errFile);
+    ASSERT_TRUE(WaitForMarker(errFile, "Game running", pid, 60));
+    kill(pid, SIGSEGV);
+    EXPECT_EQ(Wait(pid), 128 + SIGSEGV);
+    const std::string report = testing_support::ReadBytes(data / "crash_report.txt");
+    EXPECT_NE(report.find("signal: SIGSEGV"), std::string::npos) << report;
+    EXPECT_NE(report.find("Game running (headless)"), std::string::npos) << "the last log lines";
+
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--frames", "1", "--data-dir", data.string()}, &err), 0) << err;
+    EXPECT_NE(err.find("The last run crashed (SIGSEGV (11)); its crash report is waiting in " +
+                       (data / "crash_report.last.txt").string()),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(data / "crash_report.txt"));
+}
+
 }  // namespace

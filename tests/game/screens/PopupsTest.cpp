@@ -11,6 +11,7 @@
 
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
+#include "../services/ScopedSettings.h"
 #include "ScreensTestWorld.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/render/Text.h"
@@ -96,6 +97,7 @@ protected:
     }
 
     testing_support::ScopedServices services;
+    testing_support::ScopedSettings settings;  // the store and privacy addresses
     engine::MemoryPreferenceStore store;
     std::unique_ptr<testing_support::GamePlayWorld> world;
     Quarn::GUIPausePopup* pause = nullptr;

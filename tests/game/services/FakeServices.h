@@ -1,10 +1,16 @@
 // Outside services for tests: each request can be answered at once, held back (to be answered
 // by the test, or never), or made to fail; every event sent is recorded. Install with
 // ScopedServices, which puts the previous services back.
+//
+// The remote configuration is the real service over a fake source: by default a fetch fails at
+// once, as with no source configured (the stored values stay); set `remoteValues` for one
+// that succeeds with those values.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,11 +32,12 @@ struct FakeServices : Quarn::IPlatformServices {
     bool answerDependencies = true;
     Quarn::DependencyStatus dependencyStatus = Quarn::DependencyStatus::Available;
     bool answerFetch = true;
+    std::optional<Quarn::RemoteValues> remoteValues;  // none: the fetch fails
     bool answerAds = true;
 
     // --- what was asked and sent ---
     std::function<void(Quarn::DependencyStatus)> pendingDependencies;
-    std::function<void(bool)> pendingFetch;
+    std::function<void(bool succeeded)> pendingFetch;
     std::function<void()> pendingAds;
     std::vector<Event> events;
     std::vector<std::string> attribution;
@@ -44,10 +51,7 @@ struct FakeServices : Quarn::IPlatformServices {
         if (answerDependencies) done(dependencyStatus);
         else pendingDependencies = std::move(done);
     }
-    void FetchRemoteConfig(std::function<void(bool)> done) override {
-        if (answerFetch) done(true);
-        else pendingFetch = std::move(done);
-    }
+    Quarn::RemoteConfigService& RemoteConfig() override { return remoteConfig; }
     void InitializeAds(std::function<void()> done) override {
         if (answerAds) done();
         else pendingAds = std::move(done);
@@ -73,6 +77,27 @@ struct FakeServices : Quarn::IPlatformServices {
             if (e.name == name) return &e;
         return nullptr;
     }
+
+private:
+    struct Source : Quarn::RemoteConfigSource {
+        explicit Source(FakeServices& owner) : owner(owner) {}
+        void Fetch(const std::string&, std::function<void(Quarn::RemoteFetchAnswer)> done) override {
+            auto answer = [this, done = std::move(done)](bool succeeded) {
+                Quarn::RemoteFetchAnswer a = Quarn::RemoteFetchAnswer::Failure("the fake fetch fails");
+                if (succeeded) {
+                    a.kind = Quarn::RemoteFetchAnswer::Kind::Values;
+                    a.values = owner.remoteValues.value_or(Quarn::RemoteValues{});
+                }
+                done(std::move(a));
+            };
+            if (owner.answerFetch) answer(owner.remoteValues.has_value());
+            else owner.pendingFetch = std::move(answer);
+        }
+        FakeServices& owner;
+    };
+
+public:
+    Quarn::RemoteConfigService remoteConfig{std::make_unique<Source>(*this)};
 };
 
 // Installs a FakeServices for the scope; `fake` stays valid until the scope ends.

@@ -1,0 +1,57 @@
+#include "game/app/RunServices.h"
+
+#include <utility>
+
+#include "engine/net/CurlHttpClient.h"
+#include "game/app/DesktopServices.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/services/ConnectedServices.h"
+#include "game/services/InstallId.h"
+
+namespace Quarn {
+
+namespace {
+
+void AnnounceWaitingCrashReport(const std::filesystem::path& dataDir) {
+    auto report = engine::CrashHandler::TakeWaitingReport(dataDir);
+    if (!report) return;
+    Logger::w("The last run crashed (" + (report->signal.empty() ? std::string("unknown signal") : report->signal) +
+              "); its crash report is waiting in " + report->path.string());
+}
+
+std::unique_ptr<ConnectedServices> MakeServices(const GameSettings& settings, const std::filesystem::path& dataDir,
+                                                engine::UrlOpener* urlOpener) {
+    ConnectedServices::Setup setup;
+    setup.settings = settings;
+    setup.dataDir = dataDir;
+    setup.installId = InstallId::GetOrCreate();
+    PrefsUtils::Save();  // made once: a crash before the first save must not make another
+    if (urlOpener) setup.base = std::make_unique<DesktopServices>(*urlOpener);
+    const bool network =
+        settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();
+    if (network) setup.http = std::make_unique<engine::CurlHttpClient>();
+    return std::make_unique<ConnectedServices>(std::move(setup));
+}
+
+}  // namespace
+
+SettingsResult LoadRunSettings(const AppOptions& options) {
+    return LoadSettingsFile(options.settings.empty() ? ShippedSettingsFile() : std::filesystem::path(options.settings));
+}
+
+RunServices::RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener)
+    : crashHandler_(dataDir) {
+    AnnounceWaitingCrashReport(dataDir);
+    Logger::d("Settings: " + settings.file);
+    previousSettings_ = InstallSettings(std::move(settings));
+    previousServices_ = InstallServices(MakeServices(CurrentSettings(), dataDir, urlOpener));
+}
+
+RunServices::~RunServices() {
+    // The services go first: their last events and queued uploads are written as they end.
+    InstallServices(std::move(previousServices_));
+    InstallSettings(std::move(previousSettings_));
+}
+
+}  // namespace Quarn

@@ -1,0 +1,40 @@
+// RunServices are the outside services of one run of the game, set up before the scene and
+// taken down after it: the settings from the file the options name, the services built from
+// them (connected to the network only where the settings say), and the crash handler that
+// leaves a report if the run dies of a fatal signal. At start it logs a crash report an
+// earlier run left behind.
+//
+// The app owns one for the run, created once the preference store is installed (the install
+// id lives there); it installs the settings and services process-wide and puts the previous
+// ones back when it ends.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/CrashHandler.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/app/CommandLine.h"
+#include "game/services/GameSettings.h"
+#include "game/services/PlatformServices.h"
+
+namespace Quarn {
+
+// The settings of --settings, else the shipped ones.
+SettingsResult LoadRunSettings(const AppOptions& options);
+
+class RunServices {
+public:
+    // `urlOpener` (borrowed, outliving this) opens pages; null: pages are only logged.
+    RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener);
+    ~RunServices();
+    RunServices(const RunServices&) = delete;
+    RunServices& operator=(const RunServices&) = delete;
+
+private:
+    engine::CrashHandler crashHandler_;
+    GameSettings previousSettings_;
+    std::unique_ptr<IPlatformServices> previousServices_;
+};
+
+}  // namespace Quarn
