@@ -171,7 +171,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     m_Spawner->RemoveBlock(index);
     const GridElementTypeData* colour = block->typeData();
 
-    // The cells it fills take over from the shadow; those under its stars keep a star.
+    // The shadow goes; the routine keeps the cells the piece fills and those its stars land on.
     std::vector<GridElement*> cells = m_CheckingElements;
     m_CheckingElements.clear();
     for (GridElement* e : cells) e->Unhighlight();
