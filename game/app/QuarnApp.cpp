@@ -1,5 +1,6 @@
 #include "game/app/QuarnApp.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,15 @@ namespace Quarn {
 namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
+
+// Taken while the program is loaded, before main: the start the first-frame figure counts from.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+// The start-up figure scripts/startup-time.sh reads.
+void LogFirstFrame() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart);
+    engine::Log::Info("First frame " + std::to_string(ms.count()) + " ms after start");
+}
 void OnStopSignal(int) { g_stopRequested = 1; }
 
 // Installs and removes the process-wide hooks the run uses, in one place.
@@ -91,7 +101,13 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
-    auto step = [&] { scene.Step(engine::Time::kFixedStep); };
+    bool first = true;
+    auto step = [&] {
+        scene.Step(engine::Time::kFixedStep);
+        if (!std::exchange(first, false)) return;
+        renderer.Render(scene);
+        LogFirstFrame();
+    };
     int status = 0;
     if (options.script.empty()) {
         int frames = options.frames >= 0 ? options.frames : 60;
@@ -138,11 +154,13 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     } desktopServices{InstallServices(std::make_unique<DesktopServices>(urlOpener))};
     StartGame(scene, options);
     engine::Log::Info("Game running");
+    bool firstFrame = true;
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
         scene.Step(platform.FrameDelta());
         renderer.Render(scene);
         backend->Present();
+        if (!std::exchange(firstFrame, false)) LogFirstFrame();
         platform.PaceFrame(scene.time().targetFrameRate());
     }
     CloseLikeAPlayer(scene, true);

@@ -35,11 +35,23 @@ struct CoverageMask {
     // Bilinear between pixel centres.
     float Sample(Vec2 p) const {
         float fx = p.x - 0.5f, fy = p.y - 0.5f;
-        int x = int(std::floor(fx)), y = int(std::floor(fy));
+        int x = Floor(fx), y = Floor(fy);
         float tx = fx - float(x), ty = fy - float(y);
-        float top = engine::Lerp(At(x, y), At(x + 1, y), tx);
-        float bottom = engine::Lerp(At(x, y + 1), At(x + 1, y + 1), tx);
+        float c00, c10, c01, c11;
+        if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
+            const float* row = &coverage[size_t(y) * size_t(width) + size_t(x)];
+            c00 = row[0], c10 = row[1], c01 = row[width], c11 = row[width + 1];
+        } else {
+            c00 = At(x, y), c10 = At(x + 1, y), c01 = At(x, y + 1), c11 = At(x + 1, y + 1);
+        }
+        float top = engine::Lerp(c00, c10, tx);
+        float bottom = engine::Lerp(c01, c11, tx);
         return engine::Lerp(top, bottom, ty);
+    }
+    // std::floor for the canvas's range, without the library call baseline x86-64 makes of it.
+    static int Floor(float v) {
+        int i = int(v);
+        return i - (float(i) > v ? 1 : 0);
     }
 };
 
