@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 void WorkerPool::Job::RunIfUnclaimed() {
@@ -41,6 +45,10 @@ WorkerPool::~WorkerPool() {
     }
     queued_.notify_all();
     for (std::thread& t : threads_) t.join();
+#if defined(__GLIBC__)
+    // The scratch memory the jobs freed stays in the workers' heaps until it is handed back.
+    if (!threads_.empty()) malloc_trim(0);
+#endif
 }
 
 void WorkerPool::Enqueue(std::shared_ptr<Job> job) {

@@ -6,8 +6,8 @@
 // a pool without threads still works: in a browser build without threads every job runs on the
 // main thread, when it is taken or one at a time through RunOne.
 //
-// Whoever starts the jobs owns the pool. Its destructor lets the jobs under way finish and
-// leaves the queued ones to run when they are taken.
+// Whoever starts the jobs owns the pool. Its destructor lets the jobs under way finish, leaves
+// the queued ones to run when they are taken, and hands the memory the jobs freed back.
 #pragma once
 
 #include <atomic>

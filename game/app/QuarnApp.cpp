@@ -17,6 +17,7 @@
 #include "engine/platform/SdlUrlOpener.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -27,6 +28,7 @@
 #include "game/app/StateDump.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
 
 namespace fs = std::filesystem;
@@ -142,7 +144,9 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
     auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
     if (!backend) return 1;
-    engine::Renderer renderer(*backend);
+    // A still screen is not drawn again: the window keeps its last picture.
+    engine::RedrawFilter redraw(*backend);
+    engine::Renderer renderer(redraw);
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
@@ -158,11 +162,13 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
         scene.Step(platform.FrameDelta());
+        if (platform.TakeRedrawRequest()) redraw.Invalidate();
         renderer.Render(scene);
-        backend->Present();
-        if (!std::exchange(firstFrame, false)) LogFirstFrame();
+        redraw.Present();
+        if (std::exchange(firstFrame, false)) LogFirstFrame();
         platform.PaceFrame(scene.time().targetFrameRate());
     }
+    engine::Log::Info("Unchanged frames not drawn again: " + std::to_string(redraw.skippedFrames()));
     CloseLikeAPlayer(scene, true);
     return 0;
 }
@@ -184,6 +190,8 @@ int RunApp(const AppOptions& options) {
         engine::Log::Error("Cannot create the data directory " + dataDir.string() + ": " + ec.message());
         return 1;
     }
+    // The art is painted (or loaded from the last run's copy) on workers while the rest is set up.
+    StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), KeptArtFolder(dataDir));
     engine::CrashLog crashLog(dataDir);
     engine::SqlitePreferenceStore store(dataDir / "prefs.db");
     RunHooks hooks(crashLog, store);

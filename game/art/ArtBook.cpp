@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/platform/WorkerPool.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/PixelCanvas.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BackdropPainter.h"
@@ -52,12 +53,54 @@ SpritePtr RibbonFallback(const LetteringPainter::LetterStyle& style) {
     return c.ToSprite(kPpu);
 }
 
+using Sprites = engine::SpriteCache::Sprites;
+
+// How each kind of painting is kept in the sprite cache: as its list of sprites.
+Sprites Pack(const SpritePtr& sprite) { return {sprite}; }
+Sprites Pack(const std::vector<SpritePtr>& sprites) { return sprites; }
+Sprites Pack(const GridElementTypeData& d) { return {d.icon, d.iconWithStar, d.iconHighlight, d.iconWithStarHighlight}; }
+Sprites Pack(const std::shared_ptr<const BoosterArt>& page) { return page->Sprites(); }
+
+template <class T>
+struct Keeping;
+template <>
+struct Keeping<SpritePtr> {
+    static std::optional<SpritePtr> Unpack(const Sprites& kept) {
+        if (kept.size() != 1 || !kept[0]) return std::nullopt;
+        return kept[0];
+    }
+};
+template <>
+struct Keeping<std::vector<SpritePtr>> {
+    static std::optional<std::vector<SpritePtr>> Unpack(const Sprites& kept) {
+        for (const SpritePtr& s : kept)
+            if (!s) return std::nullopt;
+        return kept;
+    }
+};
+template <>
+struct Keeping<std::shared_ptr<const BoosterArt>> {
+    static std::optional<std::shared_ptr<const BoosterArt>> Unpack(const Sprites& kept) {
+        if (kept.size() != BoosterArt::kSpriteCount) return std::nullopt;
+        for (const SpritePtr& s : kept)
+            if (!s) return std::nullopt;
+        return std::make_shared<const BoosterArt>(kept);
+    }
+};
+std::optional<GridElementTypeData> UnpackCell(GridElementType type, const Sprites& kept) {
+    if (kept.size() != 4) return std::nullopt;
+    for (const SpritePtr& s : kept)
+        if (!s) return std::nullopt;
+    return GridElementTypeData{type, kept[0], kept[1], kept[2], kept[3]};
+}
+
 // One picture (or page of pictures) of the book: painted the first time it is asked for, or
-// taken from the painting PaintAhead started on a worker.
+// taken from the painting PaintAhead started on a worker, which loads it from the sprite
+// cache when a good copy is there and keeps a copy there when it had to paint.
 class SlotBase {
 public:
     virtual ~SlotBase() = default;
-    virtual void Start(engine::WorkerPool& pool) = 0;
+    virtual void Start(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> cache, std::string name) = 0;
     // Whether asking for it would not wait: painted, being painted and done, or never started.
     virtual bool Settled() const = 0;
     // Takes a finished painting, waiting for it when it is still under way.
@@ -67,14 +110,27 @@ public:
 template <class T>
 class Slot final : public SlotBase {
 public:
-    explicit Slot(std::function<T()> paint) : paint_(std::move(paint)) {}
+    using Unpacker = std::function<std::optional<T>(const Sprites&)>;
+    explicit Slot(std::function<T()> paint, Unpacker unpack = Keeping<T>::Unpack)
+        : paint_(std::move(paint)), unpack_(std::move(unpack)) {}
     const T& Get() {
         if (!value_) value_.emplace(pending_ ? pending_->Take() : paint_());
         pending_.reset();
         return *value_;
     }
-    void Start(engine::WorkerPool& pool) override {
-        if (!value_ && !pending_) pending_ = pool.Submit<T>(paint_);
+    void Start(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> cache, std::string name) override {
+        if (value_ || pending_) return;
+        pending_ = pool.Submit<T>([paint = paint_, unpack = unpack_, cache, name = std::move(name)] {
+            if (cache)
+                if (std::optional<Sprites> kept = cache->Load(name))
+                    if (std::optional<T> value = unpack(*kept)) return std::move(*value);
+            T value = paint();
+            const Sprites sprites = Pack(value);
+            for (const SpritePtr& s : sprites)
+                if (s && s->texture()) s->texture()->levelCount();  // the smaller levels, here too
+            if (cache) cache->Store(name, sprites);
+            return value;
+        });
     }
     bool Settled() const override { return value_ || !pending_ || pending_->Ready(); }
     void Settle() override {
@@ -83,6 +139,7 @@ public:
 
 private:
     std::function<T()> paint_;  // pure: may run on a worker
+    Unpacker unpack_;
     std::optional<T> value_;
     std::shared_ptr<engine::WorkerPool::Task<T>> pending_;
 };
@@ -197,7 +254,8 @@ struct ArtBook::Cache {
 
     Cache() {
         for (int i = 0; i < kGridElementTypeCount; ++i)
-            cells.emplace_back([this, i] { return painter().Paint(GridElementType(i)); });
+            cells.emplace_back([this, i] { return painter().Paint(GridElementType(i)); },
+                               [i](const Sprites& kept) { return UnpackCell(GridElementType(i), kept); });
         for (int lines = 1; lines <= 3; ++lines)
             woody.emplace_back([lines] { return EffectPainter::PaintWoodyFrames(lines); });
     }
@@ -224,7 +282,11 @@ struct ArtBook::Cache {
                                                            &pause, &crown, &band, &newBest, &toggleTrack,
                                                            &toggleKnob, &dial, &spark, &confetti, &shade})
             all.push_back(s);
-        return all;  // a slot listed twice is started once
+        // Each once, in order of first mention.
+        std::vector<SlotBase*> once;
+        for (SlotBase* s : all)
+            if (std::find(once.begin(), once.end(), s) == once.end()) once.push_back(s);
+        return once;
     }
 };
 
@@ -236,9 +298,12 @@ const ArtBook& ArtBook::Shared() {
     return book;
 }
 
-void ArtBook::PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters) const {
+void ArtBook::PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters,
+                         std::shared_ptr<const engine::SpriteCache> kept) const {
     for (char c : celebrationLetters) cache_->Letter(c);
-    for (SlotBase* slot : cache_->Everything()) slot->Start(pool);
+    // Kept copies are named by their place in the list; a changed program has another key anyway.
+    int place = 0;
+    for (SlotBase* slot : cache_->Everything()) slot->Start(pool, kept, "art-" + std::to_string(place++));
 }
 
 bool ArtBook::PaintedAhead() const {
@@ -249,6 +314,15 @@ bool ArtBook::PaintedAhead() const {
 
 void ArtBook::FinishPaintingAhead() const {
     for (SlotBase* slot : cache_->Everything()) slot->Settle();
+}
+
+bool ArtBook::PaintOneAhead() const {
+    for (SlotBase* slot : cache_->Everything()) {
+        if (slot->Settled()) continue;
+        slot->Settle();
+        return true;
+    }
+    return false;
 }
 
 const GridElementTypeData& ArtBook::Cell(GridElementType type) const {

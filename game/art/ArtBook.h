@@ -17,8 +17,9 @@
 #include "game/board/GridElementTypeData.h"
 
 namespace engine {
+class SpriteCache;
 class WorkerPool;
-}
+}  // namespace engine
 
 namespace Quarn {
 
@@ -35,11 +36,17 @@ public:
 
     // Starts painting every sprite not painted yet on `pool`, the loading screen's first, with
     // the celebration letters given. The painters share nothing, so they may run on workers.
-    void PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters) const;
+    // With `kept`, a painting is loaded from there when a good copy is kept, and kept there
+    // when it had to be painted.
+    void PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters,
+                    std::shared_ptr<const engine::SpriteCache> kept = nullptr) const;
     // Whether every painting started ahead is done (never waits).
     bool PaintedAhead() const;
     // Waits for every painting started ahead (running those no worker has picked up yet).
     void FinishPaintingAhead() const;
+    // Finishes one painting started ahead that is not done yet, running it here when no worker
+    // has it (a frame's slice where there are no threads); false when none is left.
+    bool PaintOneAhead() const;
 
     // One colour's four cell sprites (normal, star, highlight, star + highlight).
     const GridElementTypeData& Cell(GridElementType type) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Font.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
 #include "game/foundation/Logger.h"
@@ -14,21 +15,55 @@
 namespace Quarn {
 
 namespace {
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+// The painting started before any scene, until the preload scene takes it over.
+struct EarlyPainting {
+    std::unique_ptr<engine::WorkerPool> workers;
+    std::shared_ptr<const engine::SpriteCache> keptArt;
+    std::shared_ptr<engine::WorkerPool::Task<bool>> sounds;
+    std::chrono::steady_clock::time_point started;
+};
+EarlyPainting& Early() {
+    static EarlyPainting early;
+    return early;
+}
+
 }  // namespace
 
-void Preload::StartPainting(int workerThreads) {
-    m_PaintingStarted = std::chrono::steady_clock::now();
+std::filesystem::path KeptArtFolder(const std::filesystem::path& dataDir) { return dataDir / "art-cache"; }
+
+void StartPaintingAhead(int workerThreads, const std::filesystem::path& keptArt) {
+    EarlyPainting& early = Early();
+    if (early.workers) return;
+    early.started = std::chrono::steady_clock::now();
     // Loaded here, on the main thread, so a missing font is logged from here.
     engine::Font::Default(engine::FontWeight::Bold);
-    m_Workers = std::make_unique<engine::WorkerPool>(workerThreads);
-    ArtBook::Shared().PaintAhead(*m_Workers, GUIHighscore::kTitle);
-    m_Sounds = m_Workers->Submit<bool>([] {
+    if (!keptArt.empty()) {
+        // Kept art is good for this very program, these fonts and this cell size only.
+        const std::string fonts = engine::Font::DefaultDirectory();
+        const uint64_t key = engine::SpriteCache::KeyFor(
+            {"/proc/self/exe", fonts + "/DejaVuSans.ttf", fonts + "/DejaVuSans-Bold.ttf"}, ArtBook::kCellPixels);
+        early.keptArt = std::make_shared<const engine::SpriteCache>(keptArt, key);
+    }
+    early.workers = std::make_unique<engine::WorkerPool>(workerThreads);
+    ArtBook::Shared().PaintAhead(*early.workers, GUIHighscore::kTitle, early.keptArt);
+    early.sounds = early.workers->Submit<bool>([] {
         SoundBook::Shared();
         return true;
     });
+}
+
+void Preload::StartPainting(int workerThreads) {
+    StartPaintingAhead(workerThreads);
+    EarlyPainting& early = Early();
+    m_Workers = std::move(early.workers);
+    m_KeptArt = std::move(early.keptArt);
+    m_Sounds = std::move(early.sounds);
+    m_PaintingStarted = early.started;
 }
 
 void Preload::Update() {
@@ -45,10 +80,14 @@ void Preload::Update() {
 
 bool Preload::PaintingDone() {
     if (!m_Workers || m_Workers->threadCount() > 0) return true;  // HandOver waits for the workers
+    const ArtBook& art = ArtBook::Shared();
     const auto sliceStart = std::chrono::steady_clock::now();
-    while (MillisecondsSince(sliceStart) < kSliceSeconds * 1000.0 && m_Workers->RunOne()) {
+    while (MillisecondsSince(sliceStart) < kSliceSeconds * 1000.0) {
+        if (art.PaintOneAhead()) continue;
+        if (m_Sounds && !m_Sounds->Ready()) m_Workers->RunOne();
+        break;
     }
-    return ArtBook::Shared().PaintedAhead() && m_Sounds->Ready();
+    return art.PaintedAhead() && (!m_Sounds || m_Sounds->Ready());
 }
 
 void Preload::HandOver() {
@@ -57,8 +96,14 @@ void Preload::HandOver() {
         m_Sounds->Take();
         Logger::d({"[Preload] Art and sounds made in", int(MillisecondsSince(m_PaintingStarted)), "ms on",
                    m_Workers->threadCount(), "worker threads"});
+        if (m_KeptArt) {
+            const engine::SpriteCache::Counts n = m_KeptArt->counts();
+            Logger::d({"[Preload] Kept art:", n.loaded, "loaded,", n.missing + n.stale + n.broken, "painted (", n.stale,
+                       "stale,", n.broken, "broken),", n.stored, "kept,", n.unwritable, "could not be written"});
+        }
         m_Sounds.reset();
         m_Workers.reset();
+        m_KeptArt.reset();
     }
     scene().DontDestroyOnLoad(&sceneObject());
     if (m_LoadingScreen) scene().DontDestroyOnLoad(m_LoadingScreen);
@@ -70,6 +115,7 @@ void Preload::ReleaseMembers() {
     m_LoadingScreen = nullptr;
     m_Sounds.reset();
     m_Workers.reset();
+    m_KeptArt.reset();
     BaseBehaviour::ReleaseMembers();
 }
 

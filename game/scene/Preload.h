@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "engine/platform/WorkerPool.h"
@@ -17,6 +18,7 @@
 namespace engine {
 class Scene;
 class SceneObject;
+class SpriteCache;
 }  // namespace engine
 
 namespace Quarn {
@@ -30,7 +32,8 @@ public:
     // Main-thread painting a frame may do when there are no worker threads.
     static constexpr double kSliceSeconds = 0.012;
 
-    // Starts the painting; the builder calls it before it builds the loading screen.
+    // Takes over the painting StartPaintingAhead began, or starts it; the builder calls it
+    // before it builds the loading screen.
     void StartPainting(int workerThreads);
     void Update() override;
 
@@ -46,9 +49,20 @@ private:
     std::unique_ptr<engine::WorkerPool> m_Workers;
     std::shared_ptr<engine::WorkerPool::Task<bool>> m_Sounds;
     std::chrono::steady_clock::time_point m_PaintingStarted;
+    std::shared_ptr<const engine::SpriteCache> m_KeptArt;
     int m_Frames = 0;
     bool m_HandedOver = false;
 };
+
+// Starts making the art and sounds on worker threads now, before there is a scene (the app
+// calls it first thing, so the painting runs while the window and the renderer are set up).
+// With a `keptArt` folder, art painted by this same program and fonts in an earlier run is
+// loaded from there, and what had to be painted is kept there. The preload scene takes the
+// workers over; a second call does nothing.
+void StartPaintingAhead(int workerThreads = engine::WorkerPool::DefaultThreadCount(),
+                        const std::filesystem::path& keptArt = {});
+// The art cache's folder in a data directory.
+std::filesystem::path KeptArtFolder(const std::filesystem::path& dataDir);
 
 // The preload scene: the loading screen and the object carrying Preload.
 void BuildPreloadScene(engine::Scene& scene, int workerThreads = engine::WorkerPool::DefaultThreadCount());

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{"Bevel", [](PixelCanvas& c, const Shape& s) {
                      c.Bevel(s, 6, Color(1, 1, 1, 0.5f), Color(0, 0, 0, 0.4f), 120);
                  }}),
-    [](const testing::TestParamInfo<TileCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TileCase>& param) { return param.param.name; });
 
 TEST(PixelCanvasTiles, BoundsSurviveTransformsAndCombinationsButNotHandMadeDistances) {
     const Shape exact = Shape::Circle({10, 10}, 5);
