@@ -38,6 +38,7 @@ namespace Quarn {
 namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
+void OnStopSignal(int) { g_stopRequested = 1; }
 
 // Taken while the program is loaded, before main: the start the first-frame figure counts from.
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
@@ -47,7 +48,6 @@ void LogFirstFrame() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart);
     engine::Log::Info("First frame " + std::to_string(ms.count()) + " ms after start");
 }
-void OnStopSignal(int) { g_stopRequested = 1; }
 
 // Installs and removes the process-wide hooks the run uses, in one place.
 struct RunHooks {

@@ -94,12 +94,14 @@ void Preload::HandOver() {
     if (m_Workers) {
         ArtBook::Shared().FinishPaintingAhead();
         m_Sounds->Take();
-        Logger::d({"[Preload] Art and sounds made in", int(MillisecondsSince(m_PaintingStarted)), "ms on",
-                   m_Workers->threadCount(), "worker threads"});
+        Logger::d("[Preload] Art and sounds made in " + std::to_string(int(MillisecondsSince(m_PaintingStarted))) +
+                  " ms on " + std::to_string(m_Workers->threadCount()) + " worker threads");
         if (m_KeptArt) {
             const engine::SpriteCache::Counts n = m_KeptArt->counts();
-            Logger::d({"[Preload] Kept art:", n.loaded, "loaded,", n.missing + n.stale + n.broken, "painted (", n.stale,
-                       "stale,", n.broken, "broken),", n.stored, "kept,", n.unwritable, "could not be written"});
+            auto count = [](int v) { return std::to_string(v); };
+            Logger::d("[Preload] Kept art: " + count(n.loaded) + " loaded, " + count(n.missing + n.stale + n.broken) +
+                      " painted (" + count(n.stale) + " stale, " + count(n.broken) + " broken), " + count(n.stored) +
+                      " kept, " + count(n.unwritable) + " could not be written");
         }
         m_Sounds.reset();
         m_Workers.reset();
