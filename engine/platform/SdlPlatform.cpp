@@ -141,7 +141,13 @@ void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
                     }
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED: scene.Pause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: scene.Pause(false); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    redrawRequested_ = true;
+                    scene.Pause(false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: redrawRequested_ = true; break;
                 default: break;
             }
             break;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 union SDL_Event;
@@ -40,6 +41,8 @@ public:
     bool PumpEvents(Scene& scene);
     // Refreshes the scene's Screen from the renderer's drawable size.
     void SyncScreen(Scene& scene, int drawableWidth, int drawableHeight);
+    // Whether the window asked to be drawn again (exposed, resized, shown) since the last call.
+    bool TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
 
     // Seconds since the previous call (0 for the first), at most 0.1: a long stall (a dragged
     // window, a breakpoint) counts as one slow frame, not a jump.
@@ -61,6 +64,7 @@ private:
     bool quit_ = false;
     bool focused_ = true;
     bool mouseDown_ = false;
+    bool redrawRequested_ = true;
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 1, windowH_ = 1;
     uint64_t frameStart_ = 0;  // performance counter at the last FrameDelta; 0 before the first
 };

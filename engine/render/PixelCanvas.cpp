@@ -10,10 +10,76 @@ namespace {
 // Anti-aliased coverage of a pixel whose centre is `d` pixels from the edge.
 float Hard(float d) { return Clamp01(0.5f - d); }
 
+// Where erfc in float is exactly 2 (below) and exactly 0 (above); the library call is skipped
+// there. A test checks both against the library.
+constexpr float kErfcTwoBelow = -3.8326f, kErfcZeroAbove = 10.051f;
+
 // Coverage of an edge blurred by a gaussian of `sigma` (exact for straight edges).
 float Soft(float d, float sigma) {
     if (sigma < 0.35f) return Hard(d);
-    return 0.5f * std::erfc(d / (sigma * 1.41421356f));
+    const float x = d / (sigma * 1.41421356f);
+    if (x < kErfcTwoBelow) return 1;
+    if (x > kErfcZeroAbove) return 0;
+    return 0.5f * std::erfc(x);
+}
+
+// Tiles of kTile x kTile pixels are settled at once when a shape's distance bound allows.
+constexpr int kTile = 8;
+
+// How far a distance evaluated in float may stray from the true one.
+float Slack(float d) { return 1e-3f + 1e-5f * std::abs(d); }
+
+// Distances a tile's pixels may have, from the shape's value at the tile's centre: every
+// pixel centre lies within `radius` of it. Unbounded when the shape has no known bound.
+struct Reach {
+    float lo, hi;
+    bool known;
+};
+Reach DistanceRange(const Shape& shape, Vec2 centre, float radius) {
+    if (shape.lipschitz() <= 0) return {0, 0, false};
+    const float d = shape.Distance(centre);
+    const float spread = shape.lipschitz() * radius + Slack(d);
+    return {d - spread, d + spread, true};
+}
+
+// Visits the pixels of [x0, x1) x [y0, y1) tile by tile, skipping the tiles `tile` settles as
+// uncovered; `pixel(x, y, cover)` gets the tile's cover with each of its pixels.
+template <class TileFn, class PixelFn>
+void EachTile(int x0, int y0, int x1, int y1, TileFn&& tile, PixelFn&& pixel) {
+    for (int ty = y0; ty < y1; ty += kTile) {
+        const int ty1 = std::min(ty + kTile, y1);
+        for (int tx = x0; tx < x1; tx += kTile) {
+            const int tx1 = std::min(tx + kTile, x1);
+            // The tile's middle, and the farthest pixel centre from it.
+            const Vec2 centre{float(tx + tx1) * 0.5f, float(ty + ty1) * 0.5f};
+            const int w = tx1 - tx - 1, h = ty1 - ty - 1;
+            const TileCover cover = tile(centre, 0.5f * std::sqrt(float(w * w + h * h)));
+            if (cover == TileCover::None) continue;
+            for (int y = ty; y < ty1; ++y)
+                for (int x = tx; x < tx1; ++x) pixel(x, y, cover);
+        }
+    }
+}
+
+// A tile's coverage by a hard edge: none, full, or to be worked out pixel by pixel.
+TileCover HardCover(const Shape& shape, Vec2 centre, float radius) {
+    const Reach r = DistanceRange(shape, centre, radius);
+    if (!r.known) return TileCover::Partial;
+    if (r.lo >= 0.5f) return TileCover::None;
+    if (r.hi <= -0.5f) return TileCover::Full;
+    return TileCover::Partial;
+}
+
+// A tile's coverage by an edge blurred by `sigma`, as Soft computes it.
+TileCover SoftCover(const Shape& shape, float sigma, Vec2 centre, float radius) {
+    if (sigma < 0.35f) return HardCover(shape, centre, radius);
+    const Reach r = DistanceRange(shape, centre, radius);
+    if (!r.known) return TileCover::Partial;
+    // A little inside the thresholds, for the rounding of the division.
+    const float scale = sigma * 1.41421356f * 1.001f;
+    if (r.lo > kErfcZeroAbove * scale) return TileCover::None;
+    if (r.hi < kErfcTwoBelow * scale) return TileCover::Full;
+    return TileCover::Partial;
 }
 
 Color Premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
@@ -64,7 +130,7 @@ PixelCanvas::Span PixelCanvas::Clip(const Rect& b, float pad) const {
     return s;
 }
 
-void PixelCanvas::Blend(int x, int y, Color s, float coverage, BlendMode mode) {
+inline void PixelCanvas::Blend(int x, int y, Color s, float coverage, BlendMode mode) {
     if (coverage <= 0) return;
     s = {s.r * coverage, s.g * coverage, s.b * coverage, s.a * coverage};
     float* d = At(x, y);
@@ -107,31 +173,40 @@ void PixelCanvas::Blend(int x, int y, Color s, float coverage, BlendMode mode) {
     }
 }
 
-template <class CoverageFn>
+template <class CoverageFn, class TileFn>
 void PixelCanvas::PaintCoverage(const Rect& bounds, float pad, const engine::Paint& paint, BlendMode mode,
-                                CoverageFn&& coverage) {
+                                CoverageFn&& coverage, TileFn&& tile) {
     Span s = Clip(bounds, pad);
     bool solid = paint.isSolid();
     Color solidColor = paint.PremultipliedAt({});
-    for (int y = s.y0; y < s.y1; ++y) {
-        for (int x = s.x0; x < s.x1; ++x) {
-            Vec2 p{x + 0.5f, y + 0.5f};
-            float cov = coverage(p);
-            if (cov <= 0) continue;
-            Blend(x, y, solid ? solidColor : paint.PremultipliedAt(p), cov, mode);
-        }
-    }
+    EachTile(s.x0, s.y0, s.x1, s.y1, tile, [&](int x, int y, TileCover cover) {
+        Vec2 p{x + 0.5f, y + 0.5f};
+        float cov = cover == TileCover::Full ? 1.0f : coverage(p);
+        if (cov <= 0) return;
+        Blend(x, y, solid ? solidColor : paint.PremultipliedAt(p), cov, mode);
+    });
 }
 
 void PixelCanvas::Fill(const Shape& shape, const engine::Paint& paint, BlendMode mode) {
-    PaintCoverage(shape.bounds(), 1, paint, mode, [&](Vec2 p) { return Hard(shape.Distance(p)); });
+    PaintCoverage(
+        shape.bounds(), 1, paint, mode, [&](Vec2 p) { return Hard(shape.Distance(p)); },
+        [&](Vec2 centre, float radius) { return HardCover(shape, centre, radius); });
 }
 
 void PixelCanvas::Fill(const Shape& shape, const engine::Paint& paint, const Shape& clip, BlendMode mode) {
-    PaintCoverage(shape.Intersect(clip).bounds(), 1, paint, mode, [&](Vec2 p) {
-        float c = Hard(shape.Distance(p));
-        return c > 0 ? c * Hard(clip.Distance(p)) : 0.0f;
-    });
+    PaintCoverage(
+        shape.Intersect(clip).bounds(), 1, paint, mode,
+        [&](Vec2 p) {
+            float c = Hard(shape.Distance(p));
+            return c > 0 ? c * Hard(clip.Distance(p)) : 0.0f;
+        },
+        [&](Vec2 centre, float radius) {
+            const TileCover a = HardCover(shape, centre, radius);
+            if (a == TileCover::None) return a;
+            const TileCover b = HardCover(clip, centre, radius);
+            if (b == TileCover::None) return b;
+            return a == TileCover::Full && b == TileCover::Full ? TileCover::Full : TileCover::Partial;
+        });
 }
 
 void PixelCanvas::Stroke(const Shape& shape, float width, const engine::Paint& paint, BlendMode mode) {
@@ -139,7 +214,9 @@ void PixelCanvas::Stroke(const Shape& shape, float width, const engine::Paint& p
 }
 
 void PixelCanvas::FillSoft(const Shape& shape, float sigma, const engine::Paint& paint, BlendMode mode) {
-    PaintCoverage(shape.bounds(), 3 * sigma + 1, paint, mode, [&](Vec2 p) { return Soft(shape.Distance(p), sigma); });
+    PaintCoverage(
+        shape.bounds(), 3 * sigma + 1, paint, mode, [&](Vec2 p) { return Soft(shape.Distance(p), sigma); },
+        [&](Vec2 centre, float radius) { return SoftCover(shape, sigma, centre, radius); });
 }
 
 void PixelCanvas::DropShadow(const Shape& shape, Vec2 offset, float blur, Color color, float spread) {
@@ -152,19 +229,36 @@ void PixelCanvas::Glow(const Shape& shape, float radius, Color color, BlendMode 
 
 void PixelCanvas::InnerShadow(const Shape& shape, Vec2 offset, float blur, Color color) {
     float sigma = blur * 0.5f;
-    PaintCoverage(shape.bounds(), 1, color, BlendMode::Normal, [&](Vec2 p) {
-        float inside = Hard(shape.Distance(p));
-        return inside > 0 ? inside * (1 - Soft(shape.Distance(p - offset), sigma)) : 0.0f;
-    });
+    const Shape moved = shape.Translate(offset);
+    PaintCoverage(
+        shape.bounds(), 1, color, BlendMode::Normal,
+        [&](Vec2 p) {
+            float inside = Hard(shape.Distance(p));
+            return inside > 0 ? inside * (1 - Soft(shape.Distance(p - offset), sigma)) : 0.0f;
+        },
+        [&](Vec2 centre, float radius) {
+            if (HardCover(shape, centre, radius) == TileCover::None) return TileCover::None;
+            // Deep inside the moved edge the shadow is exactly nothing.
+            if (SoftCover(moved, sigma, centre, radius) == TileCover::Full) return TileCover::None;
+            return TileCover::Partial;
+        });
 }
 
 void PixelCanvas::InnerGlow(const Shape& shape, float width, Color color, BlendMode mode) {
     float sigma = std::max(0.5f, width / 3);
-    PaintCoverage(shape.bounds(), 1, color, mode, [&](Vec2 p) {
-        float d = shape.Distance(p);
-        float inside = Hard(d);
-        return inside > 0 ? inside * (1 - Soft(d + width, sigma)) : 0.0f;
-    });
+    const Shape deep = shape.Grow(-width);
+    PaintCoverage(
+        shape.bounds(), 1, color, mode,
+        [&](Vec2 p) {
+            float d = shape.Distance(p);
+            float inside = Hard(d);
+            return inside > 0 ? inside * (1 - Soft(d + width, sigma)) : 0.0f;
+        },
+        [&](Vec2 centre, float radius) {
+            if (HardCover(shape, centre, radius) == TileCover::None) return TileCover::None;
+            if (SoftCover(deep, sigma, centre, radius) == TileCover::Full) return TileCover::None;
+            return TileCover::Partial;
+        });
 }
 
 void PixelCanvas::Bevel(const Shape& shape, float width, Color light, Color dark, float lightDegrees) {
@@ -172,23 +266,26 @@ void PixelCanvas::Bevel(const Shape& shape, float width, Color light, Color dark
     Vec2 toLight{std::cos(lightDegrees * kDeg2Rad), -std::sin(lightDegrees * kDeg2Rad)};
     Color pl = Premultiply(light), pd = Premultiply(dark);
     Span s = Clip(shape.bounds(), 1);
-    for (int y = s.y0; y < s.y1; ++y) {
-        for (int x = s.x0; x < s.x1; ++x) {
-            Vec2 p{x + 0.5f, y + 0.5f};
-            float d = shape.Distance(p);
-            if (d > 0.5f || d < -width) continue;
-            const float h = 0.5f;
-            Vec2 g{shape.Distance(p + Vec2{h, 0}) - shape.Distance(p - Vec2{h, 0}),
-                   shape.Distance(p + Vec2{0, h}) - shape.Distance(p - Vec2{0, h})};
-            float len = g.Length();
-            if (len == 0) continue;
-            float facing = (g.x * toLight.x + g.y * toLight.y) / len;
-            float t = Clamp01(1 + d / width);
-            float cov = Hard(d) * t * t * (3 - 2 * t);
-            if (facing > 0) Blend(x, y, pl, cov * facing, BlendMode::Normal);
-            if (facing < 0) Blend(x, y, pd, cov * -facing, BlendMode::Normal);
-        }
-    }
+    // Only the band just inside the edge is shaded.
+    auto band = [&](Vec2 centre, float radius) {
+        const Reach r = DistanceRange(shape, centre, radius);
+        return r.known && (r.lo > 0.5f || r.hi < -width) ? TileCover::None : TileCover::Partial;
+    };
+    EachTile(s.x0, s.y0, s.x1, s.y1, band, [&](int x, int y, TileCover) {
+        Vec2 p{x + 0.5f, y + 0.5f};
+        float d = shape.Distance(p);
+        if (d > 0.5f || d < -width) return;
+        const float h = 0.5f;
+        Vec2 g{shape.Distance(p + Vec2{h, 0}) - shape.Distance(p - Vec2{h, 0}),
+               shape.Distance(p + Vec2{0, h}) - shape.Distance(p - Vec2{0, h})};
+        float len = g.Length();
+        if (len == 0) return;
+        float facing = (g.x * toLight.x + g.y * toLight.y) / len;
+        float t = Clamp01(1 + d / width);
+        float cov = Hard(d) * t * t * (3 - 2 * t);
+        if (facing > 0) Blend(x, y, pl, cov * facing, BlendMode::Normal);
+        if (facing < 0) Blend(x, y, pd, cov * -facing, BlendMode::Normal);
+    });
 }
 
 void PixelCanvas::Draw(const PixelCanvas& source, Vec2 offset, float opacity, BlendMode mode) {

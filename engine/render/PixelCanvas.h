@@ -20,6 +20,9 @@
 
 namespace engine {
 
+// A tile of pixels as an edge covers it: not at all, wholly, or in part.
+enum class TileCover { None, Full, Partial };
+
 enum class BlendMode {
     Normal,    // source over destination
     Add,       // lighten by adding (glows, sparkles)
@@ -84,8 +87,11 @@ private:
     Span Clip(const Rect& bounds, float pad) const;
     // Composites premultiplied `src` scaled by `coverage` into pixel (x, y).
     void Blend(int x, int y, Color src, float coverage, BlendMode mode);
-    template <class CoverageFn>
-    void PaintCoverage(const Rect& bounds, float pad, const Paint& paint, BlendMode mode, CoverageFn&& coverage);
+    // Paints every pixel near `bounds` by its coverage, tile by tile: `tile(centre, radius)`
+    // settles a tile whose pixel centres all lie within `radius` of `centre` when it can.
+    template <class CoverageFn, class TileFn>
+    void PaintCoverage(const Rect& bounds, float pad, const Paint& paint, BlendMode mode, CoverageFn&& coverage,
+                       TileFn&& tile);
     float* At(int x, int y) { return &px_[(size_t(y) * width_ + x) * 4]; }
     const float* At(int x, int y) const { return &px_[(size_t(y) * width_ + x) * 4]; }
     PixelCanvas Halved() const;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -58,8 +59,26 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 void SdlRenderBackend::ReleaseAll() {
-    for (auto& [key, up] : cache_) SDL_DestroyTexture(up.texture);
+    for (auto& [key, up] : cache_) {
+        SDL_DestroyTexture(up.texture);
+        SDL_FreeSurface(up.pixels);
+    }
     cache_.clear();
+    for (auto& [key, stretch] : stretches_) SDL_FreeSurface(stretch.surface);
+    stretches_.clear();
+    stretchBytes_ = 0;
+}
+
+size_t SdlRenderBackend::StretchHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<uint64_t>()(k.upload) ^ (size_t(k.version) << 1);
+    for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.dstW, k.dstH}) h = h * 1000003u ^ size_t(uint32_t(v));
+    return h;
+}
+
+void SdlRenderBackend::FlushQueue() {
+    if (!queued_) return;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
 }
 
 std::string SdlRenderBackend::driverName() const {
@@ -103,14 +122,36 @@ void SdlRenderBackend::Clear(Color color) {
     Color32 c = Color32::From(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    queued_ = true;
 }
 
-SDL_Texture* SdlRenderBackend::Prepare(const Texture& texture, int level) {
+namespace {
+
+// The level's pixels as an SDL surface of the renderer's texture format, for direct blits.
+SDL_Surface* SurfaceOf(const TextureLevel& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), &img.pixels[size_t(y) * img.width * 4],
+                    size_t(img.width) * 4);
+    return s;
+}
+
+// What the software renderer sets on a texture's surface before each copy.
+void PrepareForCopy(SDL_Surface* s, SDL_Color c) {
+    SDL_SetSurfaceColorMod(s, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(s, c.a);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
+SdlRenderBackend::Upload* SdlRenderBackend::Prepare(const Texture& texture, int level) {
     level = std::clamp(level, 0, texture.levelCount() - 1);
     uint64_t key = texture.id() * kLevelsPerKey + uint64_t(level);
     Upload& up = cache_[key];
     up.lastFrame = frame_;
-    if (up.texture && up.version == texture.version()) return up.texture;
+    if (up.texture && up.version == texture.version()) return &up;
     const TextureLevel& img = texture.level(level);
     if (img.width == 0 || img.height == 0) return nullptr;
     if (!up.texture || up.width != img.width || up.height != img.height) {
@@ -127,9 +168,13 @@ SDL_Texture* SdlRenderBackend::Prepare(const Texture& texture, int level) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(up.texture, nullptr, img.pixels.data(), img.width * 4);
+    if (surface_) {
+        SDL_FreeSurface(up.pixels);
+        up.pixels = SurfaceOf(img);
+    }
     up.version = texture.version();
     ++uploads_;
-    return up.texture;
+    return &up;
 }
 
 namespace {
@@ -157,8 +202,9 @@ bool IsAxisAlignedQuad(const RenderVertex* v, const int* i) {
 void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const RenderVertex* vertices, int vertexCount,
                                      const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    SDL_Texture* tex = Prepare(texture, level);
-    if (!tex) return;
+    Upload* up = Prepare(texture, level);
+    if (!up) return;
+    SDL_Texture* tex = up->texture;
     float h = float(outputHeight());
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
@@ -171,13 +217,15 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
         SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices, indexCount);
         return;
     }
-    // Headless: axis-aligned quads go to SDL as copies (linear and fast; its geometry path is
-    // several times slower), the rest (rotated) we fill ourselves, in order.
-    const TextureLevel& img = texture.level(std::clamp(level, 0, texture.levelCount() - 1));
+    // Headless: axis-aligned quads are blitted as SDL's copies would be (linear and fast; its
+    // geometry path is several times slower), the rest (rotated) we fill ourselves, in order.
+    const int clamped = std::clamp(level, 0, texture.levelCount() - 1);
+    const TextureLevel& img = texture.level(clamped);
+    const uint64_t uploadKey = texture.id() * kLevelsPerKey + uint64_t(clamped);
     int q = 0;
     for (; q + 6 <= indexCount; q += 6) {
-        if (IsAxisAlignedQuad(vertices, indices + q) && CopyQuad(tex, img, indices + q)) continue;
-        SDL_RenderFlush(renderer_);  // queued copies land before the pixels we write
+        if (IsAxisAlignedQuad(vertices, indices + q) && CopyQuad(*up, uploadKey, img, indices + q)) continue;
+        FlushQueue();  // queued drawing lands before the pixels we write
         RasterTarget target{static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
         for (int t = 0; t < 6; t += 3) {
             auto rv = [&](int k) {
@@ -188,11 +236,13 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
             RasterTriangle(target, img, rv(0), rv(1), rv(2));
         }
     }
-    if (q < indexCount)
+    if (q < indexCount) {
         SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices + q, indexCount - q);
+        queued_ = true;
+    }
 }
 
-bool SdlRenderBackend::CopyQuad(SDL_Texture* tex, const TextureLevel& img, const int* idx) {
+bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLevel& img, const int* idx) {
     const SDL_Vertex* corner[4] = {&scratch_[size_t(idx[0])], &scratch_[size_t(idx[1])], &scratch_[size_t(idx[2])],
                                    &scratch_[size_t(idx[5])]};
     const SDL_Color c = corner[0]->color;
@@ -226,21 +276,73 @@ bool SdlRenderBackend::CopyQuad(SDL_Texture* tex, const TextureLevel& img, const
     src.w = texel(uRight, img.width) - src.x;
     src.h = texel(vBottom, img.height) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(renderer_, tex, &src, &dst);
-    else
-        SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    if (flip != SDL_FLIP_NONE || !up.pixels) {
+        SDL_SetTextureColorMod(up.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(up.texture, c.a);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer_, up.texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer_, up.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        queued_ = true;
+        return true;
+    }
+    // The software renderer's copy, step by step: the source clipped to the picture, nothing
+    // for a quad off the surface, a plain blit at the same size, else a linear stretch to the
+    // destination size blitted with the tint.
+    const SDL_Rect whole{0, 0, img.width, img.height};
+    if (!SDL_IntersectRect(&src, &whole, &src)) return true;
+    if (dst.x >= surface_->w || dst.y >= surface_->h || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return true;
+    FlushQueue();
+    SDL_Surface* from = up.pixels;
+    SDL_Rect* fromRect = &src;
+    if (src.w != dst.w || src.h != dst.h) {
+        from = Stretched({uploadKey, up.version, src.x, src.y, src.w, src.h, dst.w, dst.h}, up.pixels);
+        if (!from) return true;
+        fromRect = nullptr;
+    }
+    PrepareForCopy(from, c);
+    SDL_BlitSurface(from, fromRect, surface_, &dst);
     return true;
 }
 
+SDL_Surface* SdlRenderBackend::Stretched(const StretchKey& key, SDL_Surface* source) {
+    Stretch& kept = stretches_[key];
+    kept.lastFrame = frame_;
+    if (kept.surface) return kept.surface;
+    kept.surface = SDL_CreateRGBSurfaceWithFormat(0, key.dstW, key.dstH, 0, source->format->format);
+    if (!kept.surface) {
+        stretches_.erase(key);
+        return nullptr;
+    }
+    SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
+    SDL_SoftStretchLinear(source, &src, kept.surface, nullptr);
+    stretchBytes_ += size_t(kept.surface->pitch) * size_t(key.dstH);
+    return kept.surface;
+}
+
+void SdlRenderBackend::EvictStretches() {
+    // Old ones first; when over budget, everything not drawn this frame goes too.
+    const bool over = stretchBytes_ > kStretchBudgetBytes;
+    for (auto it = stretches_.begin(); it != stretches_.end();) {
+        const uint64_t idle = frame_ - it->second.lastFrame;
+        if (idle > kEvictStretchAfterFrames || (over && idle > 0)) {
+            stretchBytes_ -= size_t(it->second.surface->pitch) * size_t(it->second.surface->h);
+            SDL_FreeSurface(it->second.surface);
+            it = stretches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlRenderBackend::EndFrame() {
+    if (stretchBytes_ > kStretchBudgetBytes || frame_ % 30 == 0) EvictStretches();
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.pixels);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -257,6 +359,7 @@ bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& h
     if (surface_) {
         // The software renderer draws straight into the surface; flush its queue first.
         SDL_RenderFlush(renderer_);
+        queued_ = false;
         if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
         for (int y = 0; y < height; ++y)
             std::memcpy(&rgba[size_t(y) * width * 4], static_cast<uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch,

@@ -10,6 +10,13 @@
 // Filtering: every upload asks for linear filtering. SDL's software renderer honours it only
 // for axis-aligned quads (it draws them as scaled blits) and samples rotated triangles
 // nearest, so the headless backend fills rotated quads itself (SoftwareRaster, bilinear).
+//
+// Headless, axis-aligned quads are blitted straight onto the surface by the same SDL surface
+// calls the software renderer makes for a copy: a scaled copy is a linear stretch to the
+// destination size, then a blended blit of that. The stretch depends only on the picture and
+// the two rectangles, so it is kept between frames (freed when undrawn for kEvictStretchAfterFrames
+// or past kStretchBudgetBytes) instead of being made again on every frame; the pixels are the
+// ones the renderer's own copy would give.
 // The Renderer's choice of the texture level nearest the on-screen size keeps sprites drawn
 // much smaller than their pixels smooth on every path.
 #pragma once
@@ -63,23 +70,50 @@ public:
 
     // Frames an upload may go undrawn before it is freed.
     static constexpr uint64_t kEvictAfterFrames = 600;
+    // Headless: frames a kept stretch may go undrawn, and the most memory the stretches keep.
+    static constexpr uint64_t kEvictStretchAfterFrames = 30;
+    static constexpr size_t kStretchBudgetBytes = size_t(64) << 20;
+    int stretchCount() const { return int(stretches_.size()); }
 
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     struct Upload {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // headless: the level as a surface, for direct blits
         uint32_t version = 0;
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
-    SDL_Texture* Prepare(const Texture& texture, int level);
-    // Headless: queues one axis-aligned, evenly tinted quad as an SDL copy; false if it is not one.
-    bool CopyQuad(SDL_Texture* texture, const TextureLevel& level, const int* indices);
+    // A picture stretched to one size, kept for the frames that draw it again.
+    struct StretchKey {
+        uint64_t upload;
+        uint32_t version;
+        int srcX, srcY, srcW, srcH, dstW, dstH;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretch {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    Upload* Prepare(const Texture& texture, int level);
+    // Headless: draws one axis-aligned, evenly tinted quad as the renderer's copy would; false
+    // if it is not one.
+    bool CopyQuad(Upload& upload, uint64_t uploadKey, const TextureLevel& level, const int* indices);
+    SDL_Surface* Stretched(const StretchKey& key, SDL_Surface* source);
+    // Headless: lets SDL's queued drawing land before pixels are written directly.
+    void FlushQueue();
+    void EvictStretches();
     void ReleaseAll();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // owned; headless only
     std::unordered_map<uint64_t, Upload> cache_;  // key: texture id * 64 + level
+    std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
+    size_t stretchBytes_ = 0;
+    bool queued_ = false;  // SDL drawing queued since the last flush
     std::vector<SDL_Vertex> scratch_;
     uint64_t frame_ = 0;
     int uploads_ = 0;

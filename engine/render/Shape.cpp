@@ -84,7 +84,15 @@ std::vector<Vec2> InsetPolygon(const std::vector<Vec2>& pts, float by) {
 
 }  // namespace
 
-Shape::Shape(DistanceFn distance, Rect bounds) : distance_(std::move(distance)), bounds_(bounds) {}
+namespace {
+// The bound of exact distances (every primitive but the ellipse).
+constexpr float kExact = 1;
+// A combination is as steep as its steepest part, and unknown when a part is.
+float Steepest(float a, float b) { return a > 0 && b > 0 ? std::max(a, b) : 0.0f; }
+}  // namespace
+
+Shape::Shape(DistanceFn distance, Rect bounds, float lipschitz)
+    : distance_(std::move(distance)), bounds_(bounds), lipschitz_(lipschitz) {}
 
 Shape Shape::RoundedRect(Rect r, float radius) {
     Vec2 c = r.center();
@@ -96,12 +104,12 @@ Shape Shape::RoundedRect(Rect r, float radius) {
             float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
             return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - rad;
         },
-        r);
+        r, kExact);
 }
 
 Shape Shape::Circle(Vec2 centre, float radius) {
     return Shape([centre, radius](Vec2 p) { return (p - centre).Length() - radius; },
-                 {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+                 {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, kExact);
 }
 
 Shape Shape::Ellipse(Vec2 centre, Vec2 radii) {
@@ -119,7 +127,7 @@ Shape Shape::Ellipse(Vec2 centre, Vec2 radii) {
 Shape Shape::Ring(Vec2 centre, float radius, float thickness) {
     float h = thickness * 0.5f, o = radius + h;
     return Shape([centre, radius, h](Vec2 p) { return std::abs((p - centre).Length() - radius) - h; },
-                 {centre.x - o, centre.y - o, 2 * o, 2 * o});
+                 {centre.x - o, centre.y - o, 2 * o, 2 * o}, kExact);
 }
 
 Shape Shape::Arc(Vec2 centre, float radius, float thickness, float fromDegrees, float toDegrees) {
@@ -138,7 +146,7 @@ Shape Shape::Arc(Vec2 centre, float radius, float thickness, float fromDegrees, 
             if (deg <= span) return std::abs(q.Length() - radius) - h;
             return std::min((p - capA).Length(), (p - capB).Length()) - h;
         },
-        {centre.x - o, centre.y - o, 2 * o, 2 * o});
+        {centre.x - o, centre.y - o, 2 * o, 2 * o}, kExact);
 }
 
 Shape Shape::Capsule(Vec2 a, Vec2 b, float radius) {
@@ -150,15 +158,15 @@ Shape Shape::Capsule(Vec2 a, Vec2 b, float radius) {
             float t = bb > 0 ? std::clamp(Dot(pa, ba) / bb, 0.0f, 1.0f) : 0.0f;
             return (pa - ba * t).Length() - radius;
         },
-        box);
+        box, kExact);
 }
 
 Shape Shape::Polygon(std::vector<Vec2> points, float cornerRadius) {
-    if (points.size() < 3) return Shape([](Vec2) { return 1e9f; }, {});
+    if (points.size() < 3) return Shape([](Vec2) { return 1e9f; }, {}, kExact);
     Rect box = BoundsOf(points);
     if (cornerRadius > 0) points = InsetPolygon(points, cornerRadius);
     auto pts = std::make_shared<const std::vector<Vec2>>(std::move(points));
-    return Shape([pts, cornerRadius](Vec2 p) { return PolygonDistance(*pts, p) - cornerRadius; }, box);
+    return Shape([pts, cornerRadius](Vec2 p) { return PolygonDistance(*pts, p) - cornerRadius; }, box, kExact);
 }
 
 std::vector<Vec2> Shape::StarPoints(Vec2 centre, int points, float outerRadius, float innerRadius,
@@ -182,13 +190,13 @@ Shape Shape::Star(Vec2 centre, int points, float outerRadius, float innerRadius,
 Shape Shape::Grow(float pixels) const {
     DistanceFn d = distance_;
     Rect b = pixels > 0 ? Expand(bounds_, pixels) : bounds_;
-    return Shape([d, pixels](Vec2 p) { return d(p) - pixels; }, b);
+    return Shape([d, pixels](Vec2 p) { return d(p) - pixels; }, b, lipschitz_);
 }
 
 Shape Shape::Translate(Vec2 offset) const {
     DistanceFn d = distance_;
     return Shape([d, offset](Vec2 p) { return d(p - offset); },
-                 {bounds_.x + offset.x, bounds_.y + offset.y, bounds_.width, bounds_.height});
+                 {bounds_.x + offset.x, bounds_.y + offset.y, bounds_.width, bounds_.height}, lipschitz_);
 }
 
 Shape Shape::Rotate(float degrees, Vec2 pivot) const {
@@ -196,7 +204,8 @@ Shape Shape::Rotate(float degrees, Vec2 pivot) const {
     Rect b = bounds_;
     std::vector<Vec2> corners{{b.x, b.y}, {b.xMax(), b.y}, {b.xMax(), b.yMax()}, {b.x, b.yMax()}};
     for (Vec2& c : corners) c = RotateVec(c - pivot, degrees) + pivot;
-    return Shape([d, degrees, pivot](Vec2 p) { return d(RotateVec(p - pivot, -degrees) + pivot); }, BoundsOf(corners));
+    return Shape([d, degrees, pivot](Vec2 p) { return d(RotateVec(p - pivot, -degrees) + pivot); }, BoundsOf(corners),
+                 lipschitz_);
 }
 
 Shape Shape::Scale(float factor, Vec2 pivot) const {
@@ -204,28 +213,30 @@ Shape Shape::Scale(float factor, Vec2 pivot) const {
     float f = factor == 0 ? 1e-6f : factor;
     Rect b = bounds_;
     Rect scaled{pivot.x + (b.x - pivot.x) * f, pivot.y + (b.y - pivot.y) * f, b.width * f, b.height * f};
-    return Shape([d, f, pivot](Vec2 p) { return d((p - pivot) / f + pivot) * f; }, scaled);
+    return Shape([d, f, pivot](Vec2 p) { return d((p - pivot) / f + pivot) * f; }, scaled, lipschitz_);
 }
 
 Shape Shape::Outline(float width) const {
     DistanceFn d = distance_;
     float h = width * 0.5f;
-    return Shape([d, h](Vec2 p) { return std::abs(d(p)) - h; }, Expand(bounds_, h));
+    return Shape([d, h](Vec2 p) { return std::abs(d(p)) - h; }, Expand(bounds_, h), lipschitz_);
 }
 
 Shape Shape::Union(const Shape& other) const {
     DistanceFn a = distance_, b = other.distance_;
-    return Shape([a, b](Vec2 p) { return std::min(a(p), b(p)); }, UnionRect(bounds_, other.bounds_));
+    return Shape([a, b](Vec2 p) { return std::min(a(p), b(p)); }, UnionRect(bounds_, other.bounds_),
+                 Steepest(lipschitz_, other.lipschitz_));
 }
 
 Shape Shape::Intersect(const Shape& other) const {
     DistanceFn a = distance_, b = other.distance_;
-    return Shape([a, b](Vec2 p) { return std::max(a(p), b(p)); }, IntersectRect(bounds_, other.bounds_));
+    return Shape([a, b](Vec2 p) { return std::max(a(p), b(p)); }, IntersectRect(bounds_, other.bounds_),
+                 Steepest(lipschitz_, other.lipschitz_));
 }
 
 Shape Shape::Subtract(const Shape& other) const {
     DistanceFn a = distance_, b = other.distance_;
-    return Shape([a, b](Vec2 p) { return std::max(a(p), -b(p)); }, bounds_);
+    return Shape([a, b](Vec2 p) { return std::max(a(p), -b(p)); }, bounds_, Steepest(lipschitz_, other.lipschitz_));
 }
 
 }  // namespace engine

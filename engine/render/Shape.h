@@ -4,6 +4,10 @@
 // let shapes grow, shrink, round their corners and combine. Shapes are small immutable
 // values (they share their evaluators); build them, combine them, hand them to PixelCanvas.
 //
+// A shape also knows how fast its distance can change: its Lipschitz bound, 1 for an exact
+// distance, 0 when unknown (a hand-made distance). PixelCanvas uses a known bound to settle
+// whole tiles of pixels (all outside, all inside) from one evaluation at the tile's centre.
+//
 // Angles are degrees and counter-clockwise as seen on the image, like the engine's rotations.
 // Star(...) with rotation 0 points straight up.
 #pragma once
@@ -18,8 +22,9 @@ namespace engine {
 class Shape {
 public:
     using DistanceFn = std::function<float(Vec2)>;
-    // `bounds` must contain every point with a negative distance.
-    Shape(DistanceFn distance, Rect bounds);
+    // `bounds` must contain every point with a negative distance. `lipschitz` > 0 promises that
+    // the distance never changes faster than that many pixels per pixel moved.
+    Shape(DistanceFn distance, Rect bounds, float lipschitz = 0);
 
     static Shape Rectangle(Rect r) { return RoundedRect(r, 0); }
     // `radius` is clamped to half the shorter side.
@@ -44,6 +49,7 @@ public:
 
     float Distance(Vec2 p) const { return distance_(p); }
     const Rect& bounds() const { return bounds_; }
+    float lipschitz() const { return lipschitz_; }
 
     // Positive grows the shape outwards (rounding convex corners), negative shrinks it.
     Shape Grow(float pixels) const;
@@ -59,6 +65,7 @@ public:
 private:
     DistanceFn distance_;
     Rect bounds_;
+    float lipschitz_ = 0;
 };
 
 }  // namespace engine

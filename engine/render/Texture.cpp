@@ -125,19 +125,42 @@ const TextureLevel& Texture::level(int index) const {
     return levels_[size_t(std::min(index, int(levels_.size()))) - 1];
 }
 
+namespace {
+
+// near[i]: whether texel i or one of its eight neighbours is known.
+void Dilate(const std::vector<uint8_t>& known, std::vector<uint8_t>& rows, std::vector<uint8_t>& near, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* k = &known[size_t(y) * w];
+        uint8_t* r = &rows[size_t(y) * w];
+        for (int x = 0; x < w; ++x) r[x] = k[x] | (x > 0 ? k[x - 1] : 0) | (x + 1 < w ? k[x + 1] : 0);
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* mid = &rows[size_t(y) * w];
+        const uint8_t* up = y > 0 ? mid - w : mid;
+        const uint8_t* down = y + 1 < h ? mid + w : mid;
+        uint8_t* n = &near[size_t(y) * w];
+        for (int x = 0; x < w; ++x) n[x] = mid[x] | up[x] | down[x];
+    }
+}
+
+}  // namespace
+
 void BleedTransparentColors(TextureLevel& image, int passes) {
     const int w = image.width, h = image.height;
     if (w == 0 || h == 0) return;
     // A texel is "known" when visible or filled by an earlier pass.
     std::vector<uint8_t> known(size_t(w) * h);
     for (size_t i = 0; i < known.size(); ++i) known[i] = image.pixels[i * 4 + 3] != 0;
+    // Only texels beside a known one can be filled in a pass: found by a cheap dilation first.
+    std::vector<uint8_t> rows(known.size()), near(known.size());
     std::vector<size_t> filled;
     for (int pass = 0; pass < passes; ++pass) {
         filled.clear();
+        Dilate(known, rows, near, w, h);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 size_t i = size_t(y) * w + x;
-                if (known[i]) continue;
+                if (known[i] || !near[i]) continue;
                 int r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {

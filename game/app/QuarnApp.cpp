@@ -1,5 +1,6 @@
 #include "game/app/QuarnApp.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/platform/SdlUrlOpener.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -27,6 +29,7 @@
 #include "game/app/StateDump.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +40,15 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 void OnStopSignal(int) { g_stopRequested = 1; }
+
+// Taken while the program is loaded, before main: the start the first-frame figure counts from.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+// The start-up figure scripts/startup-time.sh reads.
+void LogFirstFrame() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart);
+    engine::Log::Info("First frame " + std::to_string(ms.count()) + " ms after start");
+}
 
 // Installs and removes the process-wide hooks the run uses, in one place.
 struct RunHooks {
@@ -92,10 +104,14 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
+    bool first = true;
     auto step = [&] {
         Services().WaitForAnswers();  // the fixed clock must not outrun the network
         Services().Pump();
         scene.Step(engine::Time::kFixedStep);
+        if (!std::exchange(first, false)) return;
+        renderer.Render(scene);
+        LogFirstFrame();
     };
     int status = 0;
     if (options.script.empty()) {
@@ -131,20 +147,26 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
     auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
     if (!backend) return 1;
-    engine::Renderer renderer(*backend);
+    // A still screen is not drawn again: the window keeps its last picture.
+    engine::RedrawFilter redraw(*backend);
+    engine::Renderer renderer(redraw);
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
     StartGame(scene, options);
     engine::Log::Info("Game running");
+    bool firstFrame = true;
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
         Services().Pump();
         scene.Step(platform.FrameDelta());
+        if (platform.TakeRedrawRequest()) redraw.Invalidate();
         renderer.Render(scene);
-        backend->Present();
+        redraw.Present();
+        if (std::exchange(firstFrame, false)) LogFirstFrame();
         platform.PaceFrame(scene.time().targetFrameRate());
     }
+    engine::Log::Info("Unchanged frames not drawn again: " + std::to_string(redraw.skippedFrames()));
     CloseLikeAPlayer(scene, true);
     return 0;
 }
@@ -171,6 +193,8 @@ int RunApp(const AppOptions& options) {
         engine::Log::Error("Cannot create the data directory " + dataDir.string() + ": " + ec.message());
         return 1;
     }
+    // The art is painted (or loaded from the last run's copy) on workers while the rest is set up.
+    StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), KeptArtFolder(dataDir));
     engine::BackgroundWorker logWriter;  // the crash log's lines are written off the main thread
     engine::CrashLog crashLog(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter);
     engine::SqlitePreferenceStore store(dataDir / "prefs.db");

@@ -1,11 +1,15 @@
 #include "game/art/ArtBook.h"
 
 #include <algorithm>
-#include <array>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/WorkerPool.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/PixelCanvas.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BackdropPainter.h"
@@ -49,120 +53,105 @@ SpritePtr RibbonFallback(const LetteringPainter::LetterStyle& style) {
     return c.ToSprite(kPpu);
 }
 
-// Paints a sprite on first use and keeps it.
-SpritePtr Lazy(SpritePtr& slot, SpritePtr (*paint)()) {
-    if (!slot) slot = paint();
-    return slot;
-}
+using Sprites = engine::SpriteCache::Sprites;
 
-}  // namespace
+// How each kind of painting is kept in the sprite cache: as its list of sprites.
+Sprites Pack(const SpritePtr& sprite) { return {sprite}; }
+Sprites Pack(const std::vector<SpritePtr>& sprites) { return sprites; }
+Sprites Pack(const GridElementTypeData& d) { return {d.icon, d.iconWithStar, d.iconHighlight, d.iconWithStarHighlight}; }
+Sprites Pack(const std::shared_ptr<const BoosterArt>& page) { return page->Sprites(); }
 
-struct ArtBook::Cache {
-    std::optional<CellPainter> cellPainter;
-    std::array<std::optional<GridElementTypeData>, kGridElementTypeCount> cells;
-    std::optional<GridElementTypeConfigures> colours;
-    SpritePtr empty, frame, background, shard, bomb, rotateMarker;
-    std::array<SpritePtr, 3> praise;
-    SpritePtr panel, track, fill, pause, crown, band, newBest, toggleTrack, toggleKnob;  // screens
-    std::array<SpritePtr, 2> title;
-    std::array<std::vector<SpritePtr>, 3> woody;  // one, two, three lines
-    // End-of-match screens.
-    SpritePtr dial, gameOverTitle, continueTitle, rays, trophy, spark, confetti, shade;
-    std::array<SpritePtr, 4> roundButtons;
-    std::array<SpritePtr, 5> icons;
-    std::map<char, SpritePtr> letters;
-    // Pause, rating and quit popups.
-    std::array<SpritePtr, 4> actionButtons;
-    std::array<SpritePtr, 7> popupIcons;
-    std::array<SpritePtr, 2> ratingStars;  // unlit, lit
-    SpritePtr pausedTitle, ratingTitle, quitTitle;
-    std::unique_ptr<BoosterArt> boosters;
-
-    const CellPainter& painter() {
-        if (!cellPainter) cellPainter.emplace();
-        return *cellPainter;
+template <class T>
+struct Keeping;
+template <>
+struct Keeping<SpritePtr> {
+    static std::optional<SpritePtr> Unpack(const Sprites& kept) {
+        if (kept.size() != 1 || !kept[0]) return std::nullopt;
+        return kept[0];
     }
 };
-
-ArtBook::ArtBook() : cache_(std::make_unique<Cache>()) {}
-
-const ArtBook& ArtBook::Shared() {
-    static const ArtBook book;
-    return book;
-}
-
-const GridElementTypeData& ArtBook::Cell(GridElementType type) const {
-    // An unknown colour reads as Blue, as the catalogue's own lookup falls back.
-    int i = int(type);
-    if (i < 0 || i >= kGridElementTypeCount) i = int(GridElementType::Blue);
-    auto& slot = cache_->cells[size_t(i)];
-    if (!slot) slot = cache_->painter().Paint(GridElementType(i));
-    return *slot;
-}
-
-const GridElementTypeConfigures& ArtBook::Colours() const {
-    if (!cache_->colours) {
-        GridElementTypeConfigures catalogue;
-        for (int i = 0; i < kGridElementTypeCount; ++i) catalogue.m_Configures.push_back(Cell(GridElementType(i)));
-        cache_->colours = std::move(catalogue);
+template <>
+struct Keeping<std::vector<SpritePtr>> {
+    static std::optional<std::vector<SpritePtr>> Unpack(const Sprites& kept) {
+        for (const SpritePtr& s : kept)
+            if (!s) return std::nullopt;
+        return kept;
     }
-    return *cache_->colours;
-}
-
-SpritePtr ArtBook::EmptyCell() const {
-    if (!cache_->empty) cache_->empty = cache_->painter().PaintEmpty();
-    return cache_->empty;
-}
-
-SpritePtr ArtBook::BoardFrame() const { return Lazy(cache_->frame, BackdropPainter::PaintBoardFrame); }
-SpritePtr ArtBook::Background() const { return Lazy(cache_->background, BackdropPainter::PaintBackground); }
-
-const std::vector<SpritePtr>& ArtBook::WoodyFrames(int brokenLines) const {
-    const int lines = std::clamp(brokenLines, 1, 3);
-    auto& frames = cache_->woody[size_t(lines - 1)];
-    if (frames.empty()) frames = EffectPainter::PaintWoodyFrames(lines);
-    return frames;
-}
-
-SpritePtr ArtBook::Praise(int brokenLines) const {
-    const size_t i = size_t(std::clamp(brokenLines, 2, 4) - 2);
-    auto& sprite = cache_->praise[i];
-    if (!sprite) {
-        const PraiseWord& w = kPraise[i];
-        sprite = LetteringPainter::PaintWord(w.text, w.pixelsPerEm, w.style, kPpu);
-        if (!sprite) sprite = RibbonFallback(w.style);
+};
+template <>
+struct Keeping<std::shared_ptr<const BoosterArt>> {
+    static std::optional<std::shared_ptr<const BoosterArt>> Unpack(const Sprites& kept) {
+        if (kept.size() != BoosterArt::kSpriteCount) return std::nullopt;
+        for (const SpritePtr& s : kept)
+            if (!s) return std::nullopt;
+        return std::make_shared<const BoosterArt>(kept);
     }
-    return sprite;
+};
+std::optional<GridElementTypeData> UnpackCell(GridElementType type, const Sprites& kept) {
+    if (kept.size() != 4) return std::nullopt;
+    for (const SpritePtr& s : kept)
+        if (!s) return std::nullopt;
+    return GridElementTypeData{type, kept[0], kept[1], kept[2], kept[3]};
 }
 
-SpritePtr ArtBook::Shard() const { return Lazy(cache_->shard, EffectPainter::PaintShard); }
-SpritePtr ArtBook::BombPiece() const { return Lazy(cache_->bomb, EffectPainter::PaintBomb); }
-SpritePtr ArtBook::RotateMarker() const { return Lazy(cache_->rotateMarker, MarkerPainter::PaintRotateMarker); }
+// One picture (or page of pictures) of the book: painted the first time it is asked for, or
+// taken from the painting PaintAhead started on a worker, which loads it from the sprite
+// cache when a good copy is there and keeps a copy there when it had to paint.
+class SlotBase {
+public:
+    virtual ~SlotBase() = default;
+    virtual void Start(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> cache, std::string name) = 0;
+    // Whether asking for it would not wait: painted, being painted and done, or never started.
+    virtual bool Settled() const = 0;
+    // Takes a finished painting, waiting for it when it is still under way.
+    virtual void Settle() = 0;
+};
 
-// --- screens ---
+template <class T>
+class Slot final : public SlotBase {
+public:
+    using Unpacker = std::function<std::optional<T>(const Sprites&)>;
+    explicit Slot(std::function<T()> paint, Unpacker unpack = Keeping<T>::Unpack)
+        : paint_(std::move(paint)), unpack_(std::move(unpack)) {}
+    const T& Get() {
+        if (!value_) value_.emplace(pending_ ? pending_->Take() : paint_());
+        pending_.reset();
+        return *value_;
+    }
+    void Start(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> cache, std::string name) override {
+        if (value_ || pending_) return;
+        pending_ = pool.Submit<T>([paint = paint_, unpack = unpack_, cache, name = std::move(name)] {
+            if (cache)
+                if (std::optional<Sprites> kept = cache->Load(name))
+                    if (std::optional<T> value = unpack(*kept)) return std::move(*value);
+            T value = paint();
+            const Sprites sprites = Pack(value);
+            for (const SpritePtr& s : sprites)
+                if (s && s->texture()) s->texture()->levelCount();  // the smaller levels, here too
+            if (cache) cache->Store(name, sprites);
+            return value;
+        });
+    }
+    bool Settled() const override { return value_ || !pending_ || pending_->Ready(); }
+    void Settle() override {
+        if (pending_) Get();
+    }
 
-SpritePtr ArtBook::RoundedPanel() const { return Lazy(cache_->panel, UiPainter::PaintRoundedPanel); }
-SpritePtr ArtBook::ProgressTrack() const { return Lazy(cache_->track, UiPainter::PaintProgressTrack); }
-SpritePtr ArtBook::ProgressFill() const { return Lazy(cache_->fill, UiPainter::PaintProgressFill); }
-SpritePtr ArtBook::PauseButton() const { return Lazy(cache_->pause, UiPainter::PaintPauseButton); }
-SpritePtr ArtBook::Crown() const { return Lazy(cache_->crown, UiPainter::PaintCrown); }
-SpritePtr ArtBook::HeaderBand() const { return Lazy(cache_->band, UiPainter::PaintHeaderBand); }
-SpritePtr ArtBook::NewBestBadge() const { return Lazy(cache_->newBest, UiPainter::PaintNewBestBadge); }
-SpritePtr ArtBook::ToggleTrack() const { return Lazy(cache_->toggleTrack, UiPainter::PaintToggleTrack); }
-SpritePtr ArtBook::ToggleKnob() const { return Lazy(cache_->toggleKnob, UiPainter::PaintToggleKnob); }
+private:
+    std::function<T()> paint_;  // pure: may run on a worker
+    Unpacker unpack_;
+    std::optional<T> value_;
+    std::shared_ptr<engine::WorkerPool::Task<T>> pending_;
+};
 
-SpritePtr ArtBook::TitleWord(int line) const {
-    const size_t i = line <= 0 ? 0 : 1;
-    auto& sprite = cache_->title[i];
-    if (!sprite)
-        sprite = i == 0 ? UiPainter::PaintTitleWord("Quarn", kLemon, kAmber)
-                        : UiPainter::PaintTitleWord("Blocks", kPaleCyan, kSkyBlue);
-    return sprite;
+using SpriteSlot = Slot<SpritePtr>;
+
+template <class Paint>
+std::vector<SpriteSlot> SlotsOf(size_t count, Paint paint) {
+    std::vector<SpriteSlot> slots;
+    for (size_t i = 0; i < count; ++i) slots.emplace_back([paint, i] { return paint(i); });
+    return slots;
 }
-
-// --- end-of-match screens ---
-
-namespace {
 
 struct Tones {
     Color light, base, dark;
@@ -181,93 +170,231 @@ const LetteringPainter::LetterStyle kNewBestStyle{kGoldPale, kAmber, kViolet};
 const LetteringPainter::LetterStyle kRatingStyle{kLemon, kAmber, kWine};
 const LetteringPainter::LetterStyle kQuitStyle{kBlush, kHotPink, kAubergine};
 
-// A title word painted on first use and kept.
-SpritePtr LazyBanner(SpritePtr& slot, std::string_view word, float pixelsPerEm,
-                     const LetteringPainter::LetterStyle& style) {
-    if (!slot) slot = EndScreenPainter::PaintBannerWord(word, pixelsPerEm, style);
-    return slot;
+// A title word's painter.
+std::function<SpritePtr()> Banner(std::string_view word, float pixelsPerEm, const LetteringPainter::LetterStyle& style) {
+    return [word, pixelsPerEm, &style] { return EndScreenPainter::PaintBannerWord(word, pixelsPerEm, style); };
 }
 
-}  // namespace
-
-SpritePtr ArtBook::ActionButton() const { return ActionButton(ButtonTone::Green); }
-
-SpritePtr ArtBook::ActionButton(ButtonTone tone) const {
-    const size_t i = size_t(tone);
-    auto& sprite = cache_->actionButtons[i];
-    if (!sprite) sprite = EndScreenPainter::PaintActionButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
-    return sprite;
+SpritePtr PaintPraise(size_t i) {
+    const PraiseWord& w = kPraise[i];
+    SpritePtr sprite = LetteringPainter::PaintWord(w.text, w.pixelsPerEm, w.style, kPpu);
+    return sprite ? sprite : RibbonFallback(w.style);
 }
 
-SpritePtr ArtBook::RoundButton(ButtonTone tone) const {
-    const size_t i = tone == ButtonTone::Green ? size_t(ButtonTone::Blue) : size_t(tone);
-    auto& sprite = cache_->roundButtons[i];
-    if (!sprite) sprite = EndScreenPainter::PaintRoundButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
-    return sprite;
+SpritePtr PaintTitleWord(size_t line) {
+    return line == 0 ? UiPainter::PaintTitleWord("Quarn", kLemon, kAmber)
+                     : UiPainter::PaintTitleWord("Blocks", kPaleCyan, kSkyBlue);
 }
 
-SpritePtr ArtBook::Icon(EndIcon icon) const {
+SpritePtr PaintEndIcon(size_t i) {
     using PaintFn = SpritePtr (*)();
     constexpr PaintFn kPainters[] = {EndScreenPainter::PaintReplayIcon, EndScreenPainter::PaintLeaderboardIcon,
                                      EndScreenPainter::PaintStarIcon, EndScreenPainter::PaintShareIcon,
                                      EndScreenPainter::PaintVideoIcon};
-    const size_t i = size_t(icon);
-    return Lazy(cache_->icons[i], kPainters[i]);
+    return kPainters[i]();
 }
 
-SpritePtr ArtBook::CountdownDial() const { return Lazy(cache_->dial, EndScreenPainter::PaintCountdownDial); }
-
-SpritePtr ArtBook::GameOverTitle() const {
-    return LazyBanner(cache_->gameOverTitle, "Game Over", 170, kGameOverStyle);
-}
-
-SpritePtr ArtBook::ContinueTitle() const {
-    return LazyBanner(cache_->continueTitle, "Continue?", 150, kSkyStyle);
-}
-
-SpritePtr ArtBook::CelebrationLetter(char letter) const {
-    return LazyBanner(cache_->letters[letter], std::string(1, letter), 200, kNewBestStyle);
-}
-
-SpritePtr ArtBook::LightRays() const { return Lazy(cache_->rays, EndScreenPainter::PaintLightRays); }
-SpritePtr ArtBook::Trophy() const { return Lazy(cache_->trophy, EndScreenPainter::PaintTrophy); }
-SpritePtr ArtBook::Spark() const { return Lazy(cache_->spark, EndScreenPainter::PaintSpark); }
-SpritePtr ArtBook::Confetti() const { return Lazy(cache_->confetti, EndScreenPainter::PaintConfetti); }
-SpritePtr ArtBook::CelebrationShade() const { return Lazy(cache_->shade, EndScreenPainter::PaintCelebrationShade); }
-
-// --- pause, rating and quit popups ---
-
-SpritePtr ArtBook::Icon(PopupIcon icon) const {
+SpritePtr PaintPopupIcon(size_t i) {
     using PaintFn = SpritePtr (*)();
     constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon, PopupPainter::PaintSoundOnIcon,
                                      PopupPainter::PaintSoundOffIcon, PopupPainter::PaintPrivacyIcon,
                                      PopupPainter::PaintExitIcon, PopupPainter::PaintMusicOnIcon,
                                      PopupPainter::PaintMusicOffIcon};
-    const size_t i = size_t(icon);
-    return Lazy(cache_->popupIcons[i], kPainters[i]);
+    return kPainters[i]();
 }
 
-SpritePtr ArtBook::RatingStar(bool lit) const {
-    auto& sprite = cache_->ratingStars[lit ? 1 : 0];
-    if (!sprite) sprite = PopupPainter::PaintRatingStar(lit);
-    return sprite;
+SpritePtr PaintCelebrationLetter(char letter) {
+    return EndScreenPainter::PaintBannerWord(std::string(1, letter), 200, kNewBestStyle);
 }
 
-SpritePtr ArtBook::PausedTitle() const {
-    return LazyBanner(cache_->pausedTitle, "Paused", 170, kSkyStyle);
+}  // namespace
+
+struct ArtBook::Cache {
+    // The cells' shared overlays, made once by whichever thread needs them first.
+    std::once_flag cellPainterOnce;
+    std::optional<CellPainter> cellPainter;
+    const CellPainter& painter() {
+        std::call_once(cellPainterOnce, [this] { cellPainter.emplace(); });
+        return *cellPainter;
+    }
+
+    std::vector<Slot<GridElementTypeData>> cells;
+    std::optional<GridElementTypeConfigures> colours;
+    SpriteSlot empty{[this] { return painter().PaintEmpty(); }};
+    SpriteSlot frame{BackdropPainter::PaintBoardFrame}, background{BackdropPainter::PaintBackground};
+    SpriteSlot shard{EffectPainter::PaintShard}, bomb{EffectPainter::PaintBomb},
+        rotateMarker{MarkerPainter::PaintRotateMarker};
+    std::vector<SpriteSlot> praise = SlotsOf(std::size(kPraise), PaintPraise);
+    std::vector<Slot<std::vector<SpritePtr>>> woody;  // one, two, three lines
+    // Screens.
+    SpriteSlot panel{UiPainter::PaintRoundedPanel}, track{UiPainter::PaintProgressTrack},
+        fill{UiPainter::PaintProgressFill}, pause{UiPainter::PaintPauseButton}, crown{UiPainter::PaintCrown},
+        band{UiPainter::PaintHeaderBand}, newBest{UiPainter::PaintNewBestBadge},
+        toggleTrack{UiPainter::PaintToggleTrack}, toggleKnob{UiPainter::PaintToggleKnob};
+    std::vector<SpriteSlot> title = SlotsOf(2, PaintTitleWord);
+    // End-of-match screens.
+    SpriteSlot dial{EndScreenPainter::PaintCountdownDial}, gameOverTitle{Banner("Game Over", 170, kGameOverStyle)},
+        continueTitle{Banner("Continue?", 150, kSkyStyle)}, rays{EndScreenPainter::PaintLightRays},
+        trophy{EndScreenPainter::PaintTrophy}, spark{EndScreenPainter::PaintSpark},
+        confetti{EndScreenPainter::PaintConfetti}, shade{EndScreenPainter::PaintCelebrationShade};
+    std::vector<SpriteSlot> roundButtons = SlotsOf(std::size(kToneColours), [](size_t i) {
+        return EndScreenPainter::PaintRoundButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
+    });
+    std::vector<SpriteSlot> icons = SlotsOf(5, PaintEndIcon);
+    std::map<char, SpriteSlot> letters;
+    // Pause, rating and quit popups.
+    std::vector<SpriteSlot> actionButtons = SlotsOf(std::size(kToneColours), [](size_t i) {
+        return EndScreenPainter::PaintActionButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
+    });
+    std::vector<SpriteSlot> popupIcons = SlotsOf(7, PaintPopupIcon);
+    std::vector<SpriteSlot> ratingStars = SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
+    SpriteSlot pausedTitle{Banner("Paused", 170, kSkyStyle)}, ratingTitle{Banner("Rate Us", 160, kRatingStyle)},
+        quitTitle{Banner("Quit?", 170, kQuitStyle)};
+    Slot<std::shared_ptr<const BoosterArt>> boosters{[] { return std::make_shared<const BoosterArt>(); }};
+
+    Cache() {
+        for (int i = 0; i < kGridElementTypeCount; ++i)
+            cells.emplace_back([this, i] { return painter().Paint(GridElementType(i)); },
+                               [i](const Sprites& kept) { return UnpackCell(GridElementType(i), kept); });
+        for (int lines = 1; lines <= 3; ++lines)
+            woody.emplace_back([lines] { return EffectPainter::PaintWoodyFrames(lines); });
+    }
+
+    SpriteSlot& Letter(char c) { return letters.try_emplace(c, [c] { return PaintCelebrationLetter(c); }).first->second; }
+
+    // Every picture, those of the loading screen first and the slowest next, so that the
+    // loading screen is ready soonest and the last painting ends early.
+    std::vector<SlotBase*> Everything() {
+        std::vector<SlotBase*> all{&title[0], &title[1], &background};
+        for (GridElementType logo : {GridElementType::Yellow, GridElementType::Pink, GridElementType::Cyan,
+                                     GridElementType::Green})
+            all.push_back(&cells[size_t(logo)]);
+        for (SlotBase* s : std::initializer_list<SlotBase*>{&track, &fill, &boosters, &gameOverTitle, &continueTitle,
+                                                           &pausedTitle, &ratingTitle, &quitTitle, &rays, &trophy})
+            all.push_back(s);
+        auto add = [&all](auto& slots) {
+            for (auto& s : slots) all.push_back(&s);
+        };
+        add(praise), add(woody), add(cells), add(roundButtons), add(icons), add(actionButtons), add(popupIcons),
+            add(ratingStars);
+        for (auto& [c, s] : letters) all.push_back(&s);
+        for (SlotBase* s : std::initializer_list<SlotBase*>{&empty, &frame, &shard, &bomb, &rotateMarker, &panel,
+                                                           &pause, &crown, &band, &newBest, &toggleTrack,
+                                                           &toggleKnob, &dial, &spark, &confetti, &shade})
+            all.push_back(s);
+        // Each once, in order of first mention.
+        std::vector<SlotBase*> once;
+        for (SlotBase* s : all)
+            if (std::find(once.begin(), once.end(), s) == once.end()) once.push_back(s);
+        return once;
+    }
+};
+
+ArtBook::ArtBook() : cache_(std::make_unique<Cache>()) {}
+ArtBook::~ArtBook() = default;
+
+const ArtBook& ArtBook::Shared() {
+    static const ArtBook book;
+    return book;
 }
 
-SpritePtr ArtBook::RatingTitle() const {
-    return LazyBanner(cache_->ratingTitle, "Rate Us", 160, kRatingStyle);
+void ArtBook::PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters,
+                         std::shared_ptr<const engine::SpriteCache> kept) const {
+    for (char c : celebrationLetters) cache_->Letter(c);
+    // Kept copies are named by their place in the list; a changed program has another key anyway.
+    int place = 0;
+    for (SlotBase* slot : cache_->Everything()) slot->Start(pool, kept, "art-" + std::to_string(place++));
 }
 
-SpritePtr ArtBook::QuitTitle() const {
-    return LazyBanner(cache_->quitTitle, "Quit?", 170, kQuitStyle);
+bool ArtBook::PaintedAhead() const {
+    for (SlotBase* slot : cache_->Everything())
+        if (!slot->Settled()) return false;
+    return true;
 }
 
-const BoosterArt& ArtBook::Boosters() const {
-    if (!cache_->boosters) cache_->boosters = std::make_unique<BoosterArt>();
-    return *cache_->boosters;
+void ArtBook::FinishPaintingAhead() const {
+    for (SlotBase* slot : cache_->Everything()) slot->Settle();
 }
+
+bool ArtBook::PaintOneAhead() const {
+    for (SlotBase* slot : cache_->Everything()) {
+        if (slot->Settled()) continue;
+        slot->Settle();
+        return true;
+    }
+    return false;
+}
+
+const GridElementTypeData& ArtBook::Cell(GridElementType type) const {
+    // An unknown colour reads as Blue, as the catalogue's own lookup falls back.
+    int i = int(type);
+    if (i < 0 || i >= kGridElementTypeCount) i = int(GridElementType::Blue);
+    return cache_->cells[size_t(i)].Get();
+}
+
+const GridElementTypeConfigures& ArtBook::Colours() const {
+    if (!cache_->colours) {
+        GridElementTypeConfigures catalogue;
+        for (int i = 0; i < kGridElementTypeCount; ++i) catalogue.m_Configures.push_back(Cell(GridElementType(i)));
+        cache_->colours = std::move(catalogue);
+    }
+    return *cache_->colours;
+}
+
+SpritePtr ArtBook::EmptyCell() const { return cache_->empty.Get(); }
+SpritePtr ArtBook::BoardFrame() const { return cache_->frame.Get(); }
+SpritePtr ArtBook::Background() const { return cache_->background.Get(); }
+
+const std::vector<SpritePtr>& ArtBook::WoodyFrames(int brokenLines) const {
+    return cache_->woody[size_t(std::clamp(brokenLines, 1, 3) - 1)].Get();
+}
+
+SpritePtr ArtBook::Praise(int brokenLines) const { return cache_->praise[size_t(std::clamp(brokenLines, 2, 4) - 2)].Get(); }
+SpritePtr ArtBook::Shard() const { return cache_->shard.Get(); }
+SpritePtr ArtBook::BombPiece() const { return cache_->bomb.Get(); }
+SpritePtr ArtBook::RotateMarker() const { return cache_->rotateMarker.Get(); }
+
+// --- screens ---
+
+SpritePtr ArtBook::RoundedPanel() const { return cache_->panel.Get(); }
+SpritePtr ArtBook::ProgressTrack() const { return cache_->track.Get(); }
+SpritePtr ArtBook::ProgressFill() const { return cache_->fill.Get(); }
+SpritePtr ArtBook::PauseButton() const { return cache_->pause.Get(); }
+SpritePtr ArtBook::Crown() const { return cache_->crown.Get(); }
+SpritePtr ArtBook::HeaderBand() const { return cache_->band.Get(); }
+SpritePtr ArtBook::NewBestBadge() const { return cache_->newBest.Get(); }
+SpritePtr ArtBook::ToggleTrack() const { return cache_->toggleTrack.Get(); }
+SpritePtr ArtBook::ToggleKnob() const { return cache_->toggleKnob.Get(); }
+SpritePtr ArtBook::TitleWord(int line) const { return cache_->title[line <= 0 ? 0 : 1].Get(); }
+
+// --- end-of-match screens ---
+
+SpritePtr ArtBook::ActionButton() const { return ActionButton(ButtonTone::Green); }
+SpritePtr ArtBook::ActionButton(ButtonTone tone) const { return cache_->actionButtons[size_t(tone)].Get(); }
+
+SpritePtr ArtBook::RoundButton(ButtonTone tone) const {
+    return cache_->roundButtons[tone == ButtonTone::Green ? size_t(ButtonTone::Blue) : size_t(tone)].Get();
+}
+
+SpritePtr ArtBook::Icon(EndIcon icon) const { return cache_->icons[size_t(icon)].Get(); }
+SpritePtr ArtBook::CountdownDial() const { return cache_->dial.Get(); }
+SpritePtr ArtBook::GameOverTitle() const { return cache_->gameOverTitle.Get(); }
+SpritePtr ArtBook::ContinueTitle() const { return cache_->continueTitle.Get(); }
+SpritePtr ArtBook::CelebrationLetter(char letter) const { return cache_->Letter(letter).Get(); }
+SpritePtr ArtBook::LightRays() const { return cache_->rays.Get(); }
+SpritePtr ArtBook::Trophy() const { return cache_->trophy.Get(); }
+SpritePtr ArtBook::Spark() const { return cache_->spark.Get(); }
+SpritePtr ArtBook::Confetti() const { return cache_->confetti.Get(); }
+SpritePtr ArtBook::CelebrationShade() const { return cache_->shade.Get(); }
+
+// --- pause, rating and quit popups ---
+
+SpritePtr ArtBook::Icon(PopupIcon icon) const { return cache_->popupIcons[size_t(icon)].Get(); }
+SpritePtr ArtBook::RatingStar(bool lit) const { return cache_->ratingStars[lit ? 1 : 0].Get(); }
+SpritePtr ArtBook::PausedTitle() const { return cache_->pausedTitle.Get(); }
+SpritePtr ArtBook::RatingTitle() const { return cache_->ratingTitle.Get(); }
+SpritePtr ArtBook::QuitTitle() const { return cache_->quitTitle.Get(); }
+
+const BoosterArt& ArtBook::Boosters() const { return *cache_->boosters.Get(); }
 
 }  // namespace Quarn

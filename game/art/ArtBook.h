@@ -1,18 +1,25 @@
 // ArtBook is the game's sprite library, drawn in code the first time each sprite is asked
 // for and kept, read-only, for the rest of the process (the way a shipped asset bundle would
 // be). Cells are drawn at kCellPixels per side and carry kCellPixels pixels per unit, so one
-// cell is one world unit. Drawing is lazy and the cache is unguarded: use it from the main
-// thread only.
+// cell is one world unit. Start-up paints the whole book ahead on worker threads (PaintAhead);
+// a sprite asked for before its painting is done waits for it. The book itself is unguarded:
+// call it from the main thread only.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Sprite.h"
 #include "game/board/GridElementType.h"
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/board/GridElementTypeData.h"
+
+namespace engine {
+class SpriteCache;
+class WorkerPool;
+}  // namespace engine
 
 namespace Quarn {
 
@@ -25,6 +32,21 @@ public:
 
     // The process-wide book.
     static const ArtBook& Shared();
+    ~ArtBook();
+
+    // Starts painting every sprite not painted yet on `pool`, the loading screen's first, with
+    // the celebration letters given. The painters share nothing, so they may run on workers.
+    // With `kept`, a painting is loaded from there when a good copy is kept, and kept there
+    // when it had to be painted.
+    void PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters,
+                    std::shared_ptr<const engine::SpriteCache> kept = nullptr) const;
+    // Whether every painting started ahead is done (never waits).
+    bool PaintedAhead() const;
+    // Waits for every painting started ahead (running those no worker has picked up yet).
+    void FinishPaintingAhead() const;
+    // Finishes one painting started ahead that is not done yet, running it here when no worker
+    // has it (a frame's slice where there are no threads); false when none is left.
+    bool PaintOneAhead() const;
 
     // One colour's four cell sprites (normal, star, highlight, star + highlight).
     const GridElementTypeData& Cell(GridElementType type) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "game/art/BoosterPainter.h"
 
@@ -14,6 +15,12 @@ public:
     using SpritePtr = BoosterPainter::SpritePtr;
 
     BoosterArt();
+    // The page from a kept copy: Sprites() of a painted page, in that order.
+    explicit BoosterArt(const std::vector<SpritePtr>& sprites);
+
+    // Every sprite of the page in a fixed order, to keep a copy.
+    static constexpr size_t kSpriteCount = 26;
+    std::vector<SpritePtr> Sprites() const;
 
     SpritePtr ButtonIcon(BoosterType type) const { return icons_[Index(type)]; }
     SpritePtr FlyingIcon(BoosterType type) const { return flyingIcons_[Index(type)]; }
@@ -31,6 +38,9 @@ private:
         return type == BoosterType::SWITCH ? 1 : type == BoosterType::BOMB ? 2 : 0;
     }
     std::array<SpritePtr, 3> icons_, flyingIcons_;
+
+    template <class Self>
+    static std::array<SpritePtr*, kSpriteCount> Members(Self& page);
 };
 
 }  // namespace Quarn

@@ -27,19 +27,37 @@ struct CoverageMask {
     int width = 0, height = 0;
     std::vector<float> coverage;
     Rect inked;  // bounds of the non-zero pixels
+    // Outside the canvas: the nearest edge pixel's value (for distances), else nothing.
+    bool extendEdges = false;
 
     float At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            if (!extendEdges) return 0;
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+        }
         return coverage[size_t(y) * size_t(width) + size_t(x)];
     }
     // Bilinear between pixel centres.
     float Sample(Vec2 p) const {
         float fx = p.x - 0.5f, fy = p.y - 0.5f;
-        int x = int(std::floor(fx)), y = int(std::floor(fy));
+        int x = Floor(fx), y = Floor(fy);
         float tx = fx - float(x), ty = fy - float(y);
-        float top = engine::Lerp(At(x, y), At(x + 1, y), tx);
-        float bottom = engine::Lerp(At(x, y + 1), At(x + 1, y + 1), tx);
+        float c00, c10, c01, c11;
+        if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
+            const float* row = &coverage[size_t(y) * size_t(width) + size_t(x)];
+            c00 = row[0], c10 = row[1], c01 = row[width], c11 = row[width + 1];
+        } else {
+            c00 = At(x, y), c10 = At(x + 1, y), c01 = At(x, y + 1), c11 = At(x + 1, y + 1);
+        }
+        float top = engine::Lerp(c00, c10, tx);
+        float bottom = engine::Lerp(c01, c11, tx);
         return engine::Lerp(top, bottom, ty);
+    }
+    // std::floor for the canvas's range, without the library call baseline x86-64 makes of it.
+    static int Floor(float v) {
+        int i = int(v);
+        return i - (float(i) > v ? 1 : 0);
     }
 };
 
@@ -98,7 +116,7 @@ CoverageMask DistanceOutside(const CoverageMask& m) {
     const int w = m.width, h = m.height, n = std::max(w, h);
     std::vector<float> f(static_cast<size_t>(n)), d(static_cast<size_t>(n)), z(static_cast<size_t>(n) + 1);
     std::vector<int> v(static_cast<size_t>(n));
-    CoverageMask out{w, h, std::vector<float>(size_t(w) * size_t(h)), m.inked};
+    CoverageMask out{w, h, std::vector<float>(size_t(w) * size_t(h)), m.inked, true};
     for (size_t i = 0; i < out.coverage.size(); ++i) out.coverage[i] = m.coverage[i] >= 0.5f ? 0.0f : 1e20f;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) f[size_t(y)] = out.coverage[size_t(y) * size_t(w) + size_t(x)];
@@ -114,18 +132,23 @@ CoverageMask DistanceOutside(const CoverageMask& m) {
     return out;
 }
 
+// Bilinear samples of a grid whose neighbours differ by at most 1 (a distance transform's, or
+// coverage) change by at most 1 per pixel along each axis: by at most sqrt 2 in all.
+constexpr float kBilinearBound = 1.4143f;
+
 // The letters grown by `pixels`, from their outside distance (which is 0 inside).
 Shape GrownShape(std::shared_ptr<const CoverageMask> distance, float pixels) {
     Rect b = distance->inked;
     Rect bounds{b.x - pixels - 2, b.y - pixels - 2, b.width + 2 * pixels + 4, b.height + 2 * pixels + 4};
-    return Shape([m = std::move(distance), pixels](Vec2 p) { return m->Sample(p) - 0.5f - pixels; }, bounds);
+    return Shape([m = std::move(distance), pixels](Vec2 p) { return m->Sample(p) - 0.5f - pixels; }, bounds,
+                 kBilinearBound);
 }
 
 // A mask as a Shape: its "distance" is 0.5 - coverage, which the canvas turns straight back
 // into that coverage. Good for fills and clips, not for growing or blurring.
 Shape MaskShape(std::shared_ptr<const CoverageMask> mask) {
     Rect bounds = mask->inked;
-    return Shape([m = std::move(mask)](Vec2 p) { return 0.5f - m->Sample(p); }, bounds);
+    return Shape([m = std::move(mask)](Vec2 p) { return 0.5f - m->Sample(p); }, bounds, kBilinearBound);
 }
 
 void Sparkle(PixelCanvas& c, Vec2 at, float size) {

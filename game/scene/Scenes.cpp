@@ -11,7 +11,7 @@ void StartGame(engine::Scene& scene, const AppOptions& options) {
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
     const bool debug = options.debug;
     scene.RegisterScene(kGamePlaySceneName, [debug](engine::Scene& s) { BuildGamePlayScene(s, debug); });
-    scene.RegisterScene(kPreloadSceneName, BuildPreloadScene);
+    scene.RegisterScene(kPreloadSceneName, [](engine::Scene& s) { BuildPreloadScene(s); });
     scene.LoadScene(kPreloadSceneName);
 }
 

@@ -79,9 +79,9 @@ void AddLogoBlocks(engine::Scene& scene, engine::Node& parent) {
 
 }  // namespace
 
-GUILoading* GUILoading::Create(engine::Scene& scene) {
+GUILoading* GUILoading::Create(engine::Scene& scene, int sortingOrder) {
     const ArtBook& art = ArtBook::Shared();
-    engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUILoading", kSortingOrder, true);
+    engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUILoading", sortingOrder, true);
     canvas->AddComponent<CanvasResize>();
     engine::Node& root = canvas->node();
 

@@ -37,7 +37,7 @@ public:
     void Hide();
 
     // The full loading screen on its own canvas, hidden until Show.
-    static GUILoading* Create(engine::Scene& scene);
+    static GUILoading* Create(engine::Scene& scene, int sortingOrder = kSortingOrder);
 
 protected:
     void ReleaseMembers() override;

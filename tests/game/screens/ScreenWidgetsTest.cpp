@@ -58,7 +58,7 @@ TEST(GUILoading, WithoutItsProgressImageStartUpStillFinishes) {
     testing_support::ScopedServices services;
     engine::MemoryPreferenceStore store;
     testing_support::GamePlayWorld g(store, 5);
-    g.w.Step();  // the first frame loads the game scene
+    g.w.Step(2);  // the second frame loads the game scene (the first shows the loading screen)
     ASSERT_NE(g.gm(), nullptr);
     Quarn::GUILoading* loading = g.gm()->m_Loading;
     ASSERT_NE(loading, nullptr);
