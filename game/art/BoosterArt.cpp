@@ -1,5 +1,6 @@
 #include "game/art/BoosterArt.h"
 
+#include "game/art/ArtPalette.h"
 #include "game/art/EndScreenPainter.h"
 
 namespace Quarn {
