@@ -89,6 +89,7 @@ void Board::CoordinateSet::clear() {
 // --- construction ---
 
 Board::Board() {
+    m_Model.FillAll();  // no cells yet
     m_CheckingNeighborElements.reserve(64);
     m_CheckingBrokenLines.reserve(10);
 }
@@ -131,6 +132,7 @@ engine::Routine Board::ConfigureRoutine(Callback onComplete) {
     for (int type = 1; type <= colourCount; ++type) m_TypeCountDictionary[GridElementType(type)] = 0;
 
     m_Grid = {};
+    m_Model.FillAll();  // each cell empties its square as it is configured
     if (!m_GridElementPrefab || !m_Container) {
         Logger::e("Board has no cell template or container; no cells built");
         co_return;
@@ -142,7 +144,10 @@ engine::Routine Board::ConfigureRoutine(Callback onComplete) {
             if (m_GridElementPrefab->build) m_GridElementPrefab->build(*object);
             object->node().SetLocalPosition(CellCentre(x, y));
             GridElement* cell = object->GetComponent<GridElement>();
-            if (cell) cell->Configure({x, y});
+            if (cell) {
+                cell->AttachModel(&m_Model);
+                cell->Configure({x, y});
+            }
             m_Grid[size_t(x)][size_t(y)] = cell;
         }
         co_await engine::NextFrame();
@@ -178,24 +183,8 @@ bool Board::TryGetElementByWorldPosition(engine::Vec3 worldPosition, GridElement
 
 // --- fit tests ---
 
-bool Board::IsFreeCell(int x, int y) const {
-    const GridElement* cell = GetElement(x, y);
-    return cell && !cell->IsFilled();
-}
-
 bool Board::CheckIfAvailableForBlock(std::span<const GridCoordinate> relativeGridCoordinates) const {
-    for (int x = 0; x < GRID_NUMBER; ++x)
-        for (int y = 0; y < GRID_NUMBER; ++y) {
-            if (!IsFreeCell(x, y)) continue;
-            bool fits = true;
-            for (GridCoordinate offset : relativeGridCoordinates)
-                if (!IsFreeCell(x + offset.x, y + offset.y)) {
-                    fits = false;
-                    break;
-                }
-            if (fits) return true;
-        }
-    return false;
+    return m_Model.FitsAnywhere(ShapeMask(relativeGridCoordinates));
 }
 
 bool Board::CheckIfBlockFitSlots(const Block& block, std::span<const GridCoordinate> slots) const {
@@ -205,19 +194,20 @@ bool Board::CheckIfBlockFitSlots(const Block& block, std::span<const GridCoordin
 bool Board::CheckIfBlockFitSlots(std::span<const GridCoordinate> relativeGridCoordinates,
                                  std::span<const GridCoordinate> slots) const {
     if (relativeGridCoordinates.empty() || relativeGridCoordinates.size() != slots.size()) return false;
-    for (GridCoordinate slot : slots) {
-        bool fits = true;
-        for (GridCoordinate offset : relativeGridCoordinates)
-            if (!IsFreeCell(slot.x + offset.x, slot.y + offset.y)) {
-                fits = false;
-                break;
-            }
-        if (fits) return true;
-    }
+    const ShapeMask shape(relativeGridCoordinates);
+    for (GridCoordinate slot : slots)
+        if (m_Model.Fits(shape, slot.x, slot.y)) return true;
     return false;
 }
 
 // --- line tests ---
+
+BitBoard Board::PieceCells(std::span<GridElement* const> checkingElements) {
+    BitBoard cells;
+    for (const GridElement* cell : checkingElements)
+        if (cell) cells.Fill(cell->coordinate.x, cell->coordinate.y);
+    return cells;
+}
 
 void Board::CollectLine(GridCoordinate line) {
     m_CheckingNeighborElements.clear();
@@ -225,25 +215,21 @@ void Board::CollectLine(GridCoordinate line) {
         m_CheckingNeighborElements.push_back(line.x < 0 ? GetElement(k, line.y) : GetElement(line.x, k));
 }
 
-bool Board::WalkLine(int from) {
-    // One visit: false at an empty cell that the piece would not fill.
-    auto visit = [](GridElement* cell, int d) {
-        if (!cell) return false;
-        if (cell->brokenState == BrokenElementState::MAIN_BROKEN_ELEMENT) {
-            cell->breakingOrder = 0;
-            return true;
-        }
-        if (!cell->IsFilled()) return false;
-        cell->breakingOrder = cell->breakingOrder < 0 ? d : std::min(d, cell->breakingOrder);
+void Board::WalkLine(int from, uint16_t reach, uint16_t pieceCells) {
+    // One visit: false at a cell that is neither filled nor the piece's.
+    auto visit = [&](int k, int d) {
+        if (!((reach >> k) & 1u)) return false;
+        GridElement* cell = m_CheckingNeighborElements[size_t(k)];
+        if ((pieceCells >> k) & 1u) cell->breakingOrder = 0;
+        else cell->breakingOrder = cell->breakingOrder < 0 ? d : std::min(d, cell->breakingOrder);
         return true;
     };
     for (int d = 0; d < GRID_NUMBER; ++d) {
         const int low = from - d, high = from + d;
         if (low < 0 && high >= GRID_NUMBER) break;
-        if (low >= 0 && !visit(m_CheckingNeighborElements[size_t(low)], d)) return false;
-        if (high < GRID_NUMBER && high != low && !visit(m_CheckingNeighborElements[size_t(high)], d)) return false;
+        if (low >= 0 && !visit(low, d)) return;
+        if (high < GRID_NUMBER && high != low && !visit(high, d)) return;
     }
-    return true;
 }
 
 bool Board::AddBrokenLine(GridCoordinate line) {
@@ -253,27 +239,32 @@ bool Board::AddBrokenLine(GridCoordinate line) {
     return true;
 }
 
-void Board::TestLine(GridCoordinate line, int from, const GridElementTypeData* data, bool isColumn) {
+void Board::TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full, const GridElementTypeData* data) {
+    const bool isColumn = line.y < 0;
     CollectLine(line);
-    const bool full = WalkLine(from);
+    uint16_t exists = 0;
+    for (int k = 0; k < GRID_NUMBER; ++k)
+        if (m_CheckingNeighborElements[size_t(k)]) exists |= uint16_t(1u << k);
+    const uint16_t piece = isColumn ? pieceCells.Column(line.x) : pieceCells.Row(line.y);
+    const uint16_t filled = isColumn ? m_Model.Column(line.x) : m_Model.Row(line.y);
+    WalkLine(from, uint16_t((filled | piece) & exists), piece);
     if (full && AddBrokenLine(line)) {
         for (int k = 0; k < GRID_NUMBER; ++k) {
             GridElement* cell = m_CheckingNeighborElements[size_t(k)];
+            if (!cell) continue;
             cell->Highlight(data);
-            if (cell->brokenState == BrokenElementState::NONE) cell->brokenState = BrokenElementState::RELATIVE_BROKEN_ELEMENT;
             m_CheckingBrokenElementCoordinates.insert(cell->coordinate);
             // Rows break left to right, columns top down.
             const int order = isColumn ? GRID_NUMBER - k : k;
             cell->breakingOrderWoody = cell->breakingOrderWoody < 0 ? order : std::min(order, cell->breakingOrderWoody);
         }
     }
-    for (GridElement* cell : m_CheckingNeighborElements) {
-        if (!cell) continue;
-        if (!full && cell->state != GridElementState::EMPTY_HIGHLIGHT && cell->brokenState == BrokenElementState::NONE) {
-            cell->breakingOrder = -1;
-            if (isColumn) cell->breakingOrderWoody = -1;  // the row step leaves the woody order alone
-        }
-        if (cell->brokenState == BrokenElementState::RELATIVE_BROKEN_ELEMENT) cell->brokenState = BrokenElementState::NONE;
+    if (full) return;
+    for (int k = 0; k < GRID_NUMBER; ++k) {
+        GridElement* cell = m_CheckingNeighborElements[size_t(k)];
+        if (!cell || ((piece >> k) & 1u) || cell->state == GridElementState::EMPTY_HIGHLIGHT) continue;
+        cell->breakingOrder = -1;
+        if (isColumn) cell->breakingOrderWoody = -1;  // the row step leaves the woody order alone
     }
 }
 
@@ -282,43 +273,29 @@ const Board::CoordinateSet& Board::HandleBreakingElements(std::span<GridElement*
     brokenLineCount = 0;
     m_CheckingBrokenElementCoordinates.clear();
     m_CheckingBrokenLines.clear();
-    for (GridElement* cell : checkingElements)
-        if (cell) cell->brokenState = BrokenElementState::MAIN_BROKEN_ELEMENT;
+    const BitBoard pieceCells = PieceCells(checkingElements);
+    const LineSet full = m_Model.LinesCompletedBy(pieceCells);
     for (GridElement* cell : checkingElements) {
         if (!cell) continue;
         const GridCoordinate e = cell->coordinate;
-        TestLine({-1, e.y}, e.x, data, false);
-        TestLine({e.x, -1}, e.y, data, true);
+        TestLine({-1, e.y}, e.x, pieceCells, full.HasRow(e.y), data);
+        TestLine({e.x, -1}, e.y, pieceCells, full.HasColumn(e.x), data);
     }
     brokenLineCount = int(m_CheckingBrokenLines.size());
-    for (GridElement* cell : checkingElements)
-        if (cell) cell->brokenState = BrokenElementState::NONE;
     return m_CheckingBrokenElementCoordinates;
-}
-
-bool Board::IsLineFilledOrMain(GridCoordinate line) const {
-    for (int k = 0; k < GRID_NUMBER; ++k) {
-        const GridElement* cell = line.x < 0 ? GetElement(k, line.y) : GetElement(line.x, k);
-        if (!cell || (!cell->IsFilled() && cell->brokenState != BrokenElementState::MAIN_BROKEN_ELEMENT)) return false;
-    }
-    return true;
 }
 
 void Board::CheckElementsCanBreak(std::span<GridElement* const> checkingElements, int count, int& brokenLineCount) {
     m_CheckingBrokenLines.clear();
-    brokenLineCount = 0;
     const auto used = checkingElements.first(size_t(std::clamp(count, 0, int(checkingElements.size()))));
-    for (GridElement* cell : used)
-        if (cell) cell->brokenState = BrokenElementState::MAIN_BROKEN_ELEMENT;
-    for (GridElement* cell : used) {
+    const LineSet full = m_Model.LinesCompletedBy(PieceCells(used));
+    for (const GridElement* cell : used) {
         if (!cell) continue;
         const GridCoordinate e = cell->coordinate;
-        if (IsLineFilledOrMain({-1, e.y})) AddBrokenLine({-1, e.y});
-        if (IsLineFilledOrMain({e.x, -1})) AddBrokenLine({e.x, -1});
+        if (full.HasRow(e.y)) AddBrokenLine({-1, e.y});
+        if (full.HasColumn(e.x)) AddBrokenLine({e.x, -1});
     }
     brokenLineCount = int(m_CheckingBrokenLines.size());
-    for (GridElement* cell : used)
-        if (cell) cell->brokenState = BrokenElementState::NONE;
 }
 
 // --- whole-board resets ---
@@ -484,6 +461,7 @@ void Board::ReleaseMembers() {
     m_Container = nullptr;
     m_GridElementPrefab = nullptr;
     m_Grid = {};
+    m_Model.FillAll();
     m_TypeCountDictionary.clear();
     m_CheckingBrokenElementCoordinates.clear();
     m_CheckingNeighborElements.clear();

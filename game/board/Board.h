@@ -4,9 +4,12 @@
 // shows the preview highlight of lines about to clear, plays the board-wide sequences (build-up,
 // replay wipe, grey-out of a lost match) and writes and reads the saved board.
 //
-// The board decides nothing about the match: the game manager calls it. The scene builder (or a
-// test) makes one with Create, which also lays out the frame and the empty squares behind the
-// cells. Board space is the container's local space: the board spans -5 to +5 on both axes.
+// The board decides nothing about the match: the game manager calls it. Its cells keep a rules
+// model (BitBoard) in step with their colours, and every rule question (fit, complete lines)
+// is answered by that model; the board adds the looks (highlights, break orders). The scene
+// builder (or a test) makes one with Create, which also lays out the frame and the empty
+// squares behind the cells. Board space is the container's local space: the board spans -5 to
+// +5 on both axes.
 #pragma once
 
 #include <array>
@@ -27,6 +30,7 @@
 #include "game/board/GridElementTypeData.h"
 #include "game/board/PreloadGameType.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BitBoard.h"
 
 namespace engine {
 class Node;
@@ -91,6 +95,10 @@ public:
     void Replay(PreloadGameType preloadGameType, Callback onComplete);
     void HandleLose(Callback onComplete);
 
+    // The rules' view of the cells: filled exactly where a cell holds a colour. A square
+    // without a cell yet (before and during the build-up) counts as filled: nothing fits there.
+    const BitBoard& model() const { return m_Model; }
+
     // --- geometry ---
     GridElement* GetElement(int x, int y) const;
     engine::Vec3 GetWorldPositionByGridIndex(int x, int y) const;
@@ -145,16 +153,18 @@ private:
     void LoadRecords(const Json& rootNode);
     // Fills m_CheckingNeighborElements with row y (column < 0) or column x (row < 0).
     void CollectLine(GridCoordinate line);
-    // Walks the line outward from `from`; updates breakingOrder on the way; true when full.
-    bool WalkLine(int from);
-    void TestLine(GridCoordinate line, int from, const GridElementTypeData* data, bool isColumn);
-    bool IsLineFilledOrMain(GridCoordinate line) const;
+    // Walks the line outward from `from` over filled and piece cells (`reach`, bit k for the
+    // line's cell k), setting breakingOrder on the way.
+    void WalkLine(int from, uint16_t reach, uint16_t pieceCells);
+    void TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full, const GridElementTypeData* data);
     bool AddBrokenLine(GridCoordinate line);
-    bool IsFreeCell(int x, int y) const;
+    // The cells that the checking elements stand for, as a board of their own.
+    static BitBoard PieceCells(std::span<GridElement* const> checkingElements);
     const GridElementTypeConfigures* Colours() const;
 
     using Grid = std::array<std::array<GridElement*, GRID_NUMBER>, GRID_NUMBER>;
     Grid m_Grid{};  // [x][y]
+    BitBoard m_Model;
     TypeCountDictionary m_TypeCountDictionary;
     CoordinateSet m_CheckingBrokenElementCoordinates;
     std::vector<GridElement*> m_CheckingNeighborElements;

@@ -1,18 +1,26 @@
 // ChildrenCoordinateByAngle is one shape's cell offsets at one angle, in cell order (cell 0 is
-// (0, 0)). The shape catalogue keeps four of them per shape; the spawner and the best-fit
-// search read them. Also home of the quarter-turn rule every piece layout follows.
+// (0, 0)), with the same cells as the masks the rules test fits and lines with. The shape
+// catalogue keeps four of them per shape; the spawner and the best-fit search read them. Also
+// home of the quarter-turn rule every piece layout follows.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "game/board/BlockAngle.h"
 #include "game/board/GridCoordinate.h"
+#include "game/rules/ShapeMask.h"
 
 namespace Quarn {
 
 struct ChildrenCoordinateByAngle {
     BlockAngle angle = BlockAngle::ANGLE_0;
     std::vector<GridCoordinate> childrenCoordinate;
+    ShapeMask mask;  // built from childrenCoordinate, once
+
+    ChildrenCoordinateByAngle() = default;
+    ChildrenCoordinateByAngle(BlockAngle a, std::vector<GridCoordinate> offsets)
+        : angle(a), childrenCoordinate(std::move(offsets)), mask(childrenCoordinate) {}
 };
 
 // The clockwise turn from one angle to another, in [0, 360): 270 -> 0 is 90, not -270.

@@ -11,6 +11,7 @@
 #include "game/board/GridElementBreakingFXWoodyStyle.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/rules/BitBoard.h"
 
 namespace Quarn {
 
@@ -88,7 +89,7 @@ void GridElement::Unhighlight() {
 void GridElement::FillWithData(const GridElementTypeData* data, bool containStar, bool willBreakSoon) {
     // A cell refilled before its delayed break shows keeps its new look.
     StopPendingBreak();
-    typeData = data;
+    SetTypeData(data);
     m_ContainStar = containStar;
     SpritePtr sprite;
     if (data) sprite = willBreakSoon ? data->iconHighlight : (containStar ? data->iconWithStar : data->icon);
@@ -174,7 +175,7 @@ void GridElement::ResetRender() {
 }
 
 void GridElement::ClearData() {
-    typeData = nullptr;
+    SetTypeData(nullptr);
     m_ContainStar = false;
     state = GridElementState::NORMAL;
     brokenState = BrokenElementState::NONE;
@@ -188,6 +189,11 @@ void GridElement::ResetBreakingOrder() {
 void GridElement::StopPendingBreak() {
     if (m_BreakRoutine) StopRoutine(m_BreakRoutine);
     m_BreakRoutine = {};
+}
+
+void GridElement::SetTypeData(const GridElementTypeData* data) {
+    typeData = data;
+    if (m_Model) m_Model->Set(coordinate.x, coordinate.y, data != nullptr);
 }
 
 void GridElement::SetForeground(const SpritePtr& sprite, engine::Color color) {
@@ -207,6 +213,7 @@ void GridElement::ReleaseMembers() {
     m_BreakingEffectPrefab = nullptr;
     m_BreakingEffectWoodyStylePrefab = nullptr;
     typeData = nullptr;
+    m_Model = nullptr;
     m_Node = nullptr;
     m_Object = nullptr;
     m_ForegroundNode = nullptr;

@@ -5,7 +5,9 @@
 //
 // The board creates one cell per square from the cell template (Template()) at start-up and
 // owns them through the scene for the rest of its life: cells are emptied and refilled, never
-// destroyed. The renderers and effect templates are wired in by the template.
+// destroyed. The renderers and effect templates are wired in by the template. A cell of a
+// board keeps the board's rules model in step with its colour: every fill and every emptying
+// sets its bit there.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,8 @@ class SpriteRenderer;
 }  // namespace engine
 
 namespace Quarn {
+
+class BitBoard;
 
 class GridElement : public BaseBehaviour {
 public:
@@ -51,7 +55,7 @@ public:
     const engine::Prefab* m_BreakingEffectWoodyStylePrefab = nullptr;
 
     // --- state, read by the board and the match flow ---
-    const GridElementTypeData* typeData = nullptr;  // present exactly when filled
+    const GridElementTypeData* typeData = nullptr;  // present exactly when filled; written only here
     GridCoordinate coordinate;
     GridElementState state = GridElementState::NORMAL;
     BrokenElementState brokenState = BrokenElementState::NONE;
@@ -61,6 +65,9 @@ public:
     bool containStar() const { return m_ContainStar; }
     bool IsFilled() const { return typeData != nullptr; }
 
+    // The board's model that this cell's filled state is mirrored into (null: none). Set by
+    // the board before Configure; the board outlives its cells.
+    void AttachModel(BitBoard* model) { m_Model = model; }
     void Configure(GridCoordinate newCoordinate);
     void Highlight(const GridElementTypeData* data);
     void Unhighlight();
@@ -88,9 +95,11 @@ private:
     engine::Routine BreakWoodyStyle(int brokenLines);
     void StopPendingBreak();
     void SetForeground(const SpritePtr& sprite, engine::Color color);
+    void SetTypeData(const GridElementTypeData* data);
     // The scale tween and the fades must not outlive a reset that takes their place.
     void KillRenderTweens();
 
+    BitBoard* m_Model = nullptr;
     engine::Node* m_Node = nullptr;
     engine::SceneObject* m_Object = nullptr;
     engine::Node* m_ForegroundNode = nullptr;

@@ -1,7 +1,10 @@
 #include "game/supply/BlockSpawnData.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "game/board/BlockData.h"
+#include "game/rules/BestFit.h"
 
 namespace Quarn {
 
@@ -19,11 +22,41 @@ BlockSpawnData BlockSpawnData::Of(const BlockData& shape) {
     return record;
 }
 
+bool BlockSpawnData::ApplyIdLists(std::span<const int32_t> fitIds, std::span<const int32_t> uniqueIds) {
+    canUseForFit = std::find(fitIds.begin(), fitIds.end(), id) != fitIds.end();
+    uniqueInOneSpawn = std::find(uniqueIds.begin(), uniqueIds.end(), id) != uniqueIds.end();
+    if (!canUseForFit || cellCount() <= BestFit::kMaxCells) return true;
+    canUseForFit = false;
+    return false;
+}
+
+std::vector<BlockSpawnData> BlockSpawnData::ListOf(std::span<const BlockData> shapes, std::span<const int32_t> fitIds,
+                                                   std::span<const int32_t> uniqueIds, std::vector<int32_t>& tooBigForFit) {
+    std::vector<BlockSpawnData> records;
+    records.reserve(shapes.size());
+    for (const BlockData& shape : shapes) {
+        records.push_back(Of(shape));
+        if (!records.back().ApplyIdLists(fitIds, uniqueIds)) tooBigForFit.push_back(shape.id);
+    }
+    return records;
+}
+
+int BlockSpawnData::cellCount() const {
+    return childrenCoordinatesByAngleList.empty() ? 0 : int(childrenCoordinatesByAngleList.front().childrenCoordinate.size());
+}
+
 std::span<const GridCoordinate> BlockSpawnData::GetChildrenCoordinatesByAngle(BlockAngle angle) const {
     for (const ChildrenCoordinateByAngle& entry : childrenCoordinatesByAngleList)
         if (entry.angle == angle) return entry.childrenCoordinate;
     if (childrenCoordinatesByAngleList.empty()) return {};
     return childrenCoordinatesByAngleList.front().childrenCoordinate;
+}
+
+const ShapeMask& BlockSpawnData::GetShapeByAngle(BlockAngle angle) const {
+    static const ShapeMask kNone;
+    for (const ChildrenCoordinateByAngle& entry : childrenCoordinatesByAngleList)
+        if (entry.angle == angle) return entry.mask;
+    return childrenCoordinatesByAngleList.empty() ? kNone : childrenCoordinatesByAngleList.front().mask;
 }
 
 BlockAngle BlockSpawnData::GetRandomAngle(engine::Random& random) const {

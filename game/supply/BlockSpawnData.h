@@ -12,14 +12,14 @@
 #include <span>
 #include <vector>
 
-#include "engine/scene/ObjectPool.h"
 #include "game/board/BlockAngle.h"
 #include "game/board/ChildrenCoordinateByAngle.h"
 #include "game/board/GridCoordinate.h"
 
 namespace engine {
 class Random;
-}
+struct Prefab;
+}  // namespace engine
 
 namespace Quarn {
 
@@ -39,9 +39,19 @@ struct BlockSpawnData {
 
     // A fresh record of `shape` (no deals yet, no limit); the flags are the caller's.
     static BlockSpawnData Of(const BlockData& shape);
+    // Sets canUseForFit and uniqueInOneSpawn from the two id lists. False when the fit list names
+    // the shape but it has more cells than a best-fit candidate may cover: it is not offered.
+    bool ApplyIdLists(std::span<const int32_t> fitIds, std::span<const int32_t> uniqueIds);
+    // One fresh record per shape, in catalogue order, with the lists applied; the ids the fit
+    // list names but that are too big for it go to `tooBigForFit`.
+    static std::vector<BlockSpawnData> ListOf(std::span<const BlockData> shapes, std::span<const int32_t> fitIds,
+                                              std::span<const int32_t> uniqueIds, std::vector<int32_t>& tooBigForFit);
+    int cellCount() const;
 
     // The offsets at `angle`; those of the first entry when the angle is missing.
     std::span<const GridCoordinate> GetChildrenCoordinatesByAngle(BlockAngle angle) const;
+    // The same cells as masks, for the rules' fit and line tests.
+    const ShapeMask& GetShapeByAngle(BlockAngle angle) const;
     // An angle to deal at. With differentAngleEachTurn, up to 11 draws avoid lastSpawnAngle;
     // the 11th is kept whatever it is.
     BlockAngle GetRandomAngle(engine::Random& random) const;

@@ -25,12 +25,8 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kBlockDraws = 101;
-constexpr int kUniqueDraws = 3;
-constexpr int kFallbackBlockId = 1;
-constexpr int kAnyBlockIdCount = 9;  // an empty id list draws ids 1..9
-
-bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+constexpr int kFallbackBlockId = SpawnRules::kFallbackBlockId;
+constexpr int kAnyBlockIdCount = SpawnRules::kAnyBlockIdCount;
 
 }  // namespace
 
@@ -40,7 +36,6 @@ BlockSpawner::BlockSpawner()
     : m_PreloadBlockVideo1(PresetTray(PreloadGameType::VIDEO_1)),
       m_PreloadBlockVideo2(PresetTray(PreloadGameType::VIDEO_2)),
       m_PreloadBlockVideo3(PresetTray(PreloadGameType::VIDEO_3)) {
-    m_FindBestFit_CheckingBlockCoordinates.reserve(kBestFitCapacity);
     m_OriginalAnglesBeforeRotating.reserve(kSlotCount);
 }
 
@@ -95,21 +90,16 @@ engine::Routine BlockSpawner::ConfigureRoutine(Callback onComplete) {
 void BlockSpawner::ConfigureSpawnDataList() {
     m_BlockSpawnDataList.clear();
     if (!m_BlockConfigures) return;
-    RemoteConfigure* remote = RemoteConfigure::Instance();
-    m_BlockSpawnDataList.reserve(m_BlockConfigures->blocks.size());
-    for (const BlockData& shape : m_BlockConfigures->blocks) {
-        BlockSpawnData record = BlockSpawnData::Of(shape);
-        if (remote) {
-            record.canUseForFit = Contains(remote->canFitBlockIdArray, shape.id);
-            record.uniqueInOneSpawn = Contains(remote->uniqueBlockIdInOneSpawnArray, shape.id);
-        }
-        if (record.canUseForFit && shape.cellCount() > kBestFitCapacity) {
-            // The search's scratch holds ten cells; a bigger shape cannot be offered as the fit.
-            Logger::e({"Block Spawner: shape too big for the best fit, id:", shape.id});
-            record.canUseForFit = false;
-        }
-        m_BlockSpawnDataList.push_back(record);
+    const RemoteConfigure* remote = RemoteConfigure::Instance();
+    std::span<const int32_t> fit, unique;
+    if (remote) {
+        fit = remote->canFitBlockIdArray;
+        unique = remote->uniqueBlockIdInOneSpawnArray;
     }
+    // The search's candidates cover at most ten cells; a bigger shape cannot be the fit.
+    std::vector<int32_t> tooBig;
+    m_BlockSpawnDataList = BlockSpawnData::ListOf(m_BlockConfigures->blocks, fit, unique, tooBig);
+    for (int32_t id : tooBig) Logger::e({"Block Spawner: shape too big for the best fit, id:", id});
 }
 
 // ---------------------------------------------------------------- rules
@@ -117,29 +107,9 @@ void BlockSpawner::ConfigureSpawnDataList() {
 void BlockSpawner::UpdateCurrentSpawnRule() {
     RemoteConfigure* remote = RemoteConfigure::Instance();
     const std::vector<SpawnByTurnRule>* rules = remote ? remote->GetCurrentSpawnRules() : nullptr;
-    if (!rules || rules->empty()) return;
-
-    const SpawnByTurnRule& last = rules->back();
-    if (last.endTurn < 0 && m_SpawnedCount >= last.startTurn) m_SpawnedCount = last.repeatOnTurn;
-
-    auto found = std::find_if(rules->begin(), rules->end(), [this](const SpawnByTurnRule& rule) {
-        return rule.startTurn <= m_SpawnedCount && m_SpawnedCount <= rule.endTurn;
-    });
-    if (found == rules->end()) return;
-
-    // A copy: the road maps may be decoded again while this rule is still in force.
-    m_CurrentSpawnRule = *found;
-    const bool spanStarts = m_SpawnedCount == found->startTurn;
-    for (BlockSpawnData& record : m_BlockSpawnDataList) {
-        record.limitSpawnedCountOnARow = found->GetSpawnLimitById(record.id);
-        if (spanStarts) record.spawnedCountOnARow = 0;
-    }
-}
-
-bool BlockSpawner::IsFitTurn() const {
-    if (!m_CurrentSpawnRule) return false;
-    const int f = m_CurrentSpawnRule->spawnCountForFit;
-    return f >= 1 && (m_SpawnedCount - m_CurrentSpawnRule->startTurn) % f == 0;
+    if (!rules) return;
+    if (const SpawnByTurnRule* found = SpawnRules::UpdateRule(*rules, m_SpawnedCount, m_BlockSpawnDataList))
+        m_CurrentSpawnRule = *found;
 }
 
 void BlockSpawner::WarnNoRuleOnce() {
@@ -148,20 +118,32 @@ void BlockSpawner::WarnNoRuleOnce() {
     Logger::w({"Block Spawner: no spawn rule in force; dealing ids 1 to", kAnyBlockIdCount});
 }
 
+SpawnModel BlockSpawner::Model() {
+    SpawnModel model;
+    model.records = m_BlockSpawnDataList;
+    model.rule = m_CurrentSpawnRule ? &*m_CurrentSpawnRule : nullptr;
+    model.turn = m_SpawnedCount;
+    Board* b = board();
+    model.board = b ? &b->model() : nullptr;
+    if (b)
+        for (auto [type, count] : b->typeCountDictionary())
+            if (int(type) >= 0 && int(type) < kGridElementTypeCount) model.colourCounts[size_t(type)] = count;
+    model.colourCount = Colours().GetBlockTypeCount();
+    model.opens = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+    return model;
+}
+
 // ---------------------------------------------------------------- dealing a tray
 
 void BlockSpawner::SpawnAllBlocks() {
     ++m_SpawnedCount;
     UpdateCurrentSpawnRule();
     if (GameManager* manager = DebugManager()) manager->UpdateDebugSpawnedCountText(m_SpawnedCount);
-    const bool fitTurn = IsFitTurn();
-
-    // Fisher-Yates over the slots, so the best fit lands in a random one.
-    m_SlotOrder = {0, 1, 2};
-    for (int i = kSlotCount - 1; i > 0; --i) std::swap(m_SlotOrder[size_t(i)], m_SlotOrder[size_t(random().Range(0, i + 1))]);
-
-    bool uniqueDealt = false;
-    for (int k = 0; k < kSlotCount; ++k) DealSlot(m_SlotOrder[size_t(k)], fitTurn && k == 0, uniqueDealt);
+    std::array<PresetPick, kSlotCount> presets{};
+    const int presetCount = TakePresetPicks(presets);
+    SpawnModel model = Model();
+    const TrayDeal deal = SpawnRules::DealTray(model, std::span(presets).first(size_t(presetCount)), random());
+    for (const DealtPiece& piece : deal.pieces) DealSlot(piece);
 }
 
 bool BlockSpawner::ShouldUsePreset() const {
@@ -169,144 +151,78 @@ bool BlockSpawner::ShouldUsePreset() const {
            m_SpawnedPreloadCount < int(PreloadBlocks(m_PreloadGameType).size());
 }
 
-void BlockSpawner::DealSlot(int slot, bool shouldSpawnFit, bool& uniqueDealt) {
+int BlockSpawner::TakePresetPicks(std::array<PresetPick, kSlotCount>& picks) {
+    int count = 0;
+    while (count < kSlotCount && ShouldUsePreset()) picks[size_t(count++)] = TakePresetEntry();
+    return count;
+}
+
+void BlockSpawner::DealSlot(const DealtPiece& piece) {
     // A slot still holding a piece would lose it to the pool's bookkeeping: give it back first.
-    ReturnPiece(slot);
-
-    GridElementType type = GridElementType::Blue;
-    BlockAngle angle = BlockAngle::ANGLE_0;
-    BlockSpawnData* record = nullptr;
-    if (ShouldUsePreset()) {
-        record = TakePresetEntry(type, angle);
-    } else {
+    ReturnPiece(piece.slot);
+    if (!piece.preset) {
         m_PreloadGameType = PreloadGameType::CLASSIC;
-        record = DrawUniqueChecked(slot, shouldSpawnFit, uniqueDealt, type, angle);
+        ReportDraw(piece, piece.slot);
     }
-    if (!record || !record->prefab) return;  // an empty catalogue: nothing to deal
-    if (record->uniqueInOneSpawn) uniqueDealt = true;
+    if (piece.bestFitId >= 0) {
+        m_LastBestFitBlockId = piece.bestFitId;
+        m_LastBestFitBlockAngle = piece.bestFitAngle;
+        if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(piece.bestFitId, int(piece.bestFitAngle));
+    }
+    if (piece.uniqueFallback) Logger::e({"Can not find unique block for index:", piece.slot});
+    if (piece.record < 0) return;  // an empty catalogue: nothing to deal
+    const BlockSpawnData& record = m_BlockSpawnDataList[size_t(piece.record)];
+    if (!record.prefab) return;
 
-    std::vector<GridCoordinate> stars = DrawStarCoordinates(*record, angle, GetRandomTotalStarsForOneSpawningBlock());
-    Block* block = SpawnBlock(*record->prefab, record->id, type, angle, stars);
-    record->lastSpawnAngle = angle;
-    ++record->spawnedCountOnARow;
+    std::vector<GridCoordinate> stars;
+    if (piece.stars > 0) stars.push_back(piece.star);
+    Block* block = SpawnBlock(*record.prefab, record.id, piece.colour, piece.angle, stars);
     block->node().SetLocalScale(0.0f);
-    PlaceInSlot(slot, block);
+    PlaceInSlot(piece.slot, block);
     if (GameManager* manager = DebugManager()) {
         std::string groups;
         if (m_CurrentSpawnRule)
-            groups = slot == 0 ? m_CurrentSpawnRule->leftGroupIds
-                     : slot == 1 ? m_CurrentSpawnRule->midGroupIds
-                                 : m_CurrentSpawnRule->rightGroupIds;
-        manager->UpdateDebugGroupIdInBottomBlock(slot, record->id, int(angle), groups);
+            groups = piece.slot == 0 ? m_CurrentSpawnRule->leftGroupIds
+                     : piece.slot == 1 ? m_CurrentSpawnRule->midGroupIds
+                                       : m_CurrentSpawnRule->rightGroupIds;
+        manager->UpdateDebugGroupIdInBottomBlock(piece.slot, record.id, int(piece.angle), groups);
     }
 }
 
-BlockSpawnData* BlockSpawner::DrawUniqueChecked(int slot, bool shouldSpawnFit, bool uniqueDealt, GridElementType& type,
-                                                BlockAngle& angle) {
-    BlockSpawnData* record = nullptr;
-    for (int draw = 0; draw < kUniqueDraws; ++draw) {
-        record = GetRandomBlock(slot, type, angle, shouldSpawnFit);
-        if (!record || !uniqueDealt || !record->uniqueInOneSpawn) return record;
-    }
-    Logger::e({"Can not find unique block for index:", slot});
-    BlockSpawnData* fallback = GetSpawnDataById(kFallbackBlockId);
-    return fallback ? fallback : record;
-}
-
-std::vector<GridCoordinate> BlockSpawner::DrawStarCoordinates(const BlockSpawnData& record, BlockAngle angle, int stars) {
-    std::span<const GridCoordinate> offsets = record.GetChildrenCoordinatesByAngle(angle);
-    std::vector<GridCoordinate> shuffled(offsets.begin(), offsets.end());
-    for (int i = int(shuffled.size()) - 1; i > 0; --i)
-        std::swap(shuffled[size_t(i)], shuffled[size_t(random().Range(0, i + 1))]);
-    shuffled.resize(std::min(size_t(std::max(stars, 0)), shuffled.size()));
-    return shuffled;
+void BlockSpawner::ReportDraw(const PieceDraw& draw, int slot) {
+    for (int i = 0; i < draw.unbalancedColours; ++i) Logger::d("Spawner: Can't find a balanced block type ");
+    if (draw.noRule) WarnNoRuleOnce();
+    if (draw.noShape)
+        // Every one of the 101 ids named no shape: the rule is broken, deal the plainest piece.
+        Logger::e({"Block Spawner: no shape found for slot", slot, "dealing shape", kFallbackBlockId});
 }
 
 // ---------------------------------------------------------------- drawing a piece
 
 BlockSpawnData* BlockSpawner::GetRandomBlock(int blockIndex, GridElementType& blockType, BlockAngle& blockAngle,
                                              bool shouldSpawnFit) {
-    blockType = GetRandomBlockType();
-    blockAngle = BlockAngle::ANGLE_0;
-    if (m_BlockSpawnDataList.empty()) return nullptr;
-
-    int fitId = -1, x = -1, y = -1, lines = 0;
-    BlockAngle fitAngle = BlockAngle::ANGLE_0;
-    if (shouldSpawnFit && FindBlockForBestMatching(fitId, fitAngle, x, y, lines)) {
-        if (BlockSpawnData* fit = GetSpawnDataById(fitId)) {
-            m_LastBestFitBlockId = fitId;
-            m_LastBestFitBlockAngle = fitAngle;
-            if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(fitId, int(fitAngle));
-            blockAngle = fitAngle;
-            return fit;  // exempt from the limits
-        }
-    }
-
-    BlockSpawnData* record = DrawFromRule(blockIndex);
-    if (!record) {
-        // Every one of the 101 ids named no shape: the rule is broken, deal the plainest piece.
-        Logger::e({"Block Spawner: no shape found for slot", blockIndex, "dealing shape", kFallbackBlockId});
-        record = &m_BlockSpawnDataList.front();
-    }
-    blockAngle = record->GetRandomAngle(random());
-    return record;
-}
-
-BlockSpawnData* BlockSpawner::DrawFromRule(int blockIndex) {
-    // Without a rule in force the slot draws as from an empty list, without limits.
-    const bool hasRule = m_CurrentSpawnRule.has_value();
-    if (!hasRule) WarnNoRuleOnce();
-    static const std::vector<int32_t> kNoIds;
-    const std::vector<int32_t>& ids = hasRule ? m_CurrentSpawnRule->BlockIdsForSlot(blockIndex) : kNoIds;
-
-    BlockSpawnData* record = nullptr;
-    for (int draw = 0; draw < kBlockDraws; ++draw) {
-        if (draw > 0 && record && (!hasRule || record->UnderLimit())) break;
-        const int id = ids.empty() ? random().Range(1, kAnyBlockIdCount + 1) : ids[size_t(random().Range(0, int(ids.size())))];
-        record = GetSpawnDataById(id);
+    const PieceDraw draw = SpawnRules::DrawPiece(Model(), blockIndex, shouldSpawnFit, random());
+    ReportDraw(draw, blockIndex);
+    blockType = draw.colour;
+    blockAngle = draw.angle;
+    if (draw.record < 0) return nullptr;
+    BlockSpawnData* record = &m_BlockSpawnDataList[size_t(draw.record)];
+    if (draw.bestFit) {
+        m_LastBestFitBlockId = record->id;
+        m_LastBestFitBlockAngle = draw.angle;
+        if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(record->id, int(draw.angle));
     }
     return record;
 }
 
 GridElementType BlockSpawner::GetRandomBlockType() {
-    const int n = Colours().GetBlockTypeCount();
-    if (n <= 0) return GridElementType::Blue;
-    Board* b = board();
-    auto countOf = [b](int c) {
-        if (!b) return 0;
-        auto it = b->typeCountDictionary().find(GridElementType(c));
-        return it == b->typeCountDictionary().end() ? 0 : int(it->second);
-    };
-
-    float total = 0;
-    for (int c = 1; c <= n; ++c) total += float(countOf(c));
-    // With nothing counted every share is undefined, so no colour qualifies.
-    const float fair = 100.0f / float(n);
-    std::array<float, kGridElementTypeCount> weight{};
-    float sum = 0;
-    for (int c = 1; c <= n && c < kGridElementTypeCount; ++c) {
-        const float share = total > 0 ? float(countOf(c)) * 100.0f / total : fair;
-        weight[size_t(c)] = (total > 0 && share < fair) ? fair - share : 0;
-        sum += weight[size_t(c)];
-    }
-    float r = random().Value() * sum;
-    if (total > 0) {
-        for (int c = 1; c <= n && c < kGridElementTypeCount; ++c) {
-            if (r <= weight[size_t(c)]) return GridElementType(c);
-            r -= weight[size_t(c)];
-        }
-    }
-    Logger::d("Spawner: Can't find a balanced block type ");
-    return GridElementType(random().Range(1, n + 1));
+    const ColourDraw draw = SpawnRules::DrawColour(Model().colourCounts, Colours().GetBlockTypeCount(), random());
+    if (!draw.balanced) Logger::d("Spawner: Can't find a balanced block type ");
+    return draw.type;
 }
 
 int BlockSpawner::GetRandomTotalStarsForOneSpawningBlock() {
-    const int opens = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
-    const int t = m_SpawnedCount;
-    int m = 0;
-    if (opens <= 2) m = t < 10 ? 10 : (t < 50 ? 20 : 30);
-    else m = t < 10 ? 20 : 30;
-    return random().Range(0, m) == 1 ? 1 : 0;
+    return SpawnRules::DrawStarCount(PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0), m_SpawnedCount, random());
 }
 
 Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridElementType type, BlockAngle angle,
@@ -565,8 +481,6 @@ void BlockSpawner::ReleaseMembers() {
     m_PreloadBlockVideo2.clear();
     m_PreloadBlockVideo3.clear();
     m_RotateAnimations.clear();
-    m_FindBestFit_CheckingBlockCoordinates.clear();
-    m_FindBestFit_CheckingGridElementArray = {};
     m_OriginalAnglesBeforeRotating.clear();
     _blockBomb = nullptr;
     BaseBehaviour::ReleaseMembers();

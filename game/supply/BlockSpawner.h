@@ -11,7 +11,9 @@
 // are pooled objects it takes from the scene's pool and gives back; the shape catalogue and
 // the templates are borrowed and outlive it. It reaches the board and the colour catalogue
 // only through the game manager, and the spawn rules through the remote configuration. Every
-// draw uses the scene's random source, so a fixed seed deals a fixed sequence of trays.
+// decision of a deal is the rules core's (SpawnRules, BestFit), taken from the scene's random
+// source, so a fixed seed deals a fixed sequence of trays; the spawner turns the decisions into
+// pieces and logs what went wrong.
 #pragma once
 
 #include <array>
@@ -31,6 +33,8 @@
 #include "game/board/GridElementType.h"
 #include "game/board/PreloadGameType.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BestFit.h"
+#include "game/rules/SpawnRules.h"
 #include "game/supply/BlockSpawnData.h"
 #include "game/supply/PreloadBlockData.h"
 #include "game/supply/SpawnByTurnRule.h"
@@ -54,7 +58,7 @@ class BlockSpawner : public BaseBehaviour {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr int kMiddleSlot = 1;
-    static constexpr int kBestFitCapacity = 10;  // the most cells a best-fit candidate may cover
+    static constexpr int kBestFitCapacity = BestFit::kMaxCells;  // the most cells a best-fit candidate may cover
     static constexpr float kSlotSpacing = 3.4f;
     static constexpr int kMarkerOrder = 16;  // over the resting tray cells, under a held piece
     static constexpr engine::Vec3 kMarkerBadgeOffset{0.9f, -0.6f, 0};
@@ -169,15 +173,15 @@ private:
     void LoadSlot(int slot, const Json& entry, int id);
     void FillSlotAtRandom(int slot);
 
-    // One slot of a deal: the preset entry or a drawn shape, placed into `slot`.
-    void DealSlot(int slot, bool shouldSpawnFit, bool& uniqueDealt);
+    // The spawner's state as the rules see it, the board's colour counts copied in.
+    SpawnModel Model();
+    // One dealt piece into its slot, with what its draws have to report.
+    void DealSlot(const DealtPiece& piece);
+    void ReportDraw(const PieceDraw& draw, int slot);
+    // The preset entries that start the next deal (at most three); advances the preset counter.
+    int TakePresetPicks(std::array<PresetPick, kSlotCount>& picks);
     // The shape, colour and angle of the next preset entry; advances the preset counter.
-    BlockSpawnData* TakePresetEntry(GridElementType& type, BlockAngle& angle);
-    BlockSpawnData* DrawUniqueChecked(int slot, bool shouldSpawnFit, bool uniqueDealt, GridElementType& type,
-                                      BlockAngle& angle);
-    BlockSpawnData* DrawFromRule(int blockIndex);
-    bool IsFitTurn() const;
-    std::vector<GridCoordinate> DrawStarCoordinates(const BlockSpawnData& record, BlockAngle angle, int stars);
+    PresetPick TakePresetEntry();
     bool ShouldUsePreset() const;
     GridElementType RandomPieceColour();
     // The preset entries of a kind, as authored (empty for CLASSIC).
@@ -200,21 +204,17 @@ private:
     std::vector<BlockSpawnData> m_BlockSpawnDataList;
     std::array<Block*, kSlotCount> m_Blocks{};
     int m_SpawnedCount = 0;
-    std::optional<SpawnByTurnRule> m_CurrentSpawnRule;
+    std::optional<SpawnByTurnRule> m_CurrentSpawnRule;  // a copy: the road maps may be decoded again
     PreloadGameType m_PreloadGameType = PreloadGameType::CLASSIC;
     int m_SpawnedPreloadCount = 0;
     std::vector<PreloadBlockData> m_PreloadBlockVideo1;
     std::vector<PreloadBlockData> m_PreloadBlockVideo2;
     std::vector<PreloadBlockData> m_PreloadBlockVideo3;
     std::vector<engine::Node*> m_RotateAnimations;
-    std::vector<GridCoordinate> m_FindBestFit_CheckingBlockCoordinates;
-    std::array<GridElement*, kBestFitCapacity> m_FindBestFit_CheckingGridElementArray{};
-    int m_FindBestFit_CheckingGridElementCount = 0;
     bool m_EnabledRotate = false;
     std::vector<BlockAngle> m_OriginalAnglesBeforeRotating;
     BlockBomb* _blockBomb = nullptr;
 
-    std::array<int, kSlotCount> m_SlotOrder{0, 1, 2};
     int m_LastBestFitBlockId = -1;
     BlockAngle m_LastBestFitBlockAngle = BlockAngle::ANGLE_0;
     bool m_WarnedNoRule = false;

@@ -113,24 +113,22 @@ const std::vector<PreloadBlockData>& BlockSpawner::PreloadBlocks(PreloadGameType
     return kNone;
 }
 
-BlockSpawnData* BlockSpawner::TakePresetEntry(GridElementType& type, BlockAngle& angle) {
+PresetPick BlockSpawner::TakePresetEntry() {
     const std::vector<PreloadBlockData>& list = PreloadBlocks(m_PreloadGameType);
     const PreloadBlockData& entry = list[size_t(m_SpawnedPreloadCount)];
     // One entry per dealt slot; once the list is used up the next slot is drawn normally.
     ++m_SpawnedPreloadCount;
     if (m_SpawnedPreloadCount >= int(list.size())) m_PreloadGameType = PreloadGameType::CLASSIC;
-    type = entry.blockElementType;
-    angle = entry.blockAngle;
 
     // An entry names its piece template; the shape is the catalogue's shape of that name.
     const BlockData* shape = m_BlockConfigures ? m_BlockConfigures->GetBlockByName(entry.blockId) : nullptr;
-    BlockSpawnData* record = shape ? GetSpawnDataById(shape->id) : nullptr;
-    if (!record) {
+    int record = shape ? SpawnRules::IndexOfId(m_BlockSpawnDataList, shape->id) : -1;
+    if (record < 0) {
         Logger::e({"Block Spawner: no piece template named", entry.blockId, "- dealing shape 1"});
-        record = GetSpawnDataById(1);
-        if (!record && !m_BlockSpawnDataList.empty()) record = &m_BlockSpawnDataList.front();
+        record = SpawnRules::IndexOfId(m_BlockSpawnDataList, 1);
+        if (record < 0 && !m_BlockSpawnDataList.empty()) record = 0;
     }
-    return record;
+    return {record, entry.blockElementType, entry.blockAngle};
 }
 
 // ---------------------------------------------------------------- saving

@@ -1,0 +1,119 @@
+#include "game/rules/BitBoard.h"
+
+#include <bit>
+
+namespace Quarn {
+
+namespace {
+
+// Bit x of the result is bit x + shift of `free`: the anchors whose cell at column x + shift
+// is free. Columns outside the board drop out on both sides.
+uint16_t AnchorsFreeAt(uint16_t free, int64_t shift) {
+    if (shift >= BitBoard::kSize || shift <= -BitBoard::kSize) return 0;
+    return uint16_t(shift >= 0 ? free >> shift : (free << -shift) & BitBoard::kFullLine);
+}
+
+}  // namespace
+
+void BitBoard::Fill(int x, int y) {
+    if (!Inside(x, y)) return;
+    m_Rows[size_t(y)] |= uint16_t(1u << x);
+    m_Columns[size_t(x)] |= uint16_t(1u << y);
+}
+
+void BitBoard::Empty(int x, int y) {
+    if (!Inside(x, y)) return;
+    m_Rows[size_t(y)] &= uint16_t(~(1u << x));
+    m_Columns[size_t(x)] &= uint16_t(~(1u << y));
+}
+
+void BitBoard::EmptyAll() {
+    m_Rows = {};
+    m_Columns = {};
+}
+
+void BitBoard::FillAll() {
+    m_Rows.fill(kFullLine);
+    m_Columns.fill(kFullLine);
+}
+
+int BitBoard::FilledCount() const {
+    int n = 0;
+    for (uint16_t row : m_Rows) n += std::popcount(row);
+    return n;
+}
+
+bool BitBoard::Fits(const ShapeMask& shape, int x, int y) const {
+    if (!shape.placeable()) return false;
+    // Wide: a slot may lie anywhere, and a shape's box anywhere around its cell 0.
+    const int64_t x0 = int64_t(x) + shape.minX(), y0 = int64_t(y) + shape.minY();
+    if (x0 < 0 || y0 < 0 || x0 + shape.width() > kSize || y0 + shape.height() > kSize) return false;
+    for (int r = 0; r < shape.height(); ++r)
+        if (m_Rows[size_t(y0 + r)] & uint16_t(shape.RowBits(r) << x0)) return false;
+    return true;
+}
+
+uint16_t BitBoard::AnchorsInRow(const ShapeMask& shape, int y) const {
+    if (y < 0 || y >= kSize || (!shape.placeable() && !shape.empty())) return 0;
+    uint16_t anchors = uint16_t(~m_Rows[size_t(y)] & kFullLine);
+    for (int r = 0; r < shape.height() && anchors; ++r) {
+        const int64_t target = int64_t(y) + shape.minY() + r;
+        if (target < 0 || target >= kSize) return 0;
+        const uint16_t free = uint16_t(~m_Rows[size_t(target)] & kFullLine);
+        for (uint16_t bits = shape.RowBits(r); bits; bits &= uint16_t(bits - 1))
+            anchors &= AnchorsFreeAt(free, int64_t(shape.minX()) + std::countr_zero(bits));
+    }
+    return anchors;
+}
+
+bool BitBoard::FitsAnywhere(const ShapeMask& shape) const {
+    for (int y = 0; y < kSize; ++y)
+        if (AnchorsInRow(shape, y)) return true;
+    return false;
+}
+
+LineSet BitBoard::FullLines() const {
+    LineSet lines;
+    for (int i = 0; i < kSize; ++i) {
+        if (m_Rows[size_t(i)] == kFullLine) lines.rows |= uint16_t(1u << i);
+        if (m_Columns[size_t(i)] == kFullLine) lines.columns |= uint16_t(1u << i);
+    }
+    return lines;
+}
+
+LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
+    LineSet lines;
+    const int x0 = x + shape.minX(), y0 = y + shape.minY();
+    for (int r = 0; r < shape.height(); ++r)
+        if ((m_Rows[size_t(y0 + r)] | uint16_t(shape.RowBits(r) << x0)) == kFullLine) lines.rows |= uint16_t(1u << (y0 + r));
+    for (int c = 0; c < shape.width(); ++c)
+        if ((m_Columns[size_t(x0 + c)] | uint16_t(shape.ColumnBits(c) << y0)) == kFullLine)
+            lines.columns |= uint16_t(1u << (x0 + c));
+    return lines;
+}
+
+LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
+    LineSet lines;
+    for (int i = 0; i < kSize; ++i) {
+        const size_t k = size_t(i);
+        if (cells.m_Rows[k] && (m_Rows[k] | cells.m_Rows[k]) == kFullLine) lines.rows |= uint16_t(1u << i);
+        if (cells.m_Columns[k] && (m_Columns[k] | cells.m_Columns[k]) == kFullLine) lines.columns |= uint16_t(1u << i);
+    }
+    return lines;
+}
+
+void BitBoard::Place(const ShapeMask& shape, int x, int y) {
+    const int x0 = x + shape.minX(), y0 = y + shape.minY();
+    for (int r = 0; r < shape.height(); ++r) m_Rows[size_t(y0 + r)] |= uint16_t(shape.RowBits(r) << x0);
+    for (int c = 0; c < shape.width(); ++c) m_Columns[size_t(x0 + c)] |= uint16_t(shape.ColumnBits(c) << y0);
+}
+
+void BitBoard::Clear(LineSet lines) {
+    for (int i = 0; i < kSize; ++i) {
+        const size_t k = size_t(i);
+        m_Rows[k] = lines.HasRow(i) ? 0 : uint16_t(m_Rows[k] & ~lines.columns);
+        m_Columns[k] = lines.HasColumn(i) ? 0 : uint16_t(m_Columns[k] & ~lines.rows);
+    }
+}
+
+}  // namespace Quarn
