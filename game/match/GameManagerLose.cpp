@@ -80,6 +80,7 @@ engine::Routine GameManager::DoLoseGame() {
 
 void GameManager::Replay(PreloadGameType preloadGameType) {
     if (m_State == GameState::Replaying) return;
+    DisarmBomb();
     StartRoutine(DoReplay(preloadGameType));
 }
 
@@ -119,7 +120,10 @@ void GameManager::BeginNewMatch() {
     LogEventStartMatch();
 }
 
-void GameManager::ReplayAfterGameOver() { StartRoutine(DoReplayAfterGameOver()); }
+void GameManager::ReplayAfterGameOver() {
+    DisarmBomb();
+    StartRoutine(DoReplayAfterGameOver());
+}
 
 engine::Routine GameManager::DoReplayAfterGameOver() {
     if (m_Board) m_Board->ResetAllElements();
