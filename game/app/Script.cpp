@@ -89,6 +89,17 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
         if (words.size() == 2 && words[1] == "gained") return cmd.kind = Kind::FocusGained, "";
         return "focus takes 'lost' or 'gained'";
     }
+    if (name == "tap-target") {
+        // A name may hold spaces ("Use Rotate"): the rest of the line, one space between words.
+        std::string target;
+        for (size_t i = 1; i < words.size(); ++i) target += (i > 1 ? " " : "") + words[i];
+        if (target.empty()) return "tap-target takes the name of a target";
+        if (target.size() > kMaxScriptNameLength)
+            return "tap-target's name is longer than " + std::to_string(kMaxScriptNameLength) + " characters";
+        cmd.kind = Kind::TapTarget;
+        cmd.path = std::move(target);
+        return "";
+    }
     auto it = Commands().find(name);
     if (it == Commands().end()) return "unknown command '" + ShortForMessage(name) + "'";
     const Syntax& syntax = it->second;

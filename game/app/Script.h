@@ -15,6 +15,7 @@ inline constexpr size_t kMaxScriptBytes = 1 << 20;
 inline constexpr int kMaxScriptSeconds = 3600;  // the longest wait, until-playing or drag
 inline constexpr int kMaxScriptFrames = kMaxScriptSeconds * 60;
 inline constexpr int kMaxScriptCoordinate = 10000;  // world units either way
+inline constexpr size_t kMaxScriptNameLength = 100;  // a tap-target's name
 
 struct ScriptCommand {
     enum class Kind {
@@ -26,6 +27,7 @@ struct ScriptCommand {
         Release,       // release X Y
         Drag,          // drag X1 Y1 X2 Y2 [S]
         Tap,           // tap X Y
+        TapTarget,     // tap-target NAME (a tappable thing by its name, see TapTargets)
         FocusLost,     // focus lost
         FocusGained,   // focus gained
         Pause,         // pause
@@ -38,7 +40,7 @@ struct ScriptCommand {
     };
     Kind kind = Kind::Quit;
     std::vector<float> numbers;
-    std::string path;
+    std::string path;  // a file, or a tap-target's name
     int line = 0;
 };
 

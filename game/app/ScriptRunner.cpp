@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
+#include "game/app/TapTargets.h"
 
 namespace Quarn {
 
@@ -36,6 +37,12 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
         for (int i = 0; i < n && !stopped(); ++i) host.step();
     };
     engine::Input& input = scene.input();
+    auto tap = [&](engine::Vec2 screen) {
+        input.PointerDown(kFinger, screen);
+        steps(1);
+        input.PointerUp(kFinger, screen);
+        steps(1);
+    };
     for (const ScriptCommand& c : commands) {
         if (stopped()) break;
         const auto& n = c.numbers;
@@ -56,12 +63,16 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
             case Kind::Press: input.PointerDown(kFinger, ToScreen(scene, n[0], n[1])); break;
             case Kind::Move: input.PointerMove(kFinger, ToScreen(scene, n[0], n[1])); break;
             case Kind::Release: input.PointerUp(kFinger, ToScreen(scene, n[0], n[1])); break;
-            case Kind::Tap:
-                input.PointerDown(kFinger, ToScreen(scene, n[0], n[1]));
-                steps(1);
-                input.PointerUp(kFinger, ToScreen(scene, n[0], n[1]));
-                steps(1);
+            case Kind::Tap: tap(ToScreen(scene, n[0], n[1])); break;
+            case Kind::TapTarget: {
+                const std::vector<TapTarget> targets = FindTapTargets(scene);
+                const TapTarget* target = ChooseTapTarget(targets, c.path);
+                if (!target || !target->interactive)
+                    return {2, fileName + ":" + std::to_string(c.line) + ": tap-target '" + c.path + "' " +
+                                   (target ? "cannot be tapped now" : "is not there")};
+                tap(target->screen);
                 break;
+            }
             case Kind::Drag: {
                 int moveFrames = std::max(1, FramesFor(n.size() > 4 ? n[4] : kDefaultDragSeconds));
                 input.PointerDown(kFinger, ToScreen(scene, n[0], n[1]));

@@ -27,7 +27,9 @@ struct ScriptHost {
 };
 
 struct ScriptOutcome {
-    int status = 0;       // 0, 1 (a file could not be written), 3 (an until- command timed out)
+    // 0; 1 (a file could not be written); 2 (a tap-target that is not there or cannot be tapped
+    // now); 3 (an until- command timed out)
+    int status = 0;
     std::string message;  // why, when status is not 0
 };
 

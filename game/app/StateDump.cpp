@@ -3,9 +3,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
+#include "game/app/TapTargets.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
+#include "game/boosters/BoosterController.h"
+#include "game/boosters/StarProgress.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
 #include "game/services/RemoteConfigure.h"
@@ -78,6 +81,60 @@ nlohmann::ordered_json DumpRemoteConfig() {
             {"lastFetchStatus", LastFetchStatusName(Services().RemoteConfig().Info().lastFetchStatus)}};
 }
 
+nlohmann::ordered_json BoosterKindName(BoosterType type) {
+    switch (type) {
+        case BoosterType::ROTATE: return "rotate";
+        case BoosterType::SWITCH: return "switch";
+        case BoosterType::BOMB: return "bomb";
+        default: return nullptr;
+    }
+}
+
+// The counts and modes of the boosters, and the stars toward the next chest and its kind.
+void DumpBoosters(nlohmann::ordered_json& doc, const BoosterController& boosters) {
+    doc["boosters"] = {{"rotate", boosters.rotateRemainingCount()},
+                       {"switch", boosters.switchRemainingCount()},
+                       {"bomb", boosters.bombRemainingCount()},
+                       {"rotateMode", boosters.enabledRotate()},
+                       {"bombArmed", boosters.enabledBomb()}};
+    const StarProgress* bar = boosters._starProgress;
+    doc["stars"] = bar ? bar->chestCollectedStars() : 0;
+    doc["chestKind"] = BoosterKindName(bar ? bar->currentBoosterType() : BoosterType::UNKNOWN);
+}
+
+void DumpTargets(nlohmann::ordered_json& doc, engine::Scene& scene) {
+    nlohmann::ordered_json targets = nlohmann::ordered_json::array();
+    for (const TapTarget& t : FindTapTargets(scene))
+        targets.push_back({{"name", t.name},
+                           {"kind", t.ui ? "ui" : "world"},
+                           {"owner", t.owner},
+                           {"world", {{"x", t.world.x}, {"y", t.world.y}}},
+                           {"interactive", t.interactive}});
+    doc["targets"] = std::move(targets);
+}
+
+void DumpBoard(nlohmann::ordered_json& doc, const Board& board) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (int x = 0; x < Board::GRID_NUMBER; ++x)
+        for (int y = 0; y < Board::GRID_NUMBER; ++y) {
+            GridElement* e = board.GetElement(x, y);
+            if (!e || !e->IsFilled()) continue;
+            cells.push_back({{"x", x}, {"y", y}, {"type", int(e->typeData->type)}, {"star", e->containStar()}});
+        }
+    engine::Vec3 c00 = board.GetWorldPositionByGridIndex(0, 0);
+    doc["board"] = {{"cells", cells}, {"cell00", {{"x", c00.x}, {"y", c00.y}}}};
+}
+
+void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
+    doc["state"] = GameStateName(gm.pState());
+    const Board* board = gm.board();
+    if (!board) return;
+    DumpBoard(doc, *board);
+    if (gm.pState() != GameState::StartUp) DumpMatch(doc, gm);
+    if (const BoosterController* boosters = gm.pBoosterController(); boosters && boosters->initialized())
+        DumpBoosters(doc, *boosters);
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -94,21 +151,8 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
     }
     doc["remoteConfig"] = DumpRemoteConfig();
-    if (!GameManager::s_InstanceExists()) return doc;
-    GameManager* gm = GameManager::Instance();
-    doc["state"] = GameStateName(gm->pState());
-    Board* board = gm->board();
-    if (!board) return doc;
-    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-    for (int x = 0; x < Board::GRID_NUMBER; ++x)
-        for (int y = 0; y < Board::GRID_NUMBER; ++y) {
-            GridElement* e = board->GetElement(x, y);
-            if (!e || !e->IsFilled()) continue;
-            cells.push_back({{"x", x}, {"y", y}, {"type", int(e->typeData->type)}, {"star", e->containStar()}});
-        }
-    engine::Vec3 c00 = board->GetWorldPositionByGridIndex(0, 0);
-    doc["board"] = {{"cells", cells}, {"cell00", {{"x", c00.x}, {"y", c00.y}}}};
-    if (gm->pState() != GameState::StartUp) DumpMatch(doc, *gm);
+    if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
+    DumpTargets(doc, scene);
     return doc;
 }
 

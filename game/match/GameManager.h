@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/board/BlockAngle.h"
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/board/PreloadGameType.h"
@@ -35,6 +36,7 @@ class Text;
 namespace Quarn {
 
 class Block;
+class BlockBomb;
 class BlockSpawner;
 class BombHighlightTargetHandler;
 class BoosterController;
@@ -185,17 +187,28 @@ public:
     void HideWaitingScreen();
     void ShowLeaderboard();
     void CleanBoard();
-    // Booster, chest and rewarded-video entry points: those subsystems come later.
-    void SelectBoosterRotate() {}
-    void SelectBoosterSwitch() {}
-    void SelectBoosterBomb() {}
-    void ShowRotateRewardedVideoPopup() {}
-    void ShowSwitchRewardedVideoPopup() {}
-    void ShowBombRewardedVideoPopup() {}
-    void RewardRotateByWatchingVideo() {}
-    void RewardSwitchByWatchingVideo() {}
-    void RewardBombByWatchingVideo() {}
-    void OnChestPressed() {}
+
+    // --- boosters (the buttons' taps, the offer's rewards, the chest) ---
+    // Toggles rotate mode; a piece turned since the last checkpoint spends one rotate.
+    void SelectBoosterRotate();
+    // After a placement: a piece placed at another angle than its checkpoint's spends one rotate.
+    void ConfirmPlacedRotatedBlock(int blockIndex, BlockAngle angle);
+    // Spends a switch, if one is left, on a tray of three single cells.
+    void SelectBoosterSwitch();
+    // Arms the bomb (free, if one is left) or disarms it; arming waits for a placement to end.
+    void SelectBoosterBomb();
+    void ShowRotateRewardedVideoPopup();
+    void ShowSwitchRewardedVideoPopup();
+    void ShowBombRewardedVideoPopup();
+    void RewardRotateByWatchingVideo();
+    void RewardSwitchByWatchingVideo();
+    void RewardBombByWatchingVideo();
+    void OnChestPressed();
+    // The armed bomb held over the board: the frame follows the square it would blast.
+    void HandleMovingBomb(BlockBomb& bomb, engine::Vec3 worldPos);
+    // The armed bomb let go: a blast on the board (one bomb spent), else back to its slot.
+    void HandlePlacedBomb();
+    const std::vector<GridElement*>& affectedElementsByBomb() const { return m_AffectedElementsByBomb; }
 
     // --- debug read-outs (written by the spawner) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
@@ -246,6 +259,15 @@ private:
     bool HasStartUpReferences() const;
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
+    // The armed bomb's side of the three touch entry points (slot 1 only).
+    void SelectBomb(engine::Vec3 worldPos);
+    void MoveBomb(engine::Vec3 worldPos);
+    void UnselectBomb(bool hasCanceled);
+    // The bomb back to its slot, still armed, its frame and lit cells gone.
+    void ReturnBomb(BlockBomb& bomb);
+    bool BombArmed() const;
+    // A replay starts with nothing armed.
+    void DisarmBomb();
 
     ScreenType m_ScreenType = ScreenType::NORMAL;
     std::vector<GridElement*> m_CheckingElements;

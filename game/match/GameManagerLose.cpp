@@ -87,6 +87,7 @@ engine::Routine GameManager::DoLoseGame() {
 
 void GameManager::Replay(PreloadGameType preloadGameType) {
     if (m_State == GameState::Replaying) return;
+    DisarmBomb();
     StartRoutine(DoReplay(preloadGameType));
 }
 
@@ -129,7 +130,10 @@ void GameManager::BeginNewMatch() {
     LogEventStartMatch();
 }
 
-void GameManager::ReplayAfterGameOver() { StartRoutine(DoReplayAfterGameOver()); }
+void GameManager::ReplayAfterGameOver() {
+    DisarmBomb();
+    StartRoutine(DoReplayAfterGameOver());
+}
 
 engine::Routine GameManager::DoReplayAfterGameOver() {
     // Every cell empty at once, a classic tray and no score; the new match a frame later.

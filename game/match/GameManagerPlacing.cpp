@@ -30,6 +30,10 @@ Block* GameManager::SlotBlock(int index) const {
 }
 
 void GameManager::SelectBlock(int index, engine::Vec3 worldPos) {
+    if (BombArmed()) {
+        if (index == BlockSpawner::kMiddleSlot) SelectBomb(worldPos);
+        return;
+    }
     Block* block = SlotBlock(index);
     if (!block) return;
     SoundManager::Instance()->PlayChooseBlock();
@@ -39,6 +43,10 @@ void GameManager::SelectBlock(int index, engine::Vec3 worldPos) {
 }
 
 void GameManager::MoveBlock(int index, engine::Vec3 worldPos) {
+    if (BombArmed()) {
+        if (index == BlockSpawner::kMiddleSlot) MoveBomb(worldPos);
+        return;
+    }
     Block* block = SlotBlock(index);
     if (!block || !m_Board) return;
     block->HandleMoving(worldPos);
@@ -95,6 +103,10 @@ void GameManager::CollectCheckingElements(const Block& block) {
 }
 
 void GameManager::UnselectBlock(int index, engine::Vec3 /*worldPos*/, bool hasCanceled) {
+    if (BombArmed()) {
+        if (index == BlockSpawner::kMiddleSlot) UnselectBomb(hasCanceled);
+        return;
+    }
     Block* block = SlotBlock(index);
     if (!block) return;
     block->HandleRelease();
@@ -115,6 +127,12 @@ void GameManager::UnselectBlock(int index, engine::Vec3 /*worldPos*/, bool hasCa
 }
 
 void GameManager::MoveBackBlock(int index) {
+    // The tray stays hidden under an armed bomb: only the bomb goes back.
+    if (BombArmed()) {
+        BlockBomb* bomb = m_Spawner->GetBlockBomb();
+        if (index == BlockSpawner::kMiddleSlot && bomb) ReturnBomb(*bomb);
+        return;
+    }
     Block* block = SlotBlock(index);
     if (!block) return;
     UnhighlightCheckingElements();
@@ -221,8 +239,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
             if (e->containStar()) stars.push_back(e->node().position());
             e->Break(colour, m_BrokenLines);
         }
-        if (!stars.empty() && m_BoosterController)
-            m_BoosterController->StartRoutine(m_BoosterController->YieldCollectStars(std::move(stars)));
+        if (!stars.empty() && m_BoosterController) m_BoosterController->CollectStars(std::move(stars));
         co_await Seconds(0.2f);
         co_await Seconds(0.1f);
     }

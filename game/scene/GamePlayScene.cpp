@@ -169,14 +169,15 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_BoardNode = boardGroup;
     gm->m_BonusGroup = bonusGroup;
     gm->m_TrayGroup = trayGroup;
-    gm->m_BoosterController = MakeBehaviour<BoosterController>(scene, "BoosterController");
-    gm->m_BombHighlightTargetHandler = MakeBehaviour<BombHighlightTargetHandler>(scene, "BombHighlightTargetHandler");
+    gm->m_BoosterController = BoosterController::Create(scene, {starBar, chest, bonusGroup});
+    gm->m_BombHighlightTargetHandler = BombHighlightTargetHandler::Create(scene);
     gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
     gm->m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect();
     auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");
     back->m_Rating = gm->m_Rating;
     back->m_PausePopup = gm->m_PausePopup;
     back->m_Quit = GUIQuit::Create(scene);
+    back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
     if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
 }
 

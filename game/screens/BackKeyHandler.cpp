@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "game/boosters/GUIRewardedVideoPopup.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
@@ -21,6 +22,8 @@ void BackKeyHandler::Update() {
     if (!scene().input().backPressed()) return;
     if (IsUp(m_Rating)) {
         m_Rating->RemindLaterPressed();
+    } else if (IsUp(m_RewardedVideoPopup)) {
+        m_RewardedVideoPopup->Close();
     } else if (IsUp(m_PausePopup)) {
         m_PausePopup->Resume();
     } else if (m_Quit) {
@@ -33,6 +36,7 @@ void BackKeyHandler::ReleaseMembers() {
     m_Rating = nullptr;
     m_PausePopup = nullptr;
     m_Quit = nullptr;
+    m_RewardedVideoPopup = nullptr;
     BaseBehaviour::ReleaseMembers();
 }
 

@@ -12,12 +12,14 @@ namespace Quarn {
 class GUIPausePopup;
 class GUIQuit;
 class GUIRating;
+class GUIRewardedVideoPopup;
 
 class BackKeyHandler : public BaseBehaviour {
 public:
     GUIRating* m_Rating = nullptr;
     GUIPausePopup* m_PausePopup = nullptr;
     GUIQuit* m_Quit = nullptr;
+    GUIRewardedVideoPopup* m_RewardedVideoPopup = nullptr;
 
     void Update() override;
 

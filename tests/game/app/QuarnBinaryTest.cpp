@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestFiles.h"
@@ -300,6 +302,113 @@ bool WaitForMarker(const fs::path& errFile, const std::string& marker, pid_t pid
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// The cells of a dumped board, as (x, y) pairs.
+std::set<std::pair<int, int>> Cells(const nlohmann::json& doc) {
+    std::set<std::pair<int, int>> cells;
+    for (const auto& c : doc["board"]["cells"]) cells.insert({c["x"].get<int>(), c["y"].get<int>()});
+    return cells;
+}
+
+bool Interactive(const nlohmann::json& doc, const std::string& name) {
+    for (const auto& t : doc["targets"])
+        if (t["name"] == name && t["interactive"] == true) return true;
+    return false;
+}
+
+TEST(QuarnBinary, AScriptedBoosterSessionAgreesWithTheDumpedState) {
+    TempDir tmp;
+    std::vector<fs::path> dumps;
+    std::string text = "until-playing\n";
+    auto dump = [&] {
+        dumps.push_back(tmp.path() / ("s" + std::to_string(dumps.size()) + ".json"));
+        text += "dump " + dumps.back().string() + "\n";
+    };
+    dump();                                                  // 0: the start
+    text += "tap-target Use Rotate\ntap-target Selection Area 1\nwait 0.5\n";
+    dump();                                                  // 1: rotate mode, the left piece turned
+    text += "drag -3.4 -7.69 0 -2.45\nwait 1.5\n";           // onto the middle of the board
+    dump();                                                  // 2: placed, one rotate spent
+    text += "tap-target Use Switch\nwait 1\n";
+    dump();                                                  // 3: three single cells
+    text += "tap-target Use Bomb\nwait 0.5\n";
+    dump();                                                  // 4: armed
+    text += "drag 0 -7.69 0.5 -1.95 0.4\nwait 3\n";          // the bomb over cell (5, 5)
+    dump();                                                  // 5: blasted
+    text += "tap-target Buy Bomb\nwait 0.6\n";
+    dump();                                                  // 6: the offer
+    text += "tap-target CloseButton\nwait 0.6\n";
+    dump();                                                  // 7: closed
+    fs::path script = tmp.path() / "boosters.txt";
+    testing_support::WriteBytes(script, text);
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", (tmp.path() / "d").string(), "--script",
+                        script.string(), "--pref", "prefs_shown_tutorial:int=1"},
+                       &err),
+              0)
+        << err;
+    std::vector<nlohmann::json> s;
+    for (const fs::path& p : dumps) s.push_back(nlohmann::json::parse(testing_support::ReadBytes(p)));
+
+    EXPECT_EQ(s[0]["boosters"], nlohmann::json::parse(
+                                    R"({"rotate":3,"switch":3,"bomb":1,"rotateMode":false,"bombArmed":false})"));
+    EXPECT_TRUE(Interactive(s[0], "Use Rotate"));
+    EXPECT_EQ(s[1]["boosters"]["rotateMode"], true);
+    EXPECT_EQ(s[1]["tray"][0]["piece"]["angle"], (s[0]["tray"][0]["piece"]["angle"].get<int>() + 90) % 360);
+    EXPECT_TRUE(Cells(s[1]).empty());
+
+    const size_t placed = s[0]["tray"][0]["piece"]["offsets"].size();
+    EXPECT_EQ(Cells(s[2]).size(), placed);
+    EXPECT_EQ(s[2]["score"], int(placed));
+    EXPECT_EQ(s[2]["boosters"]["rotate"], 2) << "the turned piece was placed";
+    EXPECT_TRUE(s[2]["tray"][0]["piece"].is_null());
+
+    EXPECT_EQ(s[3]["boosters"]["switch"], 2);
+    for (const auto& slot : s[3]["tray"]) EXPECT_EQ(slot["piece"]["offsets"], nlohmann::json::parse("[[0,0]]"));
+
+    EXPECT_EQ(s[4]["boosters"]["bombArmed"], true);
+    EXPECT_FALSE(Interactive(s[4], "Use Switch"));
+
+    // The blast took exactly the placed cells inside the 5 x 5 square around (5, 5).
+    EXPECT_EQ(s[5]["boosters"]["bomb"], 0);
+    EXPECT_EQ(s[5]["boosters"]["bombArmed"], false);
+    std::set<std::pair<int, int>> left;
+    for (auto [x, y] : Cells(s[2]))
+        if (x < 3 || x > 7 || y < 3 || y > 7) left.insert({x, y});
+    EXPECT_LT(left.size(), Cells(s[2]).size()) << "the bomb hit the piece";
+    EXPECT_EQ(Cells(s[5]), left);
+    EXPECT_EQ(s[5]["score"], s[2]["score"]);
+    EXPECT_TRUE(Interactive(s[5], "Use Switch"));
+
+    EXPECT_TRUE(Interactive(s[6], "CloseButton"));
+    EXPECT_FALSE(Interactive(s[6], "WatchButton")) << "no video on the desktop";
+    EXPECT_FALSE(Interactive(s[6], "Use Rotate")) << "the offer covers the board";
+    EXPECT_FALSE(Interactive(s[7], "CloseButton"));
+    EXPECT_TRUE(Interactive(s[7], "Use Rotate"));
+}
+
+TEST(QuarnBinary, ATapTargetThatIsNotThereOrCannotBeTappedStopsTheScriptWithStatusTwo) {
+    TempDir tmp;
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"until-playing\ntap-target Use Rocket\n", ":2: tap-target 'Use Rocket' is not there"},
+        {"until-playing\nwait 0.5\ntap-target WatchButton\n", ":3: tap-target 'WatchButton' cannot be tapped now"},
+    };
+    for (const Case& c : cases) {
+        fs::path script = tmp.path() / "t.txt";
+        testing_support::WriteBytes(script, c.text);
+        std::string err;
+        EXPECT_EQ(RunQuarn({"--headless", "--script", script.string(), "--data-dir", (tmp.path() / "d").string(),
+                            "--pref", "prefs_shown_tutorial:int=1"},
+                           &err),
+                  2)
+            << c.text;
+        EXPECT_NE(err.find(script.string() + c.error), std::string::npos) << err;
+    }
 }
 
 TEST(QuarnBinary, TerminatingAHeadlessRunClosesItLikeAPlayer) {

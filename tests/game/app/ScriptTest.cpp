@@ -72,12 +72,27 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"resize 300\n", "s.txt:1: resize takes 2 numbers"},
         {"resize 32 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
         {"resize 300.5 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
+        {"tap-target\n", "s.txt:1: tap-target takes the name of a target"},
+        {"tap-target   # only a comment\n", "s.txt:1: tap-target takes the name of a target"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {
+    auto r = ParseScript("tap-target   Use    Rotate  # the disc\ntap-target Chest\ntap-target " + std::string(100, 'x') + "\n",
+                         "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].kind, Kind::TapTarget);
+    EXPECT_EQ(r.commands[0].path, "Use Rotate");
+    EXPECT_EQ(r.commands[1].path, "Chest");
+    EXPECT_EQ(r.commands[2].path.size(), 100u);
+    EXPECT_EQ(ParseScript("wait 1\ntap-target " + std::string(101, 'x') + "\n", "s.txt").error,
+              "s.txt:2: tap-target's name is longer than 100 characters");
 }
 
 TEST(ScriptTest, TheEndsOfEachRangeAreAccepted) {

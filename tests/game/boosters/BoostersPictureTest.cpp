@@ -1,8 +1,8 @@
-// The boosters as the player sees them, rendered headless at 540 x 960 over the running game:
-// rotate mode with its markers, an armed bomb framing its square over the board, a chest
-// opening with its booster rising, the bomb's blast, and the rewarded-video offer. The booster
-// parts are hung on the play screen's own layout nodes. Set QUARN_BOOSTERS_PICTURES to a folder
-// to keep the pictures.
+// The boosters as the player sees them, rendered headless at 540 x 960 in the running game and
+// reached through the game manager's own entry points: rotate mode with its markers, an armed
+// bomb framing its square over the board, a chest opening with its booster rising, the bomb's
+// blast, and the rewarded-video offer. Set QUARN_BOOSTERS_PICTURES to a folder to keep the
+// pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +15,6 @@
 #include "game/board/BlockBomb.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
-#include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/ButtonBooster.h"
 #include "game/boosters/StarProgress.h"
@@ -44,13 +43,7 @@ protected:
         ASSERT_TRUE(Playing());
         engine::Scene& scene = f.world.scene;
         f.camera = scene.mainCamera();  // the fixture's own went with the scene load
-        Quarn::BoosterController::Parts parts{&scene.FindByName("Star Progress Bar")->node(),
-                                              &scene.FindByName("Chest")->node(),
-                                              &scene.FindByName("Bonus Group")->node()};
-        boosters = Quarn::BoosterController::Create(scene, parts);
-        boosters->Init();
-        frame = Quarn::BombHighlightTargetHandler::Create(scene);
-        frame->Init();
+        boosters = gm().pBoosterController();
         FillSomeCells();
         f.world.StepSeconds(0.5f);
     }
@@ -83,12 +76,10 @@ protected:
     engine::MemoryPreferenceStore store;  // outlives the scene
     testing_support::RenderFixture f{540, 960, 10};
     Quarn::BoosterController* boosters = nullptr;
-    Quarn::BombHighlightTargetHandler* frame = nullptr;
 };
 
 TEST_F(BoostersPicture, RotateModeLightsTheButtonAndMarksTheTray) {
-    boosters->SelectBoosterRotate();
-    gm().spawner()->EnableRotate();
+    gm().SelectBoosterRotate();
     f.world.StepSeconds(0.8f);
     Keep("boosters-rotate.png");
 
@@ -100,19 +91,19 @@ TEST_F(BoostersPicture, RotateModeLightsTheButtonAndMarksTheTray) {
 }
 
 TEST_F(BoostersPicture, AnArmedBombFramesItsSquareOverTheBoard) {
-    boosters->UseBoosterBomb();
-    gm().spawner()->UseBoosterBomb();
+    gm().SelectBoosterBomb();
     f.world.StepSeconds(0.6f);
     Quarn::BlockBomb* bomb = gm().spawner()->GetBlockBomb();
     ASSERT_NE(bomb, nullptr);
     const engine::Vec3 target = gm().board()->GetWorldPositionByGridIndex(3, 2);
-    bomb->HandleSelected(target - engine::Vec3{0, 3.5f, 0});
-    bomb->HandleMoving(target - engine::Vec3{0, 3.5f, 0});
-    f.world.StepSeconds(0.4f);
-    std::vector<Quarn::GridElement*> cells;
-    Quarn::BombHighlightTargetHandler::CollectAffectedElements(*gm().board(), {3, 2}, cells);
-    frame->Highlight(cells, Quarn::BombHighlightTargetHandler::AffectedRect(target));
-    f.world.Step();
+    const engine::Vec3 finger = target - engine::Vec3{0, 3.5f, 0};
+    gm().SelectBlock(1, finger);
+    for (int i = 0; i < 24; ++i) {
+        gm().MoveBlock(1, finger);
+        f.world.Step();
+    }
+    const std::vector<Quarn::GridElement*> cells = gm().affectedElementsByBomb();
+    ASSERT_FALSE(cells.empty());
     Keep("boosters-bomb-armed.png");
 
     const Rgba corner = f.AtWorld({target.x - 2.5f + 0.25f, target.y + 2.5f});
@@ -121,10 +112,9 @@ TEST_F(BoostersPicture, AnArmedBombFramesItsSquareOverTheBoard) {
     EXPECT_GT(cancel.r, 180) << "the armed bomb shows its cancel mark";
 
     // The blast itself, a moment after it went off.
-    for (Quarn::GridElement* e : cells) e->BreakByBomb(bomb->node().position());
-    frame->Hide();
-    bomb->Explode();
+    gm().UnselectBlock(1, finger, false);
     f.world.StepSeconds(0.12f);
+    EXPECT_FALSE(gm().board()->GetElement(3, 2)->IsFilled());
     Keep("boosters-bomb-blast.png");
 }
 
@@ -144,7 +134,7 @@ TEST_F(BoostersPicture, AChestOpensAndItsBoosterRises) {
 }
 
 TEST_F(BoostersPicture, TheVideoOfferShowsItsDemonstrationAndSaysWhenNoVideoIsThere) {
-    boosters->ShowRewardedVideoPopup(BoosterType::BOMB);
+    gm().ShowBombRewardedVideoPopup();
     f.world.StepSeconds(0.9f);
     Keep("boosters-video-offer.png");
     const Rgba corner = f.At(20, 20);
