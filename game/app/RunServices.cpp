@@ -28,9 +28,7 @@ std::unique_ptr<ConnectedServices> MakeServices(const GameSettings& settings, co
     setup.installId = InstallId::GetOrCreate();
     PrefsUtils::Save();  // made once: a crash before the first save must not make another
     if (urlOpener) setup.base = std::make_unique<DesktopServices>(*urlOpener);
-    const bool network =
-        settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();
-    if (network) setup.http = std::make_unique<engine::CurlHttpClient>();
+    if (ConnectedServices::NeedsNetwork(settings)) setup.http = std::make_unique<engine::CurlHttpClient>();
     return std::make_unique<ConnectedServices>(std::move(setup));
 }
 

@@ -10,14 +10,6 @@
 
 namespace Quarn {
 
-namespace {
-
-bool NeedsNetwork(const GameSettings& settings) {
-    return settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();
-}
-
-}  // namespace
-
 ConnectedServices::ConnectedServices(Setup setup)
     : base_(setup.base ? std::move(setup.base) : std::make_unique<LocalServices>()),
       http_(std::move(setup.http)),
@@ -34,6 +26,10 @@ ConnectedServices::ConnectedServices(Setup setup)
 }
 
 ConnectedServices::~ConnectedServices() = default;
+
+bool ConnectedServices::NeedsNetwork(const GameSettings& settings) {
+    return settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();
+}
 
 std::unique_ptr<RemoteConfigSource> ConnectedServices::MakeSource(const GameSettings& settings,
                                                                   const std::filesystem::path& dataDir) {

@@ -38,6 +38,9 @@ public:
     explicit ConnectedServices(Setup setup);
     ~ConnectedServices() override;
 
+    // Whether the settings ask for the network at all (a remote source or the upload).
+    static bool NeedsNetwork(const GameSettings& settings);
+
     int PlayServicesResultCode() override { return base_->PlayServicesResultCode(); }
     void CheckDependencies(std::function<void(DependencyStatus)> done) override;
     RemoteConfigService& RemoteConfig() override { return *remoteConfig_; }
