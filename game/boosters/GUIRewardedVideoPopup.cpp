@@ -166,6 +166,7 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
 
     engine::RectTransform* note = UiFactory::MakeElement(scene, panel, "NoVideo", {0.5f, 0.5f}, {0, -245}, {780, 60});
     popup->m_NoVideoText = UiFactory::AddLabel(*note, "No video right now. Try again in a moment.", 38, kPale);
+    popup->m_NoVideoText->SetShrinkToFit(true);  // the panel's width, not the text's
 
     engine::RectTransform* watch = UiFactory::MakeElement(scene, panel, "WatchButton", {0.5f, 0.5f}, {0, -400}, {560, 180});
     UiFactory::AddImage(*watch, art.ActionButton(ArtBook::ButtonTone::Green));

@@ -22,6 +22,7 @@
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/board/PreloadGameType.h"
+#include "game/boosters/BoosterType.h"
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
 #include "game/services/PlatformServices.h"
@@ -259,6 +260,8 @@ private:
     bool HasStartUpReferences() const;
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
+    // The click, then the offer of a video for one booster of `type`.
+    void ShowRewardedVideoPopup(BoosterType type);
     // The armed bomb's side of the three touch entry points (slot 1 only).
     void SelectBomb(engine::Vec3 worldPos);
     void MoveBomb(engine::Vec3 worldPos);

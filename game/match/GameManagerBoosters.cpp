@@ -74,20 +74,14 @@ void GameManager::SelectBoosterBomb() {
     m_Spawner->UseBoosterBomb();
 }
 
-void GameManager::ShowRotateRewardedVideoPopup() {
+void GameManager::ShowRewardedVideoPopup(BoosterType type) {
     SoundManager::Instance()->PlayClick();
-    if (m_BoosterController) m_BoosterController->ShowRewardedVideoPopup(BoosterType::ROTATE);
+    if (m_BoosterController) m_BoosterController->ShowRewardedVideoPopup(type);
 }
 
-void GameManager::ShowSwitchRewardedVideoPopup() {
-    SoundManager::Instance()->PlayClick();
-    if (m_BoosterController) m_BoosterController->ShowRewardedVideoPopup(BoosterType::SWITCH);
-}
-
-void GameManager::ShowBombRewardedVideoPopup() {
-    SoundManager::Instance()->PlayClick();
-    if (m_BoosterController) m_BoosterController->ShowRewardedVideoPopup(BoosterType::BOMB);
-}
+void GameManager::ShowRotateRewardedVideoPopup() { ShowRewardedVideoPopup(BoosterType::ROTATE); }
+void GameManager::ShowSwitchRewardedVideoPopup() { ShowRewardedVideoPopup(BoosterType::SWITCH); }
+void GameManager::ShowBombRewardedVideoPopup() { ShowRewardedVideoPopup(BoosterType::BOMB); }
 
 void GameManager::RewardRotateByWatchingVideo() {
     if (m_BoosterController) m_BoosterController->RewardRotateByWatchingVideo();

@@ -302,6 +302,7 @@ void BlockSpawner::UseBoosterBomb() {
     _blockBomb->Scale(1, 0.3f);
     for (Block* block : m_Blocks)
         if (block) block->ScaleWithChildren(0, 1, 0.1f);
+    ShowRotateMarkers(false);  // they go with the tray they mark
 }
 
 void BlockSpawner::CancelBoosterBomb() {
@@ -312,6 +313,11 @@ void BlockSpawner::CancelBoosterBomb() {
     }
     for (Block* block : m_Blocks)
         if (block) block->ScaleWithChildren(0.5f, 1, 0.2f);
+    ShowRotateMarkers(true);
+}
+
+void BlockSpawner::ShowRotateMarkers(bool show) {
+    for (engine::Node* marker : m_RotateAnimations) marker->sceneObject()->SetActive(show);
 }
 
 // ---------------------------------------------------------------- rotate booster

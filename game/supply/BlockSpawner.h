@@ -165,6 +165,8 @@ protected:
 
 private:
     engine::Routine ConfigureRoutine(Callback onComplete);
+    // The rotate markers hide while the bomb hides the tray.
+    void ShowRotateMarkers(bool show);
     template <class Json>
     void LoadBlocks(const Json& dataNode);
     template <class Json>

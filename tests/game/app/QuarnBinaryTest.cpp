@@ -180,7 +180,10 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         const fs::path second = tmp.path() / "second.txt", after = tmp.path() / "after.json";
-        testing_support::WriteBytes(second, "until-playing\ndrag 3.4 -7.7 0 -1.5\nwait 1\ndump " + after.string() + "\n");
+        const fs::path resumed = tmp.path() / "resumed.json";
+        // The best is read before the drag: a piece that lands scores and may raise it.
+        testing_support::WriteBytes(second, "until-playing\ndump " + resumed.string() +
+                                                "\ndrag 3.4 -7.7 0 -1.5\nwait 1\ndump " + after.string() + "\n");
         const bool readOnly = std::string(fault.name) == "read-only folder";
         if (readOnly) fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove);
         const int code = RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()},
@@ -192,7 +195,8 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
         }
         EXPECT_EQ(code, 0) << err;
         const auto b = nlohmann::json::parse(testing_support::ReadBytes(after));
-        EXPECT_EQ(b["highScore"], a["highScore"]);
+        EXPECT_EQ(nlohmann::json::parse(testing_support::ReadBytes(resumed))["highScore"], a["highScore"]);
+        EXPECT_GE(b["highScore"].get<int>(), a["highScore"].get<int>());
         EXPECT_GE(b["turn"].get<int>(), a["turn"].get<int>()) << "the saved match goes on, not a new one";
         for (const auto& cell : a["board"]["cells"]) {
             EXPECT_NE(std::find(b["board"]["cells"].begin(), b["board"]["cells"].end(), cell), b["board"]["cells"].end())

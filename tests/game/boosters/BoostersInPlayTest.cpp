@@ -217,6 +217,23 @@ TEST_F(InPlay, ArmingAndDisarmingByTouchCostsNothingAndADropOffTheBoardKeepsTheB
     EXPECT_TRUE(TrayHidden());
 }
 
+TEST_F(InPlay, TheRotateMarkersHideWithTheTrayUnderTheArmedBomb) {
+    Tap(Disc(BoosterType::ROTATE));
+    ASSERT_EQ(spawner().rotateMarkers().size(), 3u);
+    auto markersShown = [&] {
+        int shown = 0;
+        for (engine::Node* marker : spawner().rotateMarkers()) shown += marker->sceneObject()->activeInHierarchy();
+        return shown;
+    };
+    EXPECT_EQ(markersShown(), 3);
+    ArmBomb();
+    EXPECT_EQ(markersShown(), 0);
+    Tap(Disc(BoosterType::BOMB));
+    g->w.StepSeconds(0.5f);
+    EXPECT_EQ(markersShown(), 3);
+    EXPECT_TRUE(boosters().enabledRotate()) << "rotate mode outlasts the bomb";
+}
+
 TEST_F(InPlay, AFocusLossOrASecondFingerNeverSetsTheBombOffNorBringsTheTrayBack) {
     FillBoard({});
     ArmBomb();
