@@ -87,7 +87,11 @@ std::string TextField(const json& obj, const char* key) {
 json ParseDocument(const std::string& text) {
     std::string error;
     json document = JsonDocument::Parse(text, &error);
-    if (document.is_discarded()) throw std::invalid_argument(error);
+    if (document.is_discarded()) {
+        // A syntax error says so; a document past the bounds names the bound.
+        const bool syntax = error.rfind("[json.exception", 0) == 0;
+        throw std::invalid_argument(syntax ? "not JSON: " + error : error);
+    }
     return document;
 }
 

@@ -55,7 +55,11 @@ TEST(RedrawFilter, AScriptedMatchLooksTheSameOnEveryFrameAndStillFramesAreNotDra
     };
     for (int i = 0; i < 600 && !g.Playing(); ++i) step();
     ASSERT_TRUE(g.Playing());
-    for (int i = 0; i < 60; ++i) step();  // the board at rest
+    // The board at rest. The chest breathes and the booster buttons pulse without end, so they
+    // are put away here: what is measured is a screen where nothing moves.
+    for (engine::Node* moving : {g.gm()->m_Chest, g.gm()->m_BonusGroup})
+        if (moving) moving->sceneObject()->SetActive(false);
+    for (int i = 0; i < 60; ++i) step();
     const int restingSkipped = skipped;
     EXPECT_GT(restingSkipped, 30);
     // Two drags of tray pieces onto the board, each held still for a moment on the way.
