@@ -2,6 +2,8 @@
 // or given documents, and its simulation in-process.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -64,6 +66,7 @@ struct BadDocumentCase {
     const char* says;     // and what it must say
 };
 
+void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 class QuarnSimBadDocument : public testing::TestWithParam<BadDocumentCase> {};
 
 TEST_P(QuarnSimBadDocument, IsAClearErrorNamingTheFileAndTheRecordWithExitTwo) {

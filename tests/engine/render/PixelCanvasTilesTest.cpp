@@ -3,6 +3,8 @@
 // once as it is and once through a copy that hides its bound, and compares every channel.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +36,7 @@ Shape Sample() {
         .Union(Shape::Arc({30, 30}, 20, 5, 10, 250));
 }
 
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
 class PixelCanvasTiles : public testing::TestWithParam<TileCase> {};
 
 TEST_P(PixelCanvasTiles, SettledTilesPaintExactlyWhatEveryPixelWould) {

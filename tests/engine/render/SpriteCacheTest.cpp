@@ -2,6 +2,8 @@
 // another key is stale, a damaged, cut or out-of-range one is broken, and neither is used.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +69,7 @@ struct Damage {
     void (*apply)(std::string& bytes);
 };
 
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 class SpriteCacheDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(SpriteCacheDamage, IsBrokenAndNotUsed) {

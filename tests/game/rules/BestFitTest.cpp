@@ -3,6 +3,8 @@
 // them in.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ struct TieCase {
     int id, angle, x, y, lines;
 };
 
+void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
 class BestFitTies : public testing::TestWithParam<TieCase> {};
 
 TEST_P(BestFitTies, SettleByLinesThenCellsThenSearchOrder) {

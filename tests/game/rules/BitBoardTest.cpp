@@ -2,6 +2,8 @@
 // by one cell), placing and clearing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ struct CrossCase {
     int x, y;
 };
 
+void PrintTo(const CrossCase& c, std::ostream* os) { *os << "At" << c.x << "_" << c.y; }
 class BitBoardCross : public testing::TestWithParam<CrossCase> {};
 
 TEST_P(BitBoardCross, OneCellCompletesItsRowAndColumnAndTheClearEmptiesBoth) {
@@ -77,6 +80,7 @@ struct EdgeCase {
     int minX, maxX, minY, maxY;  // the anchors that fit
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 class BitBoardEdges : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(BitBoardEdges, AShapeFitsUpToEveryEdgeAndNotOneCellBeyond) {
