@@ -151,15 +151,39 @@ SdlRenderBackend::Upload* SdlRenderBackend::Prepare(const Texture& texture, int 
     uint64_t key = texture.id() * kLevelsPerKey + uint64_t(level);
     Upload& up = cache_[key];
     up.lastFrame = frame_;
-    if (up.texture && up.version == texture.version()) return &up;
+    if ((up.texture || up.pixels) && up.version == texture.version()) return &up;
     const TextureLevel& img = texture.level(level);
     if (img.width == 0 || img.height == 0) return nullptr;
+    up.version = texture.version();
+    if (surface_) {
+        // Headless draws from the surface; an SDL texture is made only if a draw needs one.
+        SDL_FreeSurface(up.pixels);
+        up.pixels = SurfaceOf(img);
+        if (up.texture) SDL_DestroyTexture(up.texture);
+        up.texture = nullptr;
+        if (!up.pixels) {
+            cache_.erase(key);
+            return nullptr;
+        }
+        ++uploads_;
+        return &up;
+    }
+    if (!TextureOf(up, img)) {
+        cache_.erase(key);
+        return nullptr;
+    }
+    ++uploads_;
+    return &up;
+}
+
+SDL_Texture* SdlRenderBackend::TextureOf(Upload& up, const TextureLevel& img) {
+    if (up.texture && up.width == img.width && up.height == img.height && up.textureVersion == up.version)
+        return up.texture;
     if (!up.texture || up.width != img.width || up.height != img.height) {
         if (up.texture) SDL_DestroyTexture(up.texture);
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!up.texture) {
             Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
-            cache_.erase(key);
             return nullptr;
         }
         up.width = img.width;
@@ -168,13 +192,8 @@ SdlRenderBackend::Upload* SdlRenderBackend::Prepare(const Texture& texture, int 
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(up.texture, nullptr, img.pixels.data(), img.width * 4);
-    if (surface_) {
-        SDL_FreeSurface(up.pixels);
-        up.pixels = SurfaceOf(img);
-    }
-    up.version = texture.version();
-    ++uploads_;
-    return &up;
+    up.textureVersion = up.version;
+    return up.texture;
 }
 
 namespace {
@@ -204,7 +223,6 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
     if (vertexCount <= 0 || indexCount <= 0) return;
     Upload* up = Prepare(texture, level);
     if (!up) return;
-    SDL_Texture* tex = up->texture;
     float h = float(outputHeight());
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
@@ -214,7 +232,7 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
                                          {v.uv.x, v.uv.y}};
     }
     if (!surface_) {
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices, indexCount);
+        SDL_RenderGeometry(renderer_, up->texture, scratch_.data(), vertexCount, indices, indexCount);
         return;
     }
     // Headless: axis-aligned quads are blitted as SDL's copies would be (linear and fast; its
@@ -237,7 +255,7 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
         }
     }
     if (q < indexCount) {
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices + q, indexCount - q);
+        SDL_RenderGeometry(renderer_, TextureOf(*up, img), scratch_.data(), vertexCount, indices + q, indexCount - q);
         queued_ = true;
     }
 }
@@ -276,13 +294,12 @@ bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLev
     src.w = texel(uRight, img.width) - src.x;
     src.h = texel(vBottom, img.height) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
-    if (flip != SDL_FLIP_NONE || !up.pixels) {
-        SDL_SetTextureColorMod(up.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(up.texture, c.a);
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(renderer_, up.texture, &src, &dst);
-        else
-            SDL_RenderCopyEx(renderer_, up.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    if (flip != SDL_FLIP_NONE) {
+        SDL_Texture* tex = TextureOf(up, img);
+        if (!tex) return true;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         queued_ = true;
         return true;
     }

@@ -4,7 +4,8 @@
 //
 // SDL state lives here and nowhere else: the renderer, the headless surface and one SDL
 // texture per (texture, level) drawn, uploaded once and refreshed when the texture's version
-// changes; uploads not drawn for a few seconds of frames are freed. The app owns the backend;
+// changes (headless: a surface, and a texture only for the draws that need one); uploads not
+// drawn for a few seconds of frames are freed. The app owns the backend;
 // the window stays the platform's.
 //
 // Filtering: every upload asks for linear filtering. SDL's software renderer honours it only
@@ -78,9 +79,10 @@ public:
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     struct Upload {
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  // headless: the level as a surface, for direct blits
+        SDL_Texture* texture = nullptr;  // headless: only once a draw needs one
+        SDL_Surface* pixels = nullptr;   // headless: the level as a surface, for direct blits
         uint32_t version = 0;
+        uint32_t textureVersion = 0;     // the version `texture` holds
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
@@ -99,6 +101,8 @@ private:
         uint64_t lastFrame = 0;
     };
     Upload* Prepare(const Texture& texture, int level);
+    // The upload's SDL texture, made or refreshed now if it is missing or old.
+    SDL_Texture* TextureOf(Upload& up, const TextureLevel& level);
     // Headless: draws one axis-aligned, evenly tinted quad as the renderer's copy would; false
     // if it is not one.
     bool CopyQuad(Upload& upload, uint64_t uploadKey, const TextureLevel& level, const int* indices);
