@@ -5,7 +5,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -82,7 +82,7 @@ bool WorkerPool::RunOne() {
 }
 
 void WorkerPool::WorkerLoop() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // Below the main thread: on a busy or single core machine a frame comes before the jobs.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
 #endif
