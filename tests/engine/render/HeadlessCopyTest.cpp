@@ -18,16 +18,19 @@ namespace {
 using namespace engine;
 
 constexpr int kW = 120, kH = 90;
-const Color kClear(0.1f, 0.2f, 0.3f, 1);
+// Half transparent, so a copy that keeps or replaces the target's alpha shows which it did.
+const Color kClear(0.1f, 0.2f, 0.3f, 0.5f);
 
 struct CopyCase {
     std::string name;
     SDL_Rect src, dst;  // texels, and target pixels from the top left
     SDL_Color tint;
+    bool opaque = false;  // a picture with no transparent texel
 };
 
-std::shared_ptr<Texture> Picture() {
+std::shared_ptr<Texture> Picture(bool opaque) {
     PixelCanvas c(37, 23);
+    if (opaque) c.Clear(Color(0.3f, 0.9f, 0.5f, 1));
     c.Fill(Shape::RoundedRect({1, 1, 35, 21}, 7),
            Paint::Linear({0, 0}, Color(1, 0.6f, 0.1f, 1), {37, 23}, Color(0.2f, 0.4f, 1, 0.5f)));
     c.Fill(Shape::Circle({12, 11}, 5), Color(1, 1, 1, 0.7f));
@@ -88,7 +91,7 @@ std::vector<uint8_t> ThroughSdl(const CopyCase& k, const Texture& t) {
 class HeadlessCopy : public testing::TestWithParam<CopyCase> {};
 
 TEST_P(HeadlessCopy, IsExactlySdlsOwnCopy) {
-    const auto picture = Picture();
+    const auto picture = Picture(GetParam().opaque);
     const std::vector<uint8_t> want = ThroughSdl(GetParam(), *picture);
     const std::vector<uint8_t> got = ThroughBackend(GetParam(), *picture);
     ASSERT_EQ(got.size(), want.size());
@@ -109,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"OverTheLeftAndTop", {0, 0, 37, 23}, {-20, -15, 80, 50}, kWhite},
                     CopyCase{"OverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, {255, 255, 255, 128}},
                     CopyCase{"BiggerThanTheTarget", {0, 0, 37, 23}, {-14, -24, 148, 138}, kWhite},
-                    CopyCase{"OffTheTarget", {0, 0, 37, 23}, {130, 10, 40, 40}, kWhite}),
+                    CopyCase{"OffTheTarget", {0, 0, 37, 23}, {130, 10, 40, 40}, kWhite},
+                    CopyCase{"OpaqueSameSize", {0, 0, 37, 23}, {10, 20, 37, 23}, kWhite, true},
+                    CopyCase{"OpaqueEnlarged", {0, 0, 37, 23}, {5, 8, 90, 61}, kWhite, true},
+                    CopyCase{"OpaqueTinted", {0, 0, 37, 23}, {5, 8, 90, 61}, {200, 120, 255, 255}, true},
+                    CopyCase{"OpaqueFaded", {0, 0, 37, 23}, {5, 8, 90, 61}, {255, 255, 255, 140}, true},
+                    CopyCase{"OpaqueBiggerThanTheTarget", {2, 1, 33, 20}, {-14, -24, 148, 138}, kWhite, true},
+                    CopyCase{"OpaqueOverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, kWhite, true}),
     [](const testing::TestParamInfo<CopyCase>& param) { return param.param.name; });
 
 }  // namespace
