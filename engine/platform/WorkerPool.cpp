@@ -5,6 +5,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -78,6 +82,10 @@ bool WorkerPool::RunOne() {
 }
 
 void WorkerPool::WorkerLoop() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Below the main thread: on a busy or single core machine a frame comes before the jobs.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+#endif
     while (std::shared_ptr<Job> job = Next(true)) job->RunIfUnclaimed();
 }
 

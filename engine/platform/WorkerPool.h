@@ -70,6 +70,8 @@ public:
     // Threads a pool gets by default: one fewer than the machine has, at most kMaxThreads; none
     // where the platform has no threads.
     static constexpr int kMaxThreads = 6;
+    // How much lower the workers' scheduling priority is than the thread that made the pool.
+    static constexpr int kWorkerNiceness = 5;
     static int DefaultThreadCount();
 
     explicit WorkerPool(int threads = DefaultThreadCount());

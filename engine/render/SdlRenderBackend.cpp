@@ -137,6 +137,36 @@ SDL_Surface* SurfaceOf(const TextureLevel& img) {
     return s;
 }
 
+// Whether every pixel of the surface is fully opaque.
+bool Opaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+// SDL's blended blit of an opaque picture with no tint, without its per-pixel blending: the
+// blend of an opaque texel is the texel itself, alpha included, so the rows are copied. The
+// rectangles are clipped the way SDL_BlitSurface clips them.
+void BlitOpaque(const SDL_Surface* from, const SDL_Rect* fromRect, SDL_Surface* to, SDL_Rect dst) {
+    SDL_Rect src = fromRect ? *fromRect : SDL_Rect{0, 0, from->w, from->h};
+    if (src.x < 0) dst.x -= src.x, src.w += src.x, src.x = 0;
+    if (src.y < 0) dst.y -= src.y, src.h += src.y, src.y = 0;
+    src.w = std::min(src.w, from->w - src.x);
+    src.h = std::min(src.h, from->h - src.y);
+    if (dst.x < 0) src.x -= dst.x, src.w += dst.x, dst.x = 0;
+    if (dst.y < 0) src.y -= dst.y, src.h += dst.y, dst.y = 0;
+    src.w = std::min(src.w, to->w - dst.x);
+    src.h = std::min(src.h, to->h - dst.y);
+    if (src.w <= 0 || src.h <= 0) return;
+    for (int y = 0; y < src.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(dst.y + y) * size_t(to->pitch) + size_t(dst.x) * 4,
+                    static_cast<const uint8_t*>(from->pixels) + size_t(src.y + y) * size_t(from->pitch) + size_t(src.x) * 4,
+                    size_t(src.w) * 4);
+}
+
 // What the software renderer sets on a texture's surface before each copy.
 void PrepareForCopy(SDL_Surface* s, SDL_Color c) {
     SDL_SetSurfaceColorMod(s, c.r, c.g, c.b);
@@ -151,15 +181,40 @@ SdlRenderBackend::Upload* SdlRenderBackend::Prepare(const Texture& texture, int 
     uint64_t key = texture.id() * kLevelsPerKey + uint64_t(level);
     Upload& up = cache_[key];
     up.lastFrame = frame_;
-    if (up.texture && up.version == texture.version()) return &up;
+    if ((up.texture || up.pixels) && up.version == texture.version()) return &up;
     const TextureLevel& img = texture.level(level);
     if (img.width == 0 || img.height == 0) return nullptr;
+    up.version = texture.version();
+    if (surface_) {
+        // Headless draws from the surface; an SDL texture is made only if a draw needs one.
+        SDL_FreeSurface(up.pixels);
+        up.pixels = SurfaceOf(img);
+        up.opaque = up.pixels && Opaque(up.pixels);
+        if (up.texture) SDL_DestroyTexture(up.texture);
+        up.texture = nullptr;
+        if (!up.pixels) {
+            cache_.erase(key);
+            return nullptr;
+        }
+        ++uploads_;
+        return &up;
+    }
+    if (!TextureOf(up, img)) {
+        cache_.erase(key);
+        return nullptr;
+    }
+    ++uploads_;
+    return &up;
+}
+
+SDL_Texture* SdlRenderBackend::TextureOf(Upload& up, const TextureLevel& img) {
+    if (up.texture && up.width == img.width && up.height == img.height && up.textureVersion == up.version)
+        return up.texture;
     if (!up.texture || up.width != img.width || up.height != img.height) {
         if (up.texture) SDL_DestroyTexture(up.texture);
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!up.texture) {
             Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
-            cache_.erase(key);
             return nullptr;
         }
         up.width = img.width;
@@ -168,13 +223,8 @@ SdlRenderBackend::Upload* SdlRenderBackend::Prepare(const Texture& texture, int 
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(up.texture, nullptr, img.pixels.data(), img.width * 4);
-    if (surface_) {
-        SDL_FreeSurface(up.pixels);
-        up.pixels = SurfaceOf(img);
-    }
-    up.version = texture.version();
-    ++uploads_;
-    return &up;
+    up.textureVersion = up.version;
+    return up.texture;
 }
 
 namespace {
@@ -204,7 +254,6 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
     if (vertexCount <= 0 || indexCount <= 0) return;
     Upload* up = Prepare(texture, level);
     if (!up) return;
-    SDL_Texture* tex = up->texture;
     float h = float(outputHeight());
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
@@ -214,7 +263,7 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
                                          {v.uv.x, v.uv.y}};
     }
     if (!surface_) {
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices, indexCount);
+        SDL_RenderGeometry(renderer_, up->texture, scratch_.data(), vertexCount, indices, indexCount);
         return;
     }
     // Headless: axis-aligned quads are blitted as SDL's copies would be (linear and fast; its
@@ -237,7 +286,7 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
         }
     }
     if (q < indexCount) {
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices + q, indexCount - q);
+        SDL_RenderGeometry(renderer_, TextureOf(*up, img), scratch_.data(), vertexCount, indices + q, indexCount - q);
         queued_ = true;
     }
 }
@@ -276,13 +325,12 @@ bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLev
     src.w = texel(uRight, img.width) - src.x;
     src.h = texel(vBottom, img.height) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
-    if (flip != SDL_FLIP_NONE || !up.pixels) {
-        SDL_SetTextureColorMod(up.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(up.texture, c.a);
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(renderer_, up.texture, &src, &dst);
-        else
-            SDL_RenderCopyEx(renderer_, up.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    if (flip != SDL_FLIP_NONE) {
+        SDL_Texture* tex = TextureOf(up, img);
+        if (!tex) return true;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyEx(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         queued_ = true;
         return true;
     }
@@ -295,20 +343,28 @@ bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLev
     FlushQueue();
     SDL_Surface* from = up.pixels;
     SDL_Rect* fromRect = &src;
+    bool opaque = up.opaque;
     if (src.w != dst.w || src.h != dst.h) {
-        from = Stretched({uploadKey, up.version, src.x, src.y, src.w, src.h, dst.w, dst.h}, up.pixels);
-        if (!from) return true;
+        const Stretch* stretch = Stretched({uploadKey, up.version, src.x, src.y, src.w, src.h, dst.w, dst.h}, up.pixels);
+        if (!stretch) return true;
+        from = stretch->surface;
+        opaque = stretch->opaque;
         fromRect = nullptr;
+    }
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (opaque && untinted) {
+        BlitOpaque(from, fromRect, surface_, dst);
+        return true;
     }
     PrepareForCopy(from, c);
     SDL_BlitSurface(from, fromRect, surface_, &dst);
     return true;
 }
 
-SDL_Surface* SdlRenderBackend::Stretched(const StretchKey& key, SDL_Surface* source) {
+const SdlRenderBackend::Stretch* SdlRenderBackend::Stretched(const StretchKey& key, SDL_Surface* source) {
     Stretch& kept = stretches_[key];
     kept.lastFrame = frame_;
-    if (kept.surface) return kept.surface;
+    if (kept.surface) return &kept;
     kept.surface = SDL_CreateRGBSurfaceWithFormat(0, key.dstW, key.dstH, 0, source->format->format);
     if (!kept.surface) {
         stretches_.erase(key);
@@ -316,8 +372,9 @@ SDL_Surface* SdlRenderBackend::Stretched(const StretchKey& key, SDL_Surface* sou
     }
     SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
     SDL_SoftStretchLinear(source, &src, kept.surface, nullptr);
+    kept.opaque = Opaque(kept.surface);
     stretchBytes_ += size_t(kept.surface->pitch) * size_t(key.dstH);
-    return kept.surface;
+    return &kept;
 }
 
 void SdlRenderBackend::EvictStretches() {

@@ -4,7 +4,8 @@
 //
 // SDL state lives here and nowhere else: the renderer, the headless surface and one SDL
 // texture per (texture, level) drawn, uploaded once and refreshed when the texture's version
-// changes; uploads not drawn for a few seconds of frames are freed. The app owns the backend;
+// changes (headless: a surface, and a texture only for the draws that need one); uploads not
+// drawn for a few seconds of frames are freed. The app owns the backend;
 // the window stays the platform's.
 //
 // Filtering: every upload asks for linear filtering. SDL's software renderer honours it only
@@ -15,8 +16,9 @@
 // calls the software renderer makes for a copy: a scaled copy is a linear stretch to the
 // destination size, then a blended blit of that. The stretch depends only on the picture and
 // the two rectangles, so it is kept between frames (freed when undrawn for kEvictStretchAfterFrames
-// or past kStretchBudgetBytes) instead of being made again on every frame; the pixels are the
-// ones the renderer's own copy would give.
+// or past kStretchBudgetBytes) instead of being made again on every frame; an opaque, untinted
+// picture is copied without blending, as the blend would leave it. The pixels are the ones the
+// renderer's own copy would give (HeadlessCopyTest compares them with it).
 // The Renderer's choice of the texture level nearest the on-screen size keeps sprites drawn
 // much smaller than their pixels smooth on every path.
 #pragma once
@@ -78,9 +80,11 @@ public:
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     struct Upload {
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  // headless: the level as a surface, for direct blits
+        SDL_Texture* texture = nullptr;  // headless: only once a draw needs one
+        SDL_Surface* pixels = nullptr;   // headless: the level as a surface, for direct blits
         uint32_t version = 0;
+        uint32_t textureVersion = 0;     // the version `texture` holds
+        bool opaque = false;             // headless: no texel of `pixels` lets anything through
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
@@ -97,12 +101,15 @@ private:
     struct Stretch {
         SDL_Surface* surface = nullptr;
         uint64_t lastFrame = 0;
+        bool opaque = false;
     };
     Upload* Prepare(const Texture& texture, int level);
+    // The upload's SDL texture, made or refreshed now if it is missing or old.
+    SDL_Texture* TextureOf(Upload& up, const TextureLevel& level);
     // Headless: draws one axis-aligned, evenly tinted quad as the renderer's copy would; false
     // if it is not one.
     bool CopyQuad(Upload& upload, uint64_t uploadKey, const TextureLevel& level, const int* indices);
-    SDL_Surface* Stretched(const StretchKey& key, SDL_Surface* source);
+    const Stretch* Stretched(const StretchKey& key, SDL_Surface* source);
     // Headless: lets SDL's queued drawing land before pixels are written directly.
     void FlushQueue();
     void EvictStretches();

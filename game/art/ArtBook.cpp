@@ -300,7 +300,8 @@ const ArtBook& ArtBook::Shared() {
 
 void ArtBook::PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters,
                          std::shared_ptr<const engine::SpriteCache> kept) const {
-    for (char c : celebrationLetters) cache_->Letter(c);
+    for (char c : celebrationLetters)
+        if (c != ' ') cache_->Letter(c);  // words are laid out letter by letter; a space is a gap
     // Kept copies are named by their place in the list; a changed program has another key anyway.
     int place = 0;
     for (SlotBase* slot : cache_->Everything()) slot->Start(pool, kept, "art-" + std::to_string(place++));

@@ -511,4 +511,45 @@ TEST(QuarnBinary, AFatalSignalLeavesACrashReportThatTheNextLaunchAnnounces) {
     EXPECT_FALSE(fs::exists(data / "crash_report.txt"));
 }
 
+// The art one launch paints is kept in the data directory; a later launch loads it and shows the
+// very same picture, and a kept file that was damaged or cut short is painted again, not used.
+TEST(QuarnBinary, KeptArtShowsTheSamePictureAndDamagedCopiesArePaintedAgain) {
+    TempDir tmp;
+    auto launch = [&](const std::string& name, std::string& err) {
+        const fs::path shot = tmp.path() / (name + ".png");
+        EXPECT_EQ(RunQuarn({"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir",
+                            (tmp.path() / name).string(), "--seed", "3", "--size", "270x480"},
+                           &err),
+                  0)
+            << err;
+        return testing_support::ReadBytes(shot);
+    };
+    auto keptFrom = [&](const std::string& from, const std::string& to) {
+        fs::create_directories(tmp.path() / to);
+        fs::copy(tmp.path() / from / "art-cache", tmp.path() / to / "art-cache", fs::copy_options::recursive);
+    };
+    std::string err;
+    const std::string painted = launch("first", err);
+    EXPECT_NE(err.find("Kept art: 0 loaded"), std::string::npos) << err;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(tmp.path() / "first" / "art-cache")) files.push_back(entry.path());
+    ASSERT_GE(files.size(), 2u);
+
+    keptFrom("first", "again");
+    EXPECT_EQ(launch("again", err), painted);
+    EXPECT_NE(err.find("loaded, 0 painted"), std::string::npos) << err;
+
+    keptFrom("first", "damaged");
+    std::sort(files.begin(), files.end());
+    const fs::path flipped = tmp.path() / "damaged" / "art-cache" / files[0].filename();
+    const fs::path cut = tmp.path() / "damaged" / "art-cache" / files[1].filename();
+    std::string bytes = testing_support::ReadBytes(flipped);
+    bytes[bytes.size() / 2] ^= 0x10;
+    testing_support::WriteBytes(flipped, bytes);
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    EXPECT_EQ(launch("damaged", err), painted);
+    EXPECT_NE(err.find("painted (0 stale, 2 broken), 2 kept"), std::string::npos) << err;
+    EXPECT_EQ(testing_support::ReadBytes(flipped), testing_support::ReadBytes(files[0])) << "written anew";
+}
+
 }  // namespace

@@ -1,0 +1,124 @@
+// The headless backend blits axis-aligned quads itself, keeping each stretched picture between
+// frames; the pixels must be exactly those of SDL's own software-renderer copy. Every case draws
+// one quad through the backend (twice: the second frame uses the kept stretch) and through a
+// plain SDL renderer, and compares the two surfaces byte for byte.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelCanvas.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kW = 120, kH = 90;
+// Half transparent, so a copy that keeps or replaces the target's alpha shows which it did.
+const Color kClear(0.1f, 0.2f, 0.3f, 0.5f);
+
+struct CopyCase {
+    std::string name;
+    SDL_Rect src, dst;  // texels, and target pixels from the top left
+    SDL_Color tint;
+    bool opaque = false;  // a picture with no transparent texel
+};
+
+std::shared_ptr<Texture> Picture(bool opaque) {
+    PixelCanvas c(37, 23);
+    if (opaque) c.Clear(Color(0.3f, 0.9f, 0.5f, 1));
+    c.Fill(Shape::RoundedRect({1, 1, 35, 21}, 7),
+           Paint::Linear({0, 0}, Color(1, 0.6f, 0.1f, 1), {37, 23}, Color(0.2f, 0.4f, 1, 0.5f)));
+    c.Fill(Shape::Circle({12, 11}, 5), Color(1, 1, 1, 0.7f));
+    return c.ToTexture();
+}
+
+// The quad the renderer would send for `dst`, in output pixels with y up.
+std::vector<RenderVertex> QuadFor(const CopyCase& k, const Texture& t) {
+    const float x0 = float(k.dst.x), x1 = float(k.dst.x + k.dst.w);
+    const float yTop = float(kH - k.dst.y), yBottom = float(kH - k.dst.y - k.dst.h);
+    const float u0 = float(k.src.x) / float(t.width()), u1 = float(k.src.x + k.src.w) / float(t.width());
+    const float vTop = float(k.src.y) / float(t.height()), vBottom = float(k.src.y + k.src.h) / float(t.height());
+    const Color32 c{k.tint.r, k.tint.g, k.tint.b, k.tint.a};
+    return {{{x0, yBottom}, c, {u0, vBottom}}, {{x1, yBottom}, c, {u1, vBottom}},
+            {{x1, yTop}, c, {u1, vTop}}, {{x0, yTop}, c, {u0, vTop}}};
+}
+
+std::vector<uint8_t> ThroughBackend(const CopyCase& k, const Texture& t) {
+    auto backend = SdlRenderBackend::CreateHeadless(kW, kH);
+    const std::vector<RenderVertex> quad = QuadFor(k, t);
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    std::vector<uint8_t> rgba;
+    for (int frame = 0; frame < 2; ++frame) {
+        backend->Clear(kClear);
+        backend->DrawTriangles(t, 0, quad.data(), 4, indices, 6);
+        backend->EndFrame();
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend->ReadPixels(rgba, w, h));
+    }
+    return rgba;
+}
+
+std::vector<uint8_t> ThroughSdl(const CopyCase& k, const Texture& t) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(tex, nullptr, t.pixels(), t.width() * 4);
+    const Color32 clear = Color32::From(kClear);
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(tex, k.tint.r, k.tint.g, k.tint.b);
+    SDL_SetTextureAlphaMod(tex, k.tint.a);
+    SDL_RenderCopy(r, tex, &k.src, &k.dst);
+    SDL_RenderFlush(r);
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        std::memcpy(&rgba[size_t(y) * kW * 4], static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch,
+                    size_t(kW) * 4);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    return rgba;
+}
+
+class HeadlessCopy : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(HeadlessCopy, IsExactlySdlsOwnCopy) {
+    const auto picture = Picture(GetParam().opaque);
+    const std::vector<uint8_t> want = ThroughSdl(GetParam(), *picture);
+    const std::vector<uint8_t> got = ThroughBackend(GetParam(), *picture);
+    ASSERT_EQ(got.size(), want.size());
+    int differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
+    EXPECT_EQ(differing, 0);
+}
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfCopy, HeadlessCopy,
+    testing::Values(CopyCase{"SameSize", {0, 0, 37, 23}, {10, 20, 37, 23}, kWhite},
+                    CopyCase{"Enlarged", {0, 0, 37, 23}, {5, 8, 90, 61}, kWhite},
+                    CopyCase{"Shrunk", {0, 0, 37, 23}, {30, 30, 15, 9}, kWhite},
+                    CopyCase{"PartOfThePicture", {9, 4, 17, 12}, {40, 10, 51, 36}, kWhite},
+                    CopyCase{"Tinted", {0, 0, 37, 23}, {5, 8, 90, 61}, {200, 120, 255, 180}},
+                    CopyCase{"OverTheLeftAndTop", {0, 0, 37, 23}, {-20, -15, 80, 50}, kWhite},
+                    CopyCase{"OverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, {255, 255, 255, 128}},
+                    CopyCase{"BiggerThanTheTarget", {0, 0, 37, 23}, {-14, -24, 148, 138}, kWhite},
+                    CopyCase{"OffTheTarget", {0, 0, 37, 23}, {130, 10, 40, 40}, kWhite},
+                    CopyCase{"OpaqueSameSize", {0, 0, 37, 23}, {10, 20, 37, 23}, kWhite, true},
+                    CopyCase{"OpaqueEnlarged", {0, 0, 37, 23}, {5, 8, 90, 61}, kWhite, true},
+                    CopyCase{"OpaqueTinted", {0, 0, 37, 23}, {5, 8, 90, 61}, {200, 120, 255, 255}, true},
+                    CopyCase{"OpaqueFaded", {0, 0, 37, 23}, {5, 8, 90, 61}, {255, 255, 255, 140}, true},
+                    CopyCase{"OpaqueBiggerThanTheTarget", {2, 1, 33, 20}, {-14, -24, 148, 138}, kWhite, true},
+                    CopyCase{"OpaqueOverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, kWhite, true}),
+    [](const testing::TestParamInfo<CopyCase>& param) { return param.param.name; });
+
+}  // namespace
