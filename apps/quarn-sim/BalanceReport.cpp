@@ -26,7 +26,7 @@ std::string SpreadText(const Spread& s) {
 std::string ShapeName(int record) {
     const auto& blocks = BlockConfigures::Default().blocks;
     if (record < 0 || size_t(record) >= blocks.size()) return "?";
-    return std::to_string(blocks[size_t(record)].id) + " " + blocks[size_t(record)].name();
+    return blocks[size_t(record)].name() + " (id " + std::to_string(blocks[size_t(record)].id) + ")";
 }
 
 std::string DeadEndText(const DifficultySummary& s) {
@@ -110,12 +110,12 @@ DifficultySummary BalanceReport::Summarise(const DifficultyRun& run, int maxTray
     return s;
 }
 
-std::string BalanceReport::Table(const std::vector<DifficultySummary>& summaries, const SimulationData& data,
-                                 const SimOptions& options) {
+std::string BalanceReport::Table(const std::vector<DifficultySummary>& summaries, const SimOptions& options) {
+    const std::string groups = options.groupsFile.empty() ? "the shipped block_group_data" : options.groupsFile;
+    const std::string roadMap = options.roadMapFile.empty() ? "the shipped block_spawn_roadmap" : options.roadMapFile;
     std::string out = std::string("quarn-sim: ") + BotName(options.bot) + " bot, " + std::to_string(options.matches) +
                       " matches per difficulty, seed " + std::to_string(options.seed) + ", at most " +
-                      std::to_string(options.maxTrays) + " trays; groups " + data.groupsName + ", road map " +
-                      data.roadMapName + "\n\n";
+                      std::to_string(options.maxTrays) + " trays; groups " + groups + ", road map " + roadMap + "\n\n";
     out += "| Difficulty | Matches | Trays survived p10 / median / p90 | Score p10 / median / p90 | Lines per tray "
            "| Trays with a best fit | Alive at the limit | Dead ends on a fresh tray | Shapes held at dead ends |\n";
     out += "|---|---:|---:|---:|---:|---:|---:|---:|---|\n";
@@ -127,19 +127,27 @@ std::string BalanceReport::Table(const std::vector<DifficultySummary>& summaries
 }
 
 std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& summaries, const SimOptions& options) {
-    const int width = 760, height = 440, left = 64, right = 180, top = 44, bottom = 56;
+    const int width = 800, height = 460, left = 64, right = 230, top = 64, bottom = 56;
     const double plotW = width - left - right, plotH = height - top - bottom;
-    const int maxTrays = options.maxTrays;
-    auto px = [&](double t) { return Fixed(left + plotW * t / maxTrays, 1); };
+    // The axis ends at the longest match, on a tick, so that short curves are not squeezed.
+    int longest = 1;
+    for (const DifficultySummary& s : summaries)
+        for (size_t t = 0; t < s.survival.size(); ++t)
+            if (s.survival[t] > 0) longest = std::max(longest, int(t));
+    const int step = TickStep(longest);
+    const int maxTrays = std::min(options.maxTrays, (longest + step - 1) / step * step);
+    auto px = [&](double t) { return Fixed(left + plotW * std::min(t, double(maxTrays)) / maxTrays, 1); };
     auto py = [&](double share) { return Fixed(top + plotH * (1 - share), 1); };
 
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
                       std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
                       std::to_string(height) + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<text x=\"" + std::to_string(left) + "\" y=\"24\" font-size=\"15\" font-weight=\"bold\">Matches still alive "
-           "after each tray (" + std::string(BotName(options.bot)) + " bot, " + std::to_string(options.matches) +
-           " matches per difficulty, seed " + std::to_string(options.seed) + ")</text>\n";
+    svg += "<text x=\"" + std::to_string(left) + "\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Matches still alive "
+           "after each tray</text>\n";
+    svg += "<text x=\"" + std::to_string(left) + "\" y=\"46\" fill=\"#495057\">" + std::string(BotName(options.bot)) +
+           " bot, " + std::to_string(options.matches) + " matches per difficulty, seed " + std::to_string(options.seed) +
+           ", at most " + std::to_string(options.maxTrays) + " trays</text>\n";
     for (int pct = 0; pct <= 100; pct += 20) {
         const std::string y = py(pct / 100.0);
         svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + y + "\" x2=\"" + px(maxTrays) + "\" y2=\"" + y +
@@ -147,7 +155,6 @@ std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& s
         svg += "<text x=\"" + std::to_string(left - 8) + "\" y=\"" + y + "\" dy=\"4\" text-anchor=\"end\">" +
                std::to_string(pct) + " %</text>\n";
     }
-    const int step = TickStep(maxTrays);
     for (int t = 0; t <= maxTrays; t += step) {
         svg += "<line x1=\"" + px(t) + "\" y1=\"" + py(0) + "\" x2=\"" + px(t) + "\" y2=\"" + Fixed(top + plotH + 5, 1) +
                "\" stroke=\"#495057\"/>\n";
@@ -163,10 +170,10 @@ std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& s
         const char* colour = kCurveColours[i % std::size(kCurveColours)];
         // A step curve: the share holds until a tray ends some matches.
         std::string points = px(0) + "," + py(s.survival.front());
-        for (size_t t = 1; t < s.survival.size(); ++t)
+        for (size_t t = 1; t < s.survival.size() && int(t) <= maxTrays; ++t)
             if (s.survival[t] != s.survival[t - 1])
                 points += " " + px(double(t)) + "," + py(s.survival[t - 1]) + " " + px(double(t)) + "," + py(s.survival[t]);
-        points += " " + px(maxTrays) + "," + py(s.survival.back());
+        points += " " + px(maxTrays) + "," + py(s.survival[size_t(std::min(maxTrays, int(s.survival.size()) - 1))]);
         svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points +
                "\"/>\n";
         const std::string ly = std::to_string(top + 16 + int(i) * 22);

@@ -40,8 +40,7 @@ public:
     static DifficultySummary Summarise(const DifficultyRun& run, int maxTrays);
 
     // One line on what was run, then the table.
-    static std::string Table(const std::vector<DifficultySummary>& summaries, const SimulationData& data,
-                             const SimOptions& options);
+    static std::string Table(const std::vector<DifficultySummary>& summaries, const SimOptions& options);
     static std::string SurvivalChart(const std::vector<DifficultySummary>& summaries, const SimOptions& options);
 
     // "0 easy", "2 hard", "7": a difficulty as the tables name it.

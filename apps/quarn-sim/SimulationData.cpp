@@ -54,6 +54,18 @@ void WarnAboutEmptySides(SimulationData& data) {
         }
 }
 
+// Runs one decode; on a failure the error is the document's name and the decoder's reason.
+template <class Decode>
+bool Decoded(const std::string& name, std::string& error, Decode&& decode) {
+    try {
+        decode();
+        return true;
+    } catch (const std::exception& e) {
+        error = name + ": " + e.what();
+        return false;
+    }
+}
+
 }  // namespace
 
 std::vector<int32_t> SimulationData::Difficulties() const {
@@ -67,23 +79,15 @@ bool SimulationData::Load(const SimOptions& options, SimulationData& data, std::
     std::string groupsText, roadMapText;
     if (!ReadDocument(options.groupsFile, "block_group_data", data.groupsName, groupsText, error)) return false;
     if (!ReadDocument(options.roadMapFile, "block_spawn_roadmap", data.roadMapName, roadMapText, error)) return false;
-    try {
-        data.groups = SpawnDataDecoder::DecodeGroups(groupsText);
-    } catch (const std::exception& e) {
-        error = data.groupsName + ": " + e.what();
-        return false;
-    }
+    if (!Decoded(data.groupsName, error, [&] { data.groups = SpawnDataDecoder::DecodeGroups(groupsText); })) return false;
     if (data.groups.empty()) {
         error = data.groupsName + ": holds no block group; without groups there are no road maps";
         return false;
     }
-    try {
-        int32_t id = 0;
-        SpawnDataDecoder::DecodeRoadMaps(roadMapText, data.groups, id, data.roadMaps);
-    } catch (const std::exception& e) {
-        error = data.roadMapName + ": " + e.what();
+    int32_t id = 0;
+    if (!Decoded(data.roadMapName, error,
+                 [&] { SpawnDataDecoder::DecodeRoadMaps(roadMapText, data.groups, id, data.roadMaps); }))
         return false;
-    }
     if (data.roadMaps.empty()) {
         error = data.roadMapName + ": holds no road map (\"roadmaps\" is missing or empty)";
         return false;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
     std::vector<DifficultySummary> summaries;
     for (const DifficultyRun& run : runs) summaries.push_back(BalanceReport::Summarise(run, options.maxTrays));
-    std::fputs(BalanceReport::Table(summaries, data, options).c_str(), stdout);
+    std::fputs(BalanceReport::Table(summaries, options).c_str(), stdout);
 
     std::ofstream svg(options.svgFile, std::ios::binary | std::ios::trunc);
     svg << BalanceReport::SurvivalChart(summaries, options);

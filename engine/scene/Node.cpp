@@ -46,11 +46,13 @@ void Node::SetAsLastSibling() {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     s.push_back(this);
+    owner_->scene().HierarchyChanged();
 }
 
 void Node::RemoveChild(Node* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    owner_->scene().HierarchyChanged();
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
@@ -63,6 +65,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     bool wasRoot = parent_ == nullptr;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->scene().HierarchyChanged();
     if (wasRoot != (parent_ == nullptr)) owner_->scene().OnRootChanged(owner_, parent_ == nullptr);
     if (worldPositionStays) {
         SetPosition(worldPos);

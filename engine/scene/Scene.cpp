@@ -58,6 +58,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     SceneObject* obj = owned.get();
     objects_.emplace(id, std::move(owned));
     roots_.push_back(obj);
+    HierarchyChanged();
     if (parent) obj->node().SetParent(parent, false);
     return obj;
 }
@@ -266,6 +267,7 @@ void Scene::DestroyNow(SceneObject* object) {
     if (Node* parent = object->node().parent()) parent->RemoveChild(&object->node());
     OnRootChanged(object, false);
     objects_.erase(object->id());
+    HierarchyChanged();
 }
 
 void Scene::Compact() {

@@ -77,6 +77,9 @@ public:
     bool IsAlive(uint64_t objectId) const { return objects_.count(objectId) != 0; }
     SceneObject* FindByName(const std::string& name) const;  // active objects, creation order
     const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Moves on whenever an object is created, destroyed, moved in the tree, switched on or off
+    // or given a component: what a walk of the tree found stays true while it stands still.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -165,6 +168,7 @@ private:
     void ApplyDestroys();
     void DestroyNow(SceneObject* object);
     void OnRootChanged(SceneObject* object, bool isRoot);
+    void HierarchyChanged() { ++hierarchyVersion_; }
     void DoLoadScene(const std::string& name);
     void Compact();
     void AnnounceScreenChange();
@@ -173,6 +177,7 @@ private:
     // Declared before the services: the pool registers a destroy listener while it is built.
     std::unordered_map<uint64_t, std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    uint64_t hierarchyVersion_ = 0;
     std::vector<Behaviour*> behaviours_;  // registration order; null once destroyed
     std::vector<Behaviour*> pendingAwake_;
     std::vector<SceneObject*> pendingDestroy_;

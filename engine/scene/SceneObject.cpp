@@ -20,6 +20,7 @@ void SceneObject::SetActive(bool active) {
     if (active == active_) return;
     bool was = activeInHierarchy();
     active_ = active;
+    scene_->HierarchyChanged();
     OnHierarchyActiveMaybeChanged(was);
 }
 
@@ -50,6 +51,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    scene_->HierarchyChanged();
     if (auto* b = dynamic_cast<Behaviour*>(c)) scene_->RegisterBehaviour(b);
     if (activeInHierarchy()) ActivateComponent(c, true);
 }

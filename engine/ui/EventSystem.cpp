@@ -35,8 +35,16 @@ Button* ButtonOf(SceneObject* obj) {
 }  // namespace
 
 void EventSystem::CollectCanvases() const {
-    canvases_.clear();
-    for (SceneObject* root : const_cast<Scene&>(scene()).roots()) FindRootCanvases(root->node(), canvases_);
+    // Every query asks (the match's input once a frame), and a walk of the whole tree would be
+    // most of a frame's work while a piece is dragged.
+    const uint64_t version = scene().hierarchyVersion();
+    if (!rootCanvasesKnown_ || version != rootCanvasesVersion_) {
+        rootCanvases_.clear();
+        for (SceneObject* root : const_cast<Scene&>(scene()).roots()) FindRootCanvases(root->node(), rootCanvases_);
+        rootCanvasesVersion_ = version;
+        rootCanvasesKnown_ = true;
+    }
+    canvases_.assign(rootCanvases_.begin(), rootCanvases_.end());
     // Topmost first: higher sorting order, then later in the hierarchy. An insertion sort:
     // stable, and it allocates nothing for the few canvases a scene has.
     std::reverse(canvases_.begin(), canvases_.end());

@@ -62,6 +62,10 @@ private:
     bool Alive(const Press& p) const;
 
     std::vector<Press> presses_;
+    // The root canvases in hierarchy order, found again only when the tree has changed.
+    mutable std::vector<Canvas*> rootCanvases_;
+    mutable uint64_t rootCanvasesVersion_ = 0;
+    mutable bool rootCanvasesKnown_ = false;
     // Scratch lists reused by every query.
     mutable std::vector<Canvas*> canvases_;
     mutable std::vector<CanvasItem> items_;

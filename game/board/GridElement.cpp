@@ -198,7 +198,8 @@ void GridElement::SetTypeData(const GridElementTypeData* data) {
 
 void GridElement::SetForeground(const SpritePtr& sprite, engine::Color color) {
     if (!m_ForegroundRenderer) return;
-    m_ForegroundRenderer->SetSprite(sprite);
+    // The preview sets the same look on most cells frame after frame.
+    if (m_ForegroundRenderer->sprite() != sprite) m_ForegroundRenderer->SetSprite(sprite);
     m_ForegroundRenderer->SetColor(color);
 }
 

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "BalanceReport.h"
+#include "CaseName.h"
 #include "BalanceSimulator.h"
 #include "SimulationData.h"
 #include "TestFiles.h"
@@ -64,6 +66,7 @@ struct BadDocumentCase {
     const char* roadMap;  // null: the shipped road map
     const char* file;     // the file the message must name
     const char* says;     // and what it must say
+    friend void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
@@ -93,7 +96,7 @@ const char* kGoodGroups = R"([{"Id":1,"BlockIds":"1,2,3"}])";
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuarnSimBadDocument,
     testing::Values(
-        BadDocumentCase{"GroupsNotJson", "[{\"Id\":1,", nullptr, "groups.json", "not JSON"},
+        BadDocumentCase{"GroupsNotJson", "[{\"Id\":1,", nullptr, "groups.json", "parse error at line 1, column 10"},
         BadDocumentCase{"GroupsNotAnArray", R"({"Id":1})", nullptr, "groups.json", "not a JSON array"},
         BadDocumentCase{"GroupNotAnObject", R"([{"Id":1,"BlockIds":"1"},{"Id":2,"BlockIds":"2"},7])", nullptr,
                         "groups.json", "a block group is not a JSON object (at element[2])"},
@@ -103,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                            {"difficulty":2,"road_map":[{"Start":1,"End":5,"Left":"1"},
                                                        {"Start":6,"End":-1,"Left":"1","BlockNumber":"3-2,4-x"}]}]})",
                         "roadmap.json", "'x' is not an integer (at roadmaps[1] road_map[1], difficulty 2)"},
-        BadDocumentCase{"RoadMapNotJson", kGoodGroups, "{\"roadmaps\":[", "roadmap.json", "not JSON"},
+        BadDocumentCase{"RoadMapNotJson", kGoodGroups, "{\"roadmaps\":[", "roadmap.json", "parse error at line 1, column 14"},
         BadDocumentCase{"NoRoadMap", kGoodGroups, R"({"id":3})", "roadmap.json", "holds no road map"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(QuarnSim, AMissingFileAndABadFlagExitWithTwo) {
     ScratchDir dir("quarn-sim");

@@ -6,9 +6,13 @@
 #include <ostream>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "CaseName.h"
+#include "engine/core/Random.h"
 #include "game/board/BlockConfigures.h"
 #include "game/rules/BestFit.h"
 #include "game/supply/BlockSpawnData.h"
@@ -36,6 +40,7 @@ struct TieCase {
     std::vector<std::pair<int, std::vector<int>>> rows;  // row y filled except the columns
     std::vector<int> records;                            // shape ids, in record order
     int id, angle, x, y, lines;
+    friend void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
@@ -72,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"AnchorBeatsRecordOrder", {{6, {8}}, {1, {1, 2}}}, {20, 2}, 2, 0, 1, 1, 1},
         TieCase{"FewerCellsBeatRecordOrder", {{0, {3}}}, {2, 1}, 1, 0, 3, 0, 1},
         TieCase{"MoreLinesBeatFewerCells", {{0, {3, 4}}, {1, {3, 4}}, {5, {9}}}, {1, 6}, 6, 0, 3, 1, 2}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(BestFit, NothingWhenNoCandidateCompletesALineOrNoneMayBeOffered) {
     BitBoard board;
@@ -87,6 +92,53 @@ TEST(BestFit, NothingWhenNoCandidateCompletesALineOrNoneMayBeOffered) {
     EXPECT_EQ(r.id, -1);
     EXPECT_EQ(r.x, -1);
     EXPECT_EQ(r.lines, 0);
+}
+
+// The search as the rule reads, step by step: anchors x then y, records, angles, replacing the
+// best on more lines or on equal lines with fewer cells.
+BestFitResult SearchInRuleOrder(const BitBoard& board, const std::vector<BlockSpawnData>& records) {
+    BestFitResult best;
+    int bestCells = 0;
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) {
+            if (board.IsFilled(x, y)) continue;
+            for (const BlockSpawnData& record : records) {
+                if (!record.canUseForFit) continue;
+                for (BlockAngle angle : record.availableAngles) {
+                    const ShapeMask& shape = record.GetShapeByAngle(angle);
+                    if (!board.Fits(shape, x, y)) continue;
+                    const int lines = board.LinesCompletedBy(shape, x, y).Count();
+                    if (lines > best.lines || (lines >= 1 && lines == best.lines && shape.cellCount() < bestCells)) {
+                        best = {true, record.id, angle, x, y, lines};
+                        bestCells = shape.cellCount();
+                    }
+                }
+            }
+        }
+    return best;
+}
+
+TEST(BestFit, AgreesWithTheStepByStepSearchOnRandomBoards) {
+    std::vector<int> all;
+    for (int id = 1; id <= 22; ++id) all.push_back(id);
+    const std::vector<BlockSpawnData> records = Records(all);
+    engine::Random random(17);
+    int found = 0;
+    for (int board = 0; board < 600; ++board) {
+        BitBoard b;
+        // Dense boards with nearly full lines, where ties are common.
+        const int density = 55 + random.Range(0, 40);
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y)
+                if (random.Range(0, 100) < density) b.Fill(x, y);
+        const BestFitResult fast = BestFit::Find(b, records), slow = SearchInRuleOrder(b, records);
+        ASSERT_EQ(fast.found, slow.found) << "board " << board;
+        found += fast.found;
+        EXPECT_EQ(std::tie(fast.id, fast.angle, fast.x, fast.y, fast.lines),
+                  std::tie(slow.id, slow.angle, slow.x, slow.y, slow.lines))
+            << "board " << board;
+    }
+    EXPECT_GT(found, 300);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <ostream>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "game/rules/BitBoard.h"
 
 namespace Quarn {
@@ -35,14 +37,16 @@ const std::vector<GridCoordinate> kBar3Down = {{0, 0}, {0, -1}, {0, -2}};  // th
 const std::vector<GridCoordinate> kSquare3 = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 struct CrossCase {
+    const char* name;
     int x, y;
+    friend void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void PrintTo(const CrossCase& c, std::ostream* os) { *os << "At" << c.x << "_" << c.y; }
 class BitBoardCross : public testing::TestWithParam<CrossCase> {};
 
 TEST_P(BitBoardCross, OneCellCompletesItsRowAndColumnAndTheClearEmptiesBoth) {
-    const auto [cx, cy] = GetParam();
+    const int cx = GetParam().x, cy = GetParam().y;
     BitBoard board;
     FillRow(board, cy, {cx});
     FillColumn(board, cx, {cy});
@@ -70,14 +74,16 @@ TEST_P(BitBoardCross, OneCellCompletesItsRowAndColumnAndTheClearEmptiesBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crossings, BitBoardCross,
-                         testing::Values(CrossCase{6, 3}, CrossCase{0, 0}, CrossCase{9, 9}, CrossCase{0, 9}, CrossCase{9, 0}),
-                         [](const auto& p) { return "At" + std::to_string(p.param.x) + "_" + std::to_string(p.param.y); });
+                         testing::Values(CrossCase{"Inside", 6, 3}, CrossCase{"BottomLeft", 0, 0}, CrossCase{"TopRight", 9, 9},
+                                         CrossCase{"TopLeft", 0, 9}, CrossCase{"BottomRight", 9, 0}),
+                         testing_support::CaseName());
 
 // Anchors of a shape on an empty board: exactly those that keep its box inside.
 struct EdgeCase {
     const char* name;
     std::vector<GridCoordinate> shape;
     int minX, maxX, minY, maxY;  // the anchors that fit
+    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
@@ -106,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"BarDown", kBar3Down, 0, 9, 2, 9}, EdgeCase{"Square", kSquare3, 0, 7, 0, 7},
                     EdgeCase{"LeftOfCellZero", {{0, 0}, {-4, 0}}, 4, 9, 0, 9},
                     EdgeCase{"FullWidth", {{0, 0}, {9, 0}}, 0, 0, 0, 9}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::CaseName());
 
 TEST(BitBoard, AFilledCellOnAnyEdgeBlocksOnlyThePlacementsCoveringIt) {
     const ShapeMask bar(kBar3);
