@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "game/ads/AdProvider.h"
+#include "game/ads/AdStates.h"
 #include "game/ads/IAdController.h"
+#include "game/ads/services/AdServices.h"
 #include "game/foundation/Singleton.h"
 #include "game/services/PlatformServices.h"
 
@@ -74,6 +76,18 @@ public:
 
     AdSetting m_AdSetting;
 
+    // The outside ad services to build adapters over; set before Init. None: no adapter.
+    void SetServices(const AdServices& services) { m_Services = services; }
+    const AdServices& pServices() const { return m_Services; }
+
+    // Read by the state document.
+    ConsentAnswer pConsentAnswer() const { return m_ConsentAnswer; }
+    bool IsShowingBanner() const { return _showingBanner; }
+    bool IsShowingRewardedVideo() const { return m_ShowingRewardedVideo; }
+    ShowInterstitialStates InterstitialState() const { return m_ShowInterstitialState; }
+    ShowAOAStates AppOpenAdState() const { return m_ShowAOAState; }
+    WatchRewardedVideoState RewardedVideoState() const { return m_WatchRewardedVideoState; }
+
     // Starts the SDK set-up; HasInitialized turns true when it answers.
     void Init();
     bool HasInitialized() const { return m_HasInitialized; }
@@ -125,6 +139,14 @@ private:
     bool AnyAdapter(const std::vector<AdProvider>& priority) const;
 
     std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
+
+    AdServices m_Services;
+    ConsentAnswer m_ConsentAnswer = ConsentAnswer::NotAsked;
+    bool m_ShowingRewardedVideo = false;
+    WatchRewardedVideoState m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;
+    ShowInterstitialStates m_ShowInterstitialState = ShowInterstitialStates::None;
+    ShowAOAStates m_ShowAOAState = ShowAOAStates::None;
+    bool _showingBanner = false;
 
     bool m_HasInitialized = false;
     bool m_InitStarted = false;
