@@ -55,6 +55,7 @@ TEST(AdSetUp, TheConsentAnswerDecidesWhetherTheGoogleNetworkIsUsed) {
         EXPECT_EQ(g.mobileAds.initCalls, c.google ? 1 : 0);
         EXPECT_EQ(g.ads().IsAppOpenAdLoaded(), c.google) << "only the Google network has app-open ads";
         EXPECT_EQ(g.ads().CanLoadAppOpenAd(), c.google);
+        EXPECT_LT(g.framesToPlay, 8 * 60) << "start-up never waits for an app-open ad no network can load";
         if (!c.google) {
             EXPECT_TRUE(g.mobileAds.loads.empty());
         }

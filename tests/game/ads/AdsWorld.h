@@ -70,10 +70,11 @@ public:
         Vantor::Ads::InstallAdServices(services);
         world = std::make_unique<GamePlayWorld>(store);
     }
-    // Launches and steps until play starts.
+    // Launches and steps until play starts; framesToPlay says how long that took.
     bool LaunchAndPlay() {
         Launch();
-        return world->StepUntilPlaying() > 0;
+        framesToPlay = world->StepUntilPlaying();
+        return framesToPlay > 0;
     }
 
     Vantor::Ads::AdManager& ads() { return *Vantor::Ads::AdManager::Instance(); }
@@ -112,6 +113,7 @@ public:
     FakeHeaderBidding bidding;
     Use use;
     bool reachable = true;
+    int framesToPlay = -1;
     engine::MemoryPreferenceStore store;
     std::unique_ptr<GamePlayWorld> world;
 
