@@ -310,4 +310,65 @@ TEST_F(Adapters, AnImpressionRecordSendsItsRevenueAndAMissingOneOnlyItsLine) {
               1);
 }
 
+// Every network event the manager hears of, from either adapter, and what it does there.
+TEST_F(Adapters, EachNetworkEventBecomesItsReportToTheManager) {
+    Admob admob(mobileAds);
+    admob.Init(*manager, &googleUnits);
+    IronSourceAds iron(mediation, &bidding, slots);
+    iron.Init(*manager, &mediationUnits);
+    Answers answers;
+    admob.RequestInterstitial(answers.callback());
+    admob.RequestAppOpenAd(answers.callback());
+    mobileAds.bannerLoad = FakeLoad::Ad;
+    admob.RequestBanner(answers.callback(), false);
+    auto google = [&] { return mobileAds.interstitials.back(); };
+    auto appOpen = [&] { return mobileAds.appOpens.back(); };
+    using Vantor::Ads::StateName;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* attribution;  // the event sent, or null
+        bool click, close;
+        const char* interstitialState;
+        const char* appOpenState;
+    };
+    const Case cases[] = {
+        {"mediation interstitial shown", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdShowSucceeded({}); }); }, "af_inters_displayed", false, false, "ShowSuccess", "None"},
+        {"mediation interstitial show failed", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdShowFailed({520, "x"}, {}); }); }, nullptr, false, false, "ShowFailed", "None"},
+        {"mediation interstitial closed", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdClosed({}); }); }, nullptr, false, true, "Closed", "None"},
+        {"mediation interstitial clicked", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdClicked({}); }); }, nullptr, true, false, "None", "None"},
+        {"mediation banner clicked", [&] { mediation.Raise([](auto& l) { l.OnBannerAdClicked({}); }); }, nullptr, true, false, "None", "None"},
+        {"mediation video clicked", [&] { mediation.Raise([](auto& l) { l.OnRewardedVideoAdClicked({"coins", 1}, {}); }); }, nullptr, true, false, "None", "None"},
+        {"mediation video opened", [&] { mediation.Raise([](auto& l) { l.OnRewardedVideoAdOpened({}); }); }, "af_rewarded_ad_displayed", false, false, "None", "None"},
+        {"Google interstitial closed", [&] { google()->Close(); }, nullptr, false, true, "Closed", "None"},
+        {"Google interstitial clicked", [&] { google()->Click(); }, nullptr, true, false, "None", "None"},
+        {"Google banner clicked", [&] { mobileAds.banners.back()->Click(); }, nullptr, true, false, "None", "None"},
+        {"Google app-open opened", [&] { appOpen()->Open(); }, "af_aoa_displayed", false, false, "None", "ShowSuccess"},
+        {"Google app-open closed", [&] { appOpen()->Close(); }, nullptr, false, false, "None", "Closed"},
+        {"Google app-open clicked", [&] { appOpen()->Click(); }, nullptr, true, false, "None", "None"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.fake->attribution.clear();
+        manager->HandleOnClosedInterstitial();  // then back to no show at all
+        w.Step();
+        int clicks = 0, closes = 0;
+        const int clickToken = manager->onAdsClicked.Add([&] { ++clicks; });
+        const int closeToken = manager->onClosedInterstitial.Add([&] { ++closes; });
+        services.fake->attribution.clear();
+        c.raise();
+        manager->onAdsClicked.Remove(clickToken);
+        manager->onClosedInterstitial.Remove(closeToken);
+        EXPECT_EQ(clicks, c.click ? 1 : 0);
+        EXPECT_EQ(closes, c.close ? 1 : 0);
+        std::vector<std::string> sent;
+        for (const std::string& name : services.fake->attribution)
+            if (name.find("_times") == std::string::npos) sent.push_back(name);
+        EXPECT_EQ(sent, c.attribution ? std::vector<std::string>{c.attribution} : std::vector<std::string>{});
+        EXPECT_STREQ(StateName(manager->InterstitialState()), c.interstitialState);
+        EXPECT_STREQ(StateName(manager->AppOpenAdState()), c.appOpenState);
+        if (manager->AppOpenAdState() == Vantor::Ads::ShowAOAStates::Closed) w.Step();  // back to none
+    }
+}
+
 }  // namespace
