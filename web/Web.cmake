@@ -11,8 +11,10 @@ endif()
 # The game catches the JSON and decoder errors it throws. A routine resuming the routine it
 # awaited is a tail call (every browser the game targets has them: Chrome 112, Firefox 121,
 # Safari 18.2).
-add_compile_options(-fexceptions -mtail-call)
-add_link_options(-fexceptions -mtail-call)
+# The painters' pixel loops vectorise to WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4),
+# which paints the first picture noticeably sooner.
+add_compile_options(-fexceptions -mtail-call -msimd128)
+add_link_options(-fexceptions -mtail-call -msimd128)
 
 # Header-only libraries from Debian, seen through a folder of their own so the host's C
 # library headers stay out of the browser build.
@@ -54,3 +56,12 @@ target_link_options(quarn PRIVATE
   "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set_property(TARGET quarn APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+
+# The icons, painted by the game's art under node at build time (scripts/web.sh runs it).
+add_executable(quarn-icons ${CMAKE_SOURCE_DIR}/apps/quarn-icons/main.cpp)
+target_compile_options(quarn-icons PRIVATE ${QUARN_WEB_WARNINGS})
+target_link_libraries(quarn-icons PRIVATE quarn_game)
+set_target_properties(quarn-icons PROPERTIES SUFFIX ".js")
+# Compiled at once from the file: this Emscripten would fetch() it, which newer node refuses for a path.
+target_link_options(quarn-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0)

@@ -67,6 +67,8 @@ Module['quarnPersist'] = function(document) {
 Module['quarnFirstFrame'] = function() {
   window.quarn.firstFrameMs = performance.now();
   console.log('Quarn: first frame ' + Math.round(window.quarn.firstFrameMs) + ' ms after the page started loading');
+  // Installed for offline play once the game shows, so its copying never slows the start.
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 };
 
 // Out of the page, past our own history entry.
@@ -90,6 +92,15 @@ Module['quarnLeave'] = function() { history.go(-2); };
   events.forEach(function(e) { window.addEventListener(e, resume, true); });
 })();
 
+function quarnAudioContext() {
+  if (typeof AL === 'undefined' || !AL.contexts) return null;
+  for (var id in AL.contexts) {
+    var ctx = AL.contexts[id];
+    if (ctx && ctx.audioCtx) return ctx.audioCtx;
+  }
+  return null;
+}
+
 // Automation: the state document and where a world point lies on the page, as the headless
 // scripts aim.
 window.quarn = {
@@ -98,6 +109,16 @@ window.quarn = {
   state: function() {
     if (!Module['calledRun']) return null;
     return JSON.parse(UTF8ToString(Module['_quarn_state_json']()));
+  },
+  // 'running' once sound has started, 'suspended' before the first touch, 'none' without OpenAL.
+  audioState: function() {
+    var audio = quarnAudioContext();
+    return audio ? audio.state : 'none';
+  },
+  // As a browser that holds sound back until a touch: tests start from there.
+  suspendAudio: function() {
+    var audio = quarnAudioContext();
+    return audio ? audio.suspend().then(function() { return audio.state; }) : Promise.resolve('none');
   },
   worldToPage: function(x, y) {
     var p = Module['_quarn_world_to_page'](x, y) >> 2;

@@ -45,8 +45,10 @@ WebApp::WebApp() {
     const fs::path dataDir = kDataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    // No threads here: the art is painted a slice per frame behind the loading screen.
-    StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), KeptArtFolder(dataDir));
+    // No threads here: the art is painted a slice per frame behind the loading screen. No kept
+    // art either: the page's packed files get new times on every load, so a kept copy would
+    // never match them, and IndexedDB would take megabytes it could not use.
+    StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), {});
     crashLog_ = std::make_unique<engine::CrashLog>(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter_);
     store_ = std::make_unique<engine::JsonFilePreferenceStore>(
         dataDir / "prefs.json", [](const std::string& document) { PersistPreferences(document.c_str()); });

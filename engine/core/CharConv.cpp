@@ -1,7 +1,6 @@
 #include "engine/core/CharConv.h"
 
-#if !defined(__cpp_lib_to_chars)
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,16 +12,24 @@ namespace engine {
 
 namespace {
 
-// strtod accepts more than from_chars: leading space, '+', hexadecimal. Those are refused.
+// strtod accepts more than from_chars: leading space and '+' are refused.
 bool RefusedStart(const char* first, const char* last) {
-    if (first == last || *first == ' ' || *first == '\t' || *first == '\n' || *first == '+') return true;
-    const char* p = first + (*first == '-' ? 1 : 0);
+    return first == last || *first == ' ' || *first == '\t' || *first == '\n' || *first == '\r' || *first == '+';
+}
+
+// strtod reads "0x1p3" as hexadecimal; from_chars reads its "0" and stops.
+bool HexStart(const char* first, const char* last) {
+    const char* p = first + (first != last && *first == '-' ? 1 : 0);
     return last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
 }
 
 template <class T>
 std::from_chars_result Parse(const char* first, const char* last, T& value) {
     if (RefusedStart(first, last)) return {first, std::errc::invalid_argument};
+    if (HexStart(first, last)) {
+        value = *first == '-' ? -T(0) : T(0);
+        return {first + (*first == '-' ? 2 : 1), std::errc()};
+    }
     char text[128];
     const size_t length = std::min(size_t(last - first), sizeof text - 1);
     std::memcpy(text, first, length);
@@ -60,5 +67,3 @@ std::to_chars_result RealToChars(char* first, char* last, double value) { return
 std::to_chars_result RealToChars(char* first, char* last, float value) { return Format(first, last, value); }
 
 }  // namespace engine
-
-#endif

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// The strtod and snprintf forms, built everywhere so they can be checked against the library's.
+std::from_chars_result RealFromChars(const char* first, const char* last, double& value);
+std::from_chars_result RealFromChars(const char* first, const char* last, float& value);
+std::to_chars_result RealToChars(char* first, char* last, double value);
+std::to_chars_result RealToChars(char* first, char* last, float value);
+
 #if defined(__cpp_lib_to_chars)
 template <class T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
@@ -19,11 +25,6 @@ std::to_chars_result ToChars(char* first, char* last, T value) {
     return std::to_chars(first, last, value);
 }
 #else
-std::from_chars_result RealFromChars(const char* first, const char* last, double& value);
-std::from_chars_result RealFromChars(const char* first, const char* last, float& value);
-std::to_chars_result RealToChars(char* first, char* last, double value);
-std::to_chars_result RealToChars(char* first, char* last, float value);
-
 template <class T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
     if constexpr (std::is_floating_point_v<T>) return RealFromChars(first, last, value);

@@ -1,8 +1,9 @@
 // The browser test: serves the web build on 127.0.0.1, opens it in Debian's Chromium at a
 // phone's size with touch, drags the left tray piece onto the board with touch events, checks
-// the score is the piece's cells, reloads and checks the same board and score come back, and
-// takes screenshots. Prints the gzipped size of everything the page loaded and the time of the
-// first frame.
+// the score is the piece's cells, reloads and checks the same board and score come back, then
+// stops the server and reloads again: the installed service worker must bring the game back
+// with no network. Checks the manifest, takes screenshots, and prints the gzipped size of
+// everything the page loaded and the time of its first frame.
 //
 // Usage: node play.mjs [SITE_DIR [OUT_DIR]]   (default: build/web, build/web-test)
 import fs from 'node:fs';
@@ -93,10 +94,15 @@ async function main() {
     executablePath: process.env.QUARN_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=user-gesture-required'],
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-dev-shm-usage',
+           '--autoplay-policy=user-gesture-required'],
   });
   try {
-    const page = await browser.newPage();
+    // The browser's own start (its first renderer and GPU process) is not the page's: it is
+    // done once on a blank page, and the game opens in a fresh context with nothing cached.
+    await (await browser.newPage()).goto('about:blank');
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     const errors = [];
     page.on('console', m => console.log('  page: ' + m.text()));
     page.on('pageerror', e => errors.push(e.message));
@@ -106,9 +112,15 @@ async function main() {
     await page.goto(url, {waitUntil: 'load'});
     const start = await waitForPlaying(page);
     const firstFrameMs = await page.evaluate(() => window.quarn.firstFrameMs);
-    const loaded = sent.reduce((sum, r) => sum + r.bytes, 0);
+    // Each file once: the service worker's own copy of the build comes on top of the page's.
+    const files = new Map(sent.map(r => [r.name, r.bytes]));
+    const loaded = [...files.values()].reduce((sum, bytes) => sum + bytes, 0);
     await page.screenshot({path: path.join(out, 'start.png')});
     if (start.score !== 0 || start.board.cells.length !== 0) fail('a first launch does not start on an empty board');
+
+    // Headless Chromium lets sound start on its own; a phone's browser holds it until a touch.
+    const silent = await page.evaluate(() => window.quarn.suspendAudio());
+    if (silent !== 'suspended') fail(`the sound could not be held back ('${silent}')`);
 
     const slot = start.tray[0];
     if (!slot.piece) fail('the left tray slot has no piece');
@@ -122,6 +134,8 @@ async function main() {
     if (placed.board.cells.length !== cells) fail('the board holds ' + placed.board.cells.length + ' cells, not ' + cells);
     await page.screenshot({path: path.join(out, 'placed.png')});
     console.log(`web test: placed a ${cells}-cell piece by touch, score ${placed.score}`);
+    const sound = await page.evaluate(() => window.quarn.audioState());
+    if (sound !== 'running') fail(`after the first touch the sound is '${sound}', not 'running'`);
 
     await page.reload({waitUntil: 'load'});
     const back = await waitForPlaying(page);
@@ -129,16 +143,50 @@ async function main() {
     if (boardOf(back) !== boardOf(placed)) fail('after the reload the board differs');
     await page.screenshot({path: path.join(out, 'reloaded.png')});
     console.log('web test: the reload brought back the same board and score');
+
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then(r => r.json()));
+    if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait' || !manifest.name)
+      fail('the manifest does not make a standalone portrait app');
+    for (const icon of manifest.icons) {
+      const size = await page.evaluate(src => new Promise(resolve => {
+        const image = new Image();
+        image.onload = () => resolve(image.naturalWidth + 'x' + image.naturalHeight);
+        image.onerror = () => resolve('broken');
+        image.src = src;
+      }), icon.src);
+      if (size !== icon.sizes) fail(`the icon ${icon.src} is ${size}, not ${icon.sizes}`);
+    }
+
+    // Installed: with the server gone, the service worker serves the whole game.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    server.closeAllConnections();
+    await new Promise(resolve => server.close(resolve));
+    await page.reload({waitUntil: 'load'});
+    const offline = await waitForPlaying(page);
+    if (offline.score !== placed.score || boardOf(offline) !== boardOf(placed))
+      fail('offline, the game did not come back with the saved board and score');
+    await page.screenshot({path: path.join(out, 'offline.png')});
+    console.log('web test: with no server, the service worker brought the game back, same board and score');
+
+    // The browser's back navigation is the game's back key: the page stays, the quit panel opens.
+    const address = page.url();
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => window.quarn.state().targets.some(t => t.name === 'QuitButton' && t.interactive),
+                               {timeout: 10000, polling: 50})
+        .catch(() => fail('the back navigation did not open the quit panel'));
+    if (page.url() !== address) fail('the back navigation left the page');
+    await page.screenshot({path: path.join(out, 'back.png')});
+    console.log('web test: the back navigation opened the quit panel and the page stayed');
     if (errors.length) fail('the page threw: ' + errors.join('; '));
 
-    for (const r of sent.slice(0, sent.length)) if (r === undefined) break;
     console.log(`web test: transfer ${(loaded / 1048576).toFixed(2)} MB gzipped (target 1.5 MB): ` +
-                [...new Set(sent.map(r => r.name))].join(' '));
+                [...files].map(([name, bytes]) => `${name} ${(bytes / 1024).toFixed(0)} KB`).join(', '));
     console.log(`web test: first frame ${Math.round(firstFrameMs)} ms after the page started loading (target ${kFirstFrameTargetMs} ms)`);
     if (loaded > kMaxTransferBytes) fail(`the page loads ${loaded} bytes gzipped, more than ${kMaxTransferBytes}`);
     console.log('web test: screenshots in ' + out);
   } finally {
     await browser.close();
+    server.closeAllConnections();
     server.close();
   }
 }
