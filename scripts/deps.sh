@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsql
 if [ "$kind" = web ]; then
   # The browser build and its test: Emscripten, a browser and node with npm (node comes with
   # npm from some sources: only a node without it needs Debian's npm).
-  packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3 chromium nodejs)
+  packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools python3 chromium nodejs)
   command -v npm > /dev/null 2>&1 || packages+=(npm)
 fi
 if [ "$kind" = test ]; then

@@ -23,8 +23,21 @@ objects="${QUARN_WEB_OBJECTS:-build/web-objects}"
 site="$root/build/web"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
+
+# The page carries the fonts cut down to the letters and signs a game text can hold (Latin,
+# punctuation, arrows, shapes and symbols): a sixth of their size, the same outlines.
+fonts="$objects/fonts"
+mkdir -p "$fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+  source="/usr/share/fonts/truetype/dejavu/$face.ttf"
+  if [ ! -s "$fonts/$face.ttf" ] || [ "$source" -nt "$fonts/$face.ttf" ] || [ "$0" -nt "$fonts/$face.ttf" ]; then
+    pyftsubset "$source" --output-file="$fonts/$face.ttf" --no-hinting --layout-features='*' \
+      --unicodes='U+0020-007E,U+00A0-017F,U+2010-205E,U+20AC,U+2122,U+2190-21FF,U+2212,U+25A0-25FF,U+2600-27BF,U+FFFD'
+  fi
+done
+
 emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=OFF \
-  -DQUARN_WERROR="$werror" -DQUARN_WEB_SITE="$site" > "$objects.configure.log" 2>&1 ||
+  -DQUARN_WERROR="$werror" -DQUARN_WEB_SITE="$site" -DQUARN_FONT_SOURCE="$root/$fonts" > "$objects.configure.log" 2>&1 ||
   { cat "$objects.configure.log"; exit 1; }
 jobs="${QUARN_WEB_JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
 cmake --build "$objects" -j "$jobs"

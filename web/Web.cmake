@@ -37,6 +37,7 @@ add_library(quarn_game STATIC ${GAME_SOURCES})
 target_compile_options(quarn_game PRIVATE ${QUARN_WEB_WARNINGS})
 target_link_libraries(quarn_game PUBLIC quarn_engine)
 
+# scripts/web.sh packs cut-down copies of the fonts; without it, the whole ones.
 set(QUARN_FONT_SOURCE "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where the fonts the page packs come from")
 set(QUARN_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is built")
 set(QUARN_WEB_OUT ${QUARN_WEB_SITE})
@@ -55,7 +56,8 @@ target_link_options(quarn PRIVATE
   "--preload-file=${CMAKE_SOURCE_DIR}/resources@/resources"
   "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-set_property(TARGET quarn APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_property(TARGET quarn APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
+  ${QUARN_FONT_SOURCE}/DejaVuSans.ttf ${QUARN_FONT_SOURCE}/DejaVuSans-Bold.ttf)
 
 # The icons, painted by the game's art under node at build time (scripts/web.sh runs it).
 add_executable(quarn-icons ${CMAKE_SOURCE_DIR}/apps/quarn-icons/main.cpp)
