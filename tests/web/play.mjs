@@ -137,12 +137,21 @@ async function main() {
     const sound = await page.evaluate(() => window.quarn.audioState());
     if (sound !== 'running') fail(`after the first touch the sound is '${sound}', not 'running'`);
 
+    // A phone switching apps: the page is hidden, the match is saved and reaches IndexedDB.
+    const synced = await page.evaluate(() => window.quarn.synced);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true})));
+    await page.waitForFunction(n => window.quarn.synced > n, {timeout: 10000, polling: 50}, synced)
+        .catch(() => fail('hiding the page did not copy the save to IndexedDB'));
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', {persisted: true})));
+    // The reload reads IndexedDB alone: the quick copy in localStorage is taken away first.
+    const fromIndexedDb = await page.evaluateOnNewDocument(() => localStorage.removeItem('quarn-prefs'));
     await page.reload({waitUntil: 'load'});
+    await page.removeScriptToEvaluateOnNewDocument(fromIndexedDb.identifier);
     const back = await waitForPlaying(page);
     if (back.score !== placed.score) fail(`after the reload the score is ${back.score}, not ${placed.score}`);
     if (boardOf(back) !== boardOf(placed)) fail('after the reload the board differs');
     await page.screenshot({path: path.join(out, 'reloaded.png')});
-    console.log('web test: the reload brought back the same board and score');
+    console.log('web test: hidden, the page saved to IndexedDB; the reload brought back the same board and score');
 
     const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then(r => r.json()));
     if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait' || !manifest.name)
@@ -177,6 +186,16 @@ async function main() {
     if (page.url() !== address) fail('the back navigation left the page');
     await page.screenshot({path: path.join(out, 'back.png')});
     console.log('web test: the back navigation opened the quit panel and the page stayed');
+
+    // Turned on its side: the canvas and the game's screen follow, at the device pixel ratio.
+    await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width});
+    await frames(page, 10);
+    const turned = (await page.evaluate(() => window.quarn.state())).screen;
+    const ratio = kPhone.deviceScaleFactor;
+    if (Math.abs(turned.width - kPhone.height * ratio) > ratio || Math.abs(turned.height - kPhone.width * ratio) > ratio)
+      fail(`turned, the screen is ${turned.width}x${turned.height}, not the page's ${kPhone.height}x${kPhone.width} at ${ratio}x`);
+    await page.screenshot({path: path.join(out, 'turned.png')});
+    console.log(`web test: turned, the canvas was fitted again (${turned.width}x${turned.height})`);
     if (errors.length) fail('the page threw: ' + errors.join('; '));
 
     console.log(`web test: transfer ${(loaded / 1048576).toFixed(2)} MB gzipped (target 1.5 MB): ` +
