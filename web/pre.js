@@ -71,6 +71,13 @@ Module['quarnFirstFrame'] = function() {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 };
 
+Module['quarnCannotStart'] = function() {
+  var note = document.createElement('p');
+  note.textContent = 'Quarn Blocks needs WebGL, which this browser does not offer.';
+  note.style.cssText = 'position:fixed;top:40%;width:100%;text-align:center;color:#fff;font:20px sans-serif';
+  document.body.appendChild(note);
+};
+
 // Out of the page, past our own history entry.
 Module['quarnLeave'] = function() { history.go(-2); };
 

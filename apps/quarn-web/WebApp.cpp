@@ -113,10 +113,10 @@ void WebApp::Quit() {
     LeavePage();
 }
 
-std::string WebApp::StateDocument() { return DumpState(*scene_).dump(); }
+std::string WebApp::StateDocument() { return scene_ ? DumpState(*scene_).dump() : "null"; }
 
 engine::Vec2 WebApp::WorldToCanvas(engine::Vec2 world) {
-    engine::Camera* camera = scene_->mainCamera();
+    engine::Camera* camera = scene_ ? scene_->mainCamera() : nullptr;
     if (!camera) return {};
     const engine::Vec2 screen = camera->WorldToScreenPoint({world.x, world.y, 0}).xy();
     return {screen.x, float(scene_->screen().height) - screen.y};

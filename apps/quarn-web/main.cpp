@@ -11,6 +11,11 @@ namespace {
 
 Quarn::WebApp* g_app = nullptr;  // made once, kept until the page goes
 
+// The page says so in words, where the game would have been.
+EM_JS(void, ShowCannotStart, (), {
+    if (Module['quarnCannotStart']) Module['quarnCannotStart']();
+});
+
 void Frame() {
     if (!g_app->Frame()) emscripten_cancel_main_loop();
 }
@@ -43,6 +48,7 @@ int main() {
     g_app = new Quarn::WebApp();
     if (!g_app->Start()) {
         engine::Log::Error("The game cannot start in this browser");
+        ShowCannotStart();
         return 1;
     }
     emscripten_set_main_loop(Frame, 0, 0);
