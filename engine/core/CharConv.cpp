@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,9 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
     const T parsed = std::is_same_v<T, float> ? T(std::strtof(text, &end)) : T(std::strtod(text, &end));
     if (end == text) return {first, std::errc::invalid_argument};
     const char* ptr = first + (end - text);
-    if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
+    // strtod says ERANGE for a subnormal result too; from_chars only past the range (to zero
+    // or infinity).
+    if (errno == ERANGE && (parsed == T(0) || std::isinf(parsed))) return {ptr, std::errc::result_out_of_range};
     value = parsed;
     return {ptr, std::errc()};
 }
