@@ -83,7 +83,7 @@ Module['quarnLeave'] = function() { history.go(-2); };
 
 // Browsers start sound only from a touch, click or key.
 (function() {
-  var events = ['touchstart', 'touchend', 'mousedown', 'keydown'];
+  var events = ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown'];
   function resume() {
     if (typeof AL === 'undefined' || !AL.contexts) return;
     var running = true;

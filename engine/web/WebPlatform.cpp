@@ -48,6 +48,22 @@ EM_JS(void, InstallPageListeners, (), {
     window.addEventListener('pageshow', function(e) { if (e.persisted) Module['_quarn_page_shown'](); });
 });
 
+// The notch and the system bars, in CSS pixels: top, right, bottom, left. CSS alone knows them
+// (env(safe-area-inset-*)); a hidden element padded by them is measured.
+EM_JS(void, ReadSafeInsets, (float* out), {
+    var probe = document.getElementById('quarn-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'quarn-safe-area';
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var sides = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
+});
+
 }  // namespace
 
 struct WebPlatformEvents {
@@ -145,6 +161,15 @@ void WebPlatform::OnPageShown() {
     scene_->Focus(true);
 }
 
+Rect WebPlatform::SafeArea(int width, int height, float ratio) {
+    float inset[4] = {};  // top, right, bottom, left
+    ReadSafeInsets(inset);
+    for (float& v : inset) v = std::clamp(v * ratio, 0.0f, float(std::min(width, height)) * 0.25f);
+    // Pixels count up from the bottom: the bottom inset is the rectangle's y.
+    return {inset[3], inset[2], std::max(1.0f, float(width) - inset[1] - inset[3]),
+            std::max(1.0f, float(height) - inset[0] - inset[2])};
+}
+
 bool WebPlatform::FitCanvas(Scene& scene) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
@@ -159,10 +184,11 @@ bool WebPlatform::FitCanvas(Scene& scene) {
     }
     cssPerPixel_ = cssW > 0 ? float(cssW / w) : 1.0f;
     Screen& s = scene.screen();
-    if (s.width != w || s.height != h) {
+    if (changed || s.width != w || s.height != h) {
+        // The insets change with the orientation, and so does the size: measured only then.
         s.width = w;
         s.height = h;
-        s.safeArea = {0, 0, float(w), float(h)};
+        s.safeArea = SafeArea(w, h, float(ratio));
     }
     s.pixelRatio = float(ratio);
     s.dpi = 96.0f * float(ratio);

@@ -36,7 +36,8 @@ public:
     // Hands the queued input to the scene.
     void PumpEvents(Scene& scene);
     // Sizes the canvas's pixels to its CSS size times the device pixel ratio, and the scene's
-    // Screen to them. True when the size changed (the last picture is gone).
+    // Screen to them, its safe area clear of the notch and system bars. True when the size
+    // changed (the last picture is gone).
     bool FitCanvas(Scene& scene);
     // Seconds since the previous call (0 for the first), at most 0.1.
     float FrameDelta();
@@ -57,6 +58,9 @@ private:
         Phase phase;
         Vec2 pixels;  // y up from the bottom, canvas pixels
     };
+
+    // The canvas less the page's safe-area insets, in canvas pixels.
+    static Rect SafeArea(int width, int height, float ratio);
 
     std::string canvas_;
     Scene* scene_ = nullptr;
