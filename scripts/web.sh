@@ -37,7 +37,7 @@ for face in DejaVuSans DejaVuSans-Bold; do
 done
 
 emcmake cmake -S . -B "$objects" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=OFF \
-  -DQUARN_WERROR="$werror" -DQUARN_WEB_SITE="$site" -DQUARN_FONT_SOURCE="$root/$fonts" > "$objects.configure.log" 2>&1 ||
+  -DQUARN_WERROR="$werror" -DQUARN_WEB_SITE="$site" -DQUARN_FONT_SOURCE="$(cd "$fonts" && pwd)" > "$objects.configure.log" 2>&1 ||
   { cat "$objects.configure.log"; exit 1; }
 jobs="${QUARN_WEB_JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}"
 cmake --build "$objects" -j "$jobs"
