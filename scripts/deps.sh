@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (Debian 12). As root it runs apt-get; otherwise
 # it prints the exact command to run and stops.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|web]
 set -euo pipefail
 kind="${1:-build}"
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsqlite3-dev libopenal-dev
           libstb-dev fonts-dejavu-core libcurl4-openssl-dev)
+if [ "$kind" = web ]; then
+  # The browser build and its test: Emscripten, a browser and node with npm (node comes with
+  # npm from some sources: only a node without it needs Debian's npm).
+  packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools python3 chromium nodejs)
+  command -v npm > /dev/null 2>&1 || packages+=(npm)
+fi
 if [ "$kind" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
 fi

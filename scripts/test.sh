@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-# Any sanitizer report fails the run.
+# Any sanitizer report fails the run. Then builds the browser game and plays it in Chromium
+# (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -15,3 +16,4 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+[ -n "${QUARN_SKIP_WEB:-}" ] || bash scripts/web-test.sh

@@ -297,4 +297,6 @@ void CurlHttpClient::Pump() {
     }
 }
 
+std::unique_ptr<HttpClient> CreatePlatformHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,5 +59,8 @@ public:
     // client that cannot block (a browser's) returns at once.
     virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
 };
+
+// The platform's client with its default limits: libcurl on the desktop, fetch in the browser.
+std::unique_ptr<HttpClient> CreatePlatformHttpClient();
 
 }  // namespace engine

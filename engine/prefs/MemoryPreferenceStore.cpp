@@ -1,15 +1,21 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine {
 namespace {
 // Floats compare by bits so that -0 replaces 0 and a NaN rewrite counts as unchanged.
+uint32_t Bits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);  // std::bit_cast, which the browser toolchain's library lacks
+    return bits;
+}
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
     const float* fa = std::get_if<float>(&a);
     const float* fb = std::get_if<float>(&b);
-    if (fa && fb) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+    if (fa && fb) return Bits(*fa) == Bits(*fb);
     return a == b;
 }
 }  // namespace

@@ -28,6 +28,11 @@ public:
     // Stores a value; returns false when the key already held exactly this value.
     bool Put(const std::string& key, PreferenceValue value);
     size_t size() const { return values_.size(); }
+    // Calls f(key, value) for every stored value, in no particular order.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (const auto& [key, value] : values_) f(key, value);
+    }
 
     int flushCount() const { return flushCount_; }
 

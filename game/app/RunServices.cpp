@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/net/CurlHttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "game/app/DesktopServices.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
@@ -28,7 +28,7 @@ std::unique_ptr<ConnectedServices> MakeServices(const GameSettings& settings, co
     setup.installId = InstallId::GetOrCreate();
     PrefsUtils::Save();  // made once: a crash before the first save must not make another
     if (urlOpener) setup.base = std::make_unique<DesktopServices>(*urlOpener);
-    if (ConnectedServices::NeedsNetwork(settings)) setup.http = std::make_unique<engine::CurlHttpClient>();
+    if (ConnectedServices::NeedsNetwork(settings)) setup.http = engine::CreatePlatformHttpClient();
     return std::make_unique<ConnectedServices>(std::move(setup));
 }
 

@@ -15,9 +15,10 @@ public:
 
     GridElementTypeData Paint(GridElementType type) const;
     std::shared_ptr<engine::Sprite> PaintEmpty() const;
+    // A colour's plain block, kCellPixels square (the app's icon is built from these too).
+    static engine::PixelCanvas DrawBase(GridElementType type);
 
 private:
-    static engine::PixelCanvas DrawBase(GridElementType type);
     static engine::PixelCanvas DrawStarOverlay();
     static engine::PixelCanvas DrawHighlightOverlay();
 

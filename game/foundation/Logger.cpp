@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/CrashLog.h"
 #include "game/foundation/ICrashReportService.h"
@@ -28,7 +29,7 @@ ICrashReportService* AvailableService() {
 template <typename T>
 void AppendNumber(std::string& out, T value) {
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
+    auto result = engine::ToChars(text, text + sizeof text, value);
     out.append(text, result.ptr);
 }
 

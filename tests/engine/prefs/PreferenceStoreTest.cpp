@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/JsonFilePreferenceStore.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -52,12 +53,19 @@ protected:
     int errors_ = 0;
 };
 
-using StoreMakers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+struct JsonFileStoreMaker {
+    std::unique_ptr<PreferenceStore> Make(const fs::path& dir) {
+        return std::make_unique<JsonFilePreferenceStore>(dir / "prefs.json");
+    }
+};
+
+using StoreMakers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker, JsonFileStoreMaker>;
 class StoreNames {
 public:
     template <typename T>
     static std::string GetName(int) {
-        return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
+        if (std::is_same_v<T, MemoryStoreMaker>) return "Memory";
+        return std::is_same_v<T, SqliteStoreMaker> ? "Sqlite" : "JsonFile";
     }
 };
 TYPED_TEST_SUITE(PreferenceStoreContract, StoreMakers, StoreNames);

@@ -1,0 +1,125 @@
+#include "apps/quarn-web/WebApp.h"
+
+#include <emscripten/emscripten.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/platform/WorkerPool.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/app/CommandLine.h"
+#include "game/app/StateDump.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/scene/Preload.h"
+#include "game/scene/Scenes.h"
+#include "game/services/PlatformServices.h"
+
+namespace fs = std::filesystem;
+
+namespace Quarn {
+
+namespace {
+
+// The page copies the new file system out to IndexedDB (and keeps the document for a reload
+// that comes before that copy is done).
+EM_JS(void, PersistPreferences, (const char* document), {
+    if (Module['quarnPersist']) Module['quarnPersist'](UTF8ToString(document));
+});
+
+EM_JS(void, MarkFirstFrame, (), {
+    if (Module['quarnFirstFrame']) Module['quarnFirstFrame']();
+});
+
+// A player's quit leaves the page the way the back navigation would.
+EM_JS(void, LeavePage, (), {
+    if (Module['quarnLeave']) Module['quarnLeave']();
+});
+
+}  // namespace
+
+WebApp::WebApp() {
+    const fs::path dataDir = kDataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    // No threads here: the art is painted a slice per frame behind the loading screen. No kept
+    // art either: the page's packed files get new times on every load, so a kept copy would
+    // never match them, and IndexedDB would take megabytes it could not use.
+    StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), {});
+    crashLog_ = std::make_unique<engine::CrashLog>(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter_);
+    store_ = std::make_unique<engine::JsonFilePreferenceStore>(
+        dataDir / "prefs.json", [](const std::string& document) { PersistPreferences(document.c_str()); });
+    Logger::SetCrashLog(crashLog_.get());
+    PrefsUtils::SetStore(store_.get());
+}
+
+WebApp::~WebApp() {
+    renderer_.reset();
+    redraw_.reset();
+    backend_.reset();
+    scene_.reset();
+    audio_.reset();
+    services_.reset();
+    PrefsUtils::SetStore(nullptr);
+    Logger::SetCrashLog(nullptr);
+}
+
+bool WebApp::Start() {
+    AppOptions options;
+    SettingsResult settings = LoadRunSettings(options);
+    if (!settings.ok()) {
+        engine::Log::Error("Bad settings: " + settings.error);
+        return false;
+    }
+    services_ = std::make_unique<RunServices>(std::move(settings.settings), fs::path(kDataDir), &urlOpener_);
+    audio_ = engine::OpenAlAudioBackend::CreateBest();
+    scene_ = std::make_unique<engine::Scene>(engine::SceneServices{audio_.get(), nullptr, store_.get(), 0});
+    backend_ = engine::WebGlRenderBackend::Create(platform_.canvasSelector());
+    if (!backend_) return false;
+    redraw_ = std::make_unique<engine::RedrawFilter>(*backend_);
+    renderer_ = std::make_unique<engine::Renderer>(*redraw_);
+    platform_.Attach(*scene_);
+    platform_.FitCanvas(*scene_);
+    engine::Log::Info("Canvas: " + std::to_string(backend_->outputWidth()) + "x" +
+                      std::to_string(backend_->outputHeight()) + " pixels, " + backend_->driverName());
+    StartGame(*scene_, options);
+    engine::Log::Info("Game running");
+    return true;
+}
+
+bool WebApp::Frame() {
+    if (quit_) return false;
+    engine::Scene& scene = *scene_;
+    platform_.PumpEvents(scene);
+    if (platform_.FitCanvas(scene)) redraw_->Invalidate();
+    Services().Pump();
+    scene.Step(platform_.FrameDelta());
+    renderer_->Render(scene);
+    redraw_->Present();
+    if (std::exchange(firstFrame_, false)) MarkFirstFrame();
+    if (scene.quitRequested()) Quit();
+    return !quit_;
+}
+
+void WebApp::Quit() {
+    quit_ = true;
+    // What a player's quit does, in order.
+    scene_->Focus(false);
+    scene_->Quit();
+    PrefsUtils::Save();
+    LeavePage();
+}
+
+std::string WebApp::StateDocument() { return scene_ ? DumpState(*scene_).dump() : "null"; }
+
+engine::Vec2 WebApp::WorldToCanvas(engine::Vec2 world) {
+    engine::Camera* camera = scene_ ? scene_->mainCamera() : nullptr;
+    if (!camera) return {};
+    const engine::Vec2 screen = camera->WorldToScreenPoint({world.x, world.y, 0}).xy();
+    return {screen.x, float(scene_->screen().height) - screen.y};
+}
+
+}  // namespace Quarn

@@ -1,0 +1,67 @@
+// WebApp is the game as a browser page: the same set-up as the desktop run (settings, data
+// directory, preference store, crash log, services, audio, scene) over the browser's platform
+// services, and the page's frame, which the browser calls once per display refresh. Player data
+// lives in /data, the page's IndexedDB-backed folder; every flush of the store is copied out
+// to IndexedDB by the page (web/pre.js).
+//
+// main() makes the one WebApp and keeps it for the page's life; the page's automation
+// (window.quarn) reads the state document and the world-to-screen mapping through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Math.h"
+#include "engine/io/BackgroundWorker.h"
+#include "engine/prefs/CrashLog.h"
+#include "engine/prefs/JsonFilePreferenceStore.h"
+#include "engine/render/RedrawFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/web/WebGlRenderBackend.h"
+#include "engine/web/WebPlatform.h"
+#include "engine/web/WebUrlOpener.h"
+#include "game/app/RunServices.h"
+
+namespace Quarn {
+
+class WebApp {
+public:
+    static constexpr const char* kDataDir = "/data";
+
+    WebApp();
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // False (with an error logged) when the page gave no WebGL.
+    bool Start();
+    // One frame: input, services, the scene's step, the picture. False once the game quit.
+    bool Frame();
+
+    // The state document, as --dump-state writes it.
+    std::string StateDocument();
+    // A world point in canvas pixels from the top left.
+    engine::Vec2 WorldToCanvas(engine::Vec2 world);
+    float cssPerPixel() const { return platform_.cssPerPixel(); }
+
+private:
+    void Quit();
+
+    engine::BackgroundWorker logWriter_;
+    std::unique_ptr<engine::CrashLog> crashLog_;
+    std::unique_ptr<engine::JsonFilePreferenceStore> store_;
+    engine::WebUrlOpener urlOpener_;
+    std::unique_ptr<RunServices> services_;
+    std::unique_ptr<engine::AudioBackend> audio_;
+    std::unique_ptr<engine::Scene> scene_;
+    engine::WebPlatform platform_;
+    std::unique_ptr<engine::WebGlRenderBackend> backend_;
+    std::unique_ptr<engine::RedrawFilter> redraw_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    bool firstFrame_ = true;
+    bool quit_ = false;
+};
+
+}  // namespace Quarn

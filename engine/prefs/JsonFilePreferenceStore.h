@@ -1,0 +1,72 @@
+// JsonFilePreferenceStore keeps preferences in one small JSON file: the store of the browser
+// build, whose file system is the page's (IndexedDB behind it), where SQLite is not available.
+// Every value is read when the store opens; writes change the memory view, and Flush writes
+// the whole document to "<file>.new" and renames it over the file, so the file always holds
+// the state of some flush. After each flush that wrote, the `flushed` hook runs (the browser
+// app copies the file system out to IndexedDB there).
+//
+// The file is read only up to kMaxBytes, and every entry is checked: a key up to kMaxKeyBytes,
+// an integer within int32, a finite float, a text. A file that is not such a document is
+// renamed aside ("<file>.bad") with an error in the log and the store starts empty, so player
+// data is never overwritten; single bad entries are dropped with the same error. A document
+// that would outgrow kMaxBytes is not written (the flush fails, the values stay in memory).
+//
+// Document: {"generation": N, "ints": {k: n}, "floats": {k: x}, "texts": {k: "..."}}; the
+// generation counts the flushes that wrote. The app owns the store. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+class JsonFilePreferenceStore final : public PreferenceStore {
+public:
+    static constexpr size_t kMaxBytes = size_t(1) << 20;
+    static constexpr size_t kMaxKeyBytes = 256;
+
+    // The document just written, for whoever mirrors it.
+    using FlushedHook = std::function<void(const std::string& document)>;
+
+    // Reads the file if there is one; creates missing parent directories on the first flush.
+    explicit JsonFilePreferenceStore(std::filesystem::path file, FlushedHook flushed = nullptr);
+
+    int32_t GetInt(const std::string& key, int32_t def) const override { return values_.GetInt(key, def); }
+    void SetInt(const std::string& key, int32_t value) override { Put(key, value); }
+    float GetFloat(const std::string& key, float def) const override { return values_.GetFloat(key, def); }
+    void SetFloat(const std::string& key, float value) override { Put(key, value); }
+    std::string GetString(const std::string& key, const std::string& def) const override {
+        return values_.GetString(key, def);
+    }
+    void SetString(const std::string& key, const std::string& value) override { Put(key, value); }
+
+    bool HasKey(const std::string& key) const override { return values_.HasKey(key); }
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    // Writes the document when anything changed since the last successful flush; on failure
+    // the error is logged and the changes stay pending for the next call.
+    bool Flush() override;
+
+    uint64_t generation() const { return generation_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void Put(const std::string& key, PreferenceValue value);
+    void Load();
+    std::string Document() const;
+    bool Write(const std::string& document);
+
+    std::filesystem::path file_;
+    FlushedHook flushed_;
+    MemoryPreferenceStore values_;
+    uint64_t generation_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// WebPlatform is the browser page the game runs in: it keeps the canvas filling the page at the
+// device pixel ratio (fitted again on resize and rotation), turns the page's touch and mouse
+// events into the scene's pointer events, the browser's back navigation into the back key, and
+// the page being hidden (visibilitychange, pagehide) into focus lost, and it times the frames.
+// All browser state lives in this one object; the web app owns it and keeps it for the page's
+// life.
+//
+// Feature checklist: the mouse as finger 0 (left button), touches as fingers 1..n (the game
+// follows one, as on the desktop); pointer events taken from the page (no scrolling or zoom);
+// a history entry of its own so "back" stays in the page and reaches the game; focus lost
+// reported once when the page is hidden, gained when it shows again. The events arrive between
+// frames from the browser; they are queued and handed to the scene in PumpEvents, except focus
+// lost, which must save at once: a hidden page may get no other frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+class WebPlatform {
+public:
+    explicit WebPlatform(std::string canvasSelector = "#canvas");
+    ~WebPlatform();
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    const std::string& canvasSelector() const { return canvas_; }
+
+    // Starts listening; the scene (borrowed, outliving this) receives focus changes at once.
+    void Attach(Scene& scene);
+    // Hands the queued input to the scene.
+    void PumpEvents(Scene& scene);
+    // Sizes the canvas's pixels to its CSS size times the device pixel ratio, and the scene's
+    // Screen to them, its safe area clear of the notch and system bars. True when the size
+    // changed (the last picture is gone).
+    bool FitCanvas(Scene& scene);
+    // Seconds since the previous call (0 for the first), at most 0.1.
+    float FrameDelta();
+    // CSS pixels per canvas pixel, for turning screen points into page points.
+    float cssPerPixel() const { return cssPerPixel_; }
+
+    // From the page's listeners.
+    void OnPageHidden();
+    void OnPageShown();
+    void OnBack() { ++backPresses_; }
+    // From html5.h: a pointer in CSS pixels relative to the canvas.
+    enum class Phase { Down, Move, Up, Cancel };
+    void OnPointer(int finger, Phase phase, float cssX, float cssY);
+
+private:
+    struct PointerEvent {
+        int finger;
+        Phase phase;
+        Vec2 pixels;  // y up from the bottom, canvas pixels
+    };
+
+    // The canvas less the page's safe-area insets, in canvas pixels.
+    static Rect SafeArea(int width, int height, float ratio);
+
+    std::string canvas_;
+    Scene* scene_ = nullptr;
+    std::vector<PointerEvent> queue_;
+    int backPresses_ = 0;
+    bool focused_ = true;
+    bool mouseDown_ = false;
+    int width_ = 0, height_ = 0;
+    float cssPerPixel_ = 1;
+    double lastFrame_ = 0;
+
+    friend struct WebPlatformEvents;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+// The browser test: serves the web build on 127.0.0.1, opens it in Debian's Chromium at a
+// phone's size with touch, drags the left tray piece onto the board with touch events, checks
+// the score is the piece's cells, reloads and checks the same board and score come back, then
+// stops the server and reloads again: the installed service worker must bring the game back
+// with no network. Checks the manifest, takes screenshots, and prints the gzipped size of
+// everything the page loaded and the time of its first frame.
+//
+// Usage: node play.mjs [SITE_DIR [OUT_DIR]]   (default: build/web, build/web-test)
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
+const out = path.resolve(process.argv[3] || path.join(here, '../../build/web-test'));
+const kMaxTransferBytes = 1.5 * 1024 * 1024;
+const kFirstFrameTargetMs = 1000;
+const kPhone = {width: 393, height: 852, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.json': 'application/json',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+
+// A static server that sends gzip, as any real host would, and counts what it sent.
+function serve(root) {
+  const sent = [];
+  const gzipped = new Map();
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), {level: 9}));
+    const body = gzipped.get(file);
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Content-Encoding': 'gzip', 'Content-Length': body.length, 'Cache-Control': 'no-cache'});
+    res.end(body);
+    sent.push({name, bytes: body.length});
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve({server, sent})));
+}
+
+function fail(message) {
+  console.error('web test: FAILED: ' + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+
+// One displayed frame of the page, so that steps wait for the game rather than for a clock.
+const nextFrame = page => page.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+async function frames(page, n) {
+  for (let i = 0; i < n; ++i) await nextFrame(page);
+}
+
+async function waitForPlaying(page) {
+  await page.waitForFunction(() => {
+    const s = window.quarn && window.quarn.state();
+    return s && s.state === 'Playing';
+  }, {timeout: 60000, polling: 100});
+  // The tray's pieces slide in after the match starts.
+  await frames(page, 90);
+  return page.evaluate(() => window.quarn.state());
+}
+
+// A one-finger drag between two world points, a move each frame, as a player's finger.
+async function touchDrag(page, cdp, from, to, moves = 18) {
+  const a = await page.evaluate((x, y) => window.quarn.worldToPage(x, y), from.x, from.y);
+  const b = await page.evaluate((x, y) => window.quarn.worldToPage(x, y), to.x, to.y);
+  const point = t => [{x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t, id: 1}];
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(0)});
+  await frames(page, 3);
+  for (let i = 1; i <= moves; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: point(i / moves)});
+    await nextFrame(page);
+  }
+  await frames(page, 12);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+const boardOf = s => JSON.stringify([...s.board.cells].sort((p, q) => p.y - q.y || p.x - q.x));
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) fail('no build in ' + site + ' (run scripts/web.sh)');
+  fs.mkdirSync(out, {recursive: true});
+  const {server, sent} = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  console.log('web test: serving ' + site + ' at ' + url);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.QUARN_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-dev-shm-usage',
+           '--autoplay-policy=user-gesture-required'],
+  });
+  try {
+    // The browser's own start (its first renderer and GPU process) is not the page's: it is
+    // done once on a blank page, and the game opens in a fresh context with nothing cached.
+    await (await browser.newPage()).goto('about:blank');
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', m => console.log('  page: ' + m.text()));
+    page.on('pageerror', e => errors.push(e.message));
+    await page.setViewport(kPhone);
+    const cdp = await page.createCDPSession();
+
+    await page.goto(url, {waitUntil: 'load'});
+    const start = await waitForPlaying(page);
+    const firstFrameMs = await page.evaluate(() => window.quarn.firstFrameMs);
+    // Each file once: the service worker's own copy of the build comes on top of the page's.
+    const files = new Map(sent.map(r => [r.name, r.bytes]));
+    const loaded = [...files.values()].reduce((sum, bytes) => sum + bytes, 0);
+    await page.screenshot({path: path.join(out, 'start.png')});
+    if (start.score !== 0 || start.board.cells.length !== 0) fail('a first launch does not start on an empty board');
+
+    // Headless Chromium lets sound start on its own; a phone's browser holds it until a touch.
+    const silent = await page.evaluate(() => window.quarn.suspendAudio());
+    if (silent !== 'suspended') fail(`the sound could not be held back ('${silent}')`);
+
+    const slot = start.tray[0];
+    if (!slot.piece) fail('the left tray slot has no piece');
+    const cells = slot.piece.offsets.length;
+    // Onto the board's lower left quarter: empty, and no line can fill.
+    await touchDrag(page, cdp, slot.world, {x: start.board.cell00.x + 2.5, y: start.board.cell00.y + 2.5});
+    await page.waitForFunction(n => window.quarn.state().score === n, {timeout: 10000, polling: 50}, cells)
+        .catch(() => fail('the score is not the piece\'s ' + cells + ' cells after the drag'));
+    await frames(page, 60);
+    const placed = await page.evaluate(() => window.quarn.state());
+    if (placed.board.cells.length !== cells) fail('the board holds ' + placed.board.cells.length + ' cells, not ' + cells);
+    await page.screenshot({path: path.join(out, 'placed.png')});
+    console.log(`web test: placed a ${cells}-cell piece by touch, score ${placed.score}`);
+    const sound = await page.evaluate(() => window.quarn.audioState());
+    if (sound !== 'running') fail(`after the first touch the sound is '${sound}', not 'running'`);
+
+    // A phone switching apps: the page is hidden, the match is saved and reaches IndexedDB.
+    const synced = await page.evaluate(() => window.quarn.synced);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true})));
+    await page.waitForFunction(n => window.quarn.synced > n, {timeout: 10000, polling: 50}, synced)
+        .catch(() => fail('hiding the page did not copy the save to IndexedDB'));
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', {persisted: true})));
+    // The reload reads IndexedDB alone: the quick copy in localStorage is taken away first.
+    const fromIndexedDb = await page.evaluateOnNewDocument(() => localStorage.removeItem('quarn-prefs'));
+    await page.reload({waitUntil: 'load'});
+    await page.removeScriptToEvaluateOnNewDocument(fromIndexedDb.identifier);
+    const back = await waitForPlaying(page);
+    if (back.score !== placed.score) fail(`after the reload the score is ${back.score}, not ${placed.score}`);
+    if (boardOf(back) !== boardOf(placed)) fail('after the reload the board differs');
+    await page.screenshot({path: path.join(out, 'reloaded.png')});
+    console.log('web test: hidden, the page saved to IndexedDB; the reload brought back the same board and score');
+
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then(r => r.json()));
+    if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait' || !manifest.name)
+      fail('the manifest does not make a standalone portrait app');
+    for (const icon of manifest.icons) {
+      const size = await page.evaluate(src => new Promise(resolve => {
+        const image = new Image();
+        image.onload = () => resolve(image.naturalWidth + 'x' + image.naturalHeight);
+        image.onerror = () => resolve('broken');
+        image.src = src;
+      }), icon.src);
+      if (size !== icon.sizes) fail(`the icon ${icon.src} is ${size}, not ${icon.sizes}`);
+    }
+
+    // Installed: with the server gone, the service worker serves the whole game.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    server.closeAllConnections();
+    await new Promise(resolve => server.close(resolve));
+    await page.reload({waitUntil: 'load'});
+    const offline = await waitForPlaying(page);
+    if (offline.score !== placed.score || boardOf(offline) !== boardOf(placed))
+      fail('offline, the game did not come back with the saved board and score');
+    await page.screenshot({path: path.join(out, 'offline.png')});
+    console.log('web test: with no server, the service worker brought the game back, same board and score');
+
+    // The browser's back navigation is the game's back key: the page stays, the quit panel opens.
+    const address = page.url();
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => window.quarn.state().targets.some(t => t.name === 'QuitButton' && t.interactive),
+                               {timeout: 10000, polling: 50})
+        .catch(() => fail('the back navigation did not open the quit panel'));
+    if (page.url() !== address) fail('the back navigation left the page');
+    await page.screenshot({path: path.join(out, 'back.png')});
+    console.log('web test: the back navigation opened the quit panel and the page stayed');
+
+    // Turned on its side: the canvas and the game's screen follow, at the device pixel ratio.
+    await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width});
+    await frames(page, 10);
+    const turned = (await page.evaluate(() => window.quarn.state())).screen;
+    const ratio = kPhone.deviceScaleFactor;
+    if (Math.abs(turned.width - kPhone.height * ratio) > ratio || Math.abs(turned.height - kPhone.width * ratio) > ratio)
+      fail(`turned, the screen is ${turned.width}x${turned.height}, not the page's ${kPhone.height}x${kPhone.width} at ${ratio}x`);
+    await page.screenshot({path: path.join(out, 'turned.png')});
+    console.log(`web test: turned, the canvas was fitted again (${turned.width}x${turned.height})`);
+    if (errors.length) fail('the page threw: ' + errors.join('; '));
+
+    console.log(`web test: transfer ${(loaded / 1048576).toFixed(2)} MB gzipped (target 1.5 MB): ` +
+                [...files].map(([name, bytes]) => `${name} ${(bytes / 1024).toFixed(0)} KB`).join(', '));
+    console.log(`web test: first frame ${Math.round(firstFrameMs)} ms after the page started loading (target ${kFirstFrameTargetMs} ms)`);
+    if (loaded > kMaxTransferBytes) fail(`the page loads ${loaded} bytes gzipped, more than ${kMaxTransferBytes}`);
+    console.log('web test: screenshots in ' + out);
+  } finally {
+    await browser.close();
+    server.closeAllConnections();
+    server.close();
+  }
+}
+
+main().catch(e => {
+  if (!process.exitCode) console.error('web test: FAILED: ' + (e && e.stack || e));
+  process.exitCode = 1;
+});
