@@ -399,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, kFrom, 1.2f, 0},
                   {3, kRest, 1.2f, 0},
                   {4, kFrom, 1.2f, -1},
-                  {4.5f, kFrom, 1.1f, 1}}}),
+                  {4.25f, kAny, 0, 1},
+                  {4.5f, kFrom, 1.1f, -1}}}),
     testing_support::CaseName());
 
 }  // namespace
