@@ -75,8 +75,8 @@ TEST(ArtSheet, EveryKindOfSpriteReachesTheScreenInItsColours) {
     auto* highlight = Put(f, art.HighlightFrame(), kBoardCentre + Vec2{0, -1.5f}, 14);
     highlight->SetDrawMode(SpriteDrawMode::Sliced);
     highlight->SetSize({4.2f + 2 * Quarn::TutorialPainter::kFramePad, 1.2f + 2 * Quarn::TutorialPainter::kFramePad});
-    Put(f, art.Hand(false), {5.9f, -6.6f}, 55, 1.2f);
-    Put(f, art.Hand(true), {-5.6f, -7.9f}, 55, 1.1f);
+    Put(f, art.Hand(false), {5.7f, 8.2f}, 55, 1.2f);
+    Put(f, art.Hand(true), {5.7f, 1.4f}, 55, 1.1f);
     for (int i = 0; i < 3; ++i) Put(f, art.Shard(), {5.6f + 0.5f * float(i), -9.0f + 0.3f * float(i % 2)}, 40)
                                     ->SetColor(Quarn::ArtPalette::BaseOf(GridElementType(i + 1)));
     f.Render();
