@@ -77,7 +77,9 @@ void GameManager::ShowTutorialAnimation(Block& block) {
     if (fits) m_Tutorial->AnimateMovingHand({slot.x, slot.y, 0});
     else if (rotating) m_Tutorial->AnimatePressingHand({slot.x, slot.y, 0});
     else if (m_BoosterController) {
-        // The hand points at the rotate button: it must take the press it asks for.
+        // The hand points at the rotate button: it must take the press it asks for, and have a
+        // turn to spend, or the player could never leave the step.
+        if (m_BoosterController->rotateRemainingCount() <= 0) m_BoosterController->AddOneRotateTurn();
         m_BoosterController->EnableRotateButton();
         m_Tutorial->AnimatePressingHand(m_BoosterController->GetButtonRotatePosition());
     }

@@ -16,6 +16,7 @@
 #include "../../TestFiles.h"
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/TextResources.h"
@@ -227,6 +228,18 @@ TEST_F(PlayedTutorial, ThreeStepsTeachALineTwoLinesAtOnceAndATurnThenTheFirstMat
     EXPECT_FALSE(tutorial().handShown());
 }
 
+// A player without a rotate left is given one at the turning step rather than stuck on it.
+TEST_F(PlayedTutorial, TheTurningStepHasATurnToSpendEvenWithNoRotateLeft) {
+    store.SetInt(Quarn::BoosterController::PREFS_ROTATE_COUNT, 0);
+    Launch();
+    DropMiddleOn({3, 4});
+    DropMiddleOn({6, 7});
+    ExpectStep(3, Cells({{3, 3}, {3, 2}, {3, 1}}));
+    EXPECT_EQ(gm().pBoosterController()->rotateRemainingCount(), 1);
+    Tap(gm().pBoosterController()->GetButtonRotatePosition());
+    EXPECT_TRUE(gm().pBoosterController()->enabledRotate());
+}
+
 TEST_F(PlayedTutorial, TheStateDocumentNamesTheStepItsCellsAndTheHint) {
     nlohmann::ordered_json doc = Quarn::DumpState(g->w.scene);
     ASSERT_TRUE(doc.contains("tutorial"));
@@ -267,6 +280,46 @@ TEST_F(PlayedTutorial, TheDimLayerHasAHoleOverTheTargetThatFollowsAResize) {
     EXPECT_NEAR(tutorial().highlightSize().x, 3, 1e-3f);
     EXPECT_GT(brightness(cell({3, 4})), brightness(cell({3, 8})) + 60);
 }
+
+// Step 1's three cells of row 4 make a 3 x 1 rectangle, and a 9:16 view of 20 units shows 64
+// canvas units per world unit: the frame is handed 192 x 64 and turns it back into 3 x 1.
+TEST_F(PlayedTutorial, TheTargetRectangleAndItsCanvasSize) {
+    const Quarn::GameManager::UnitRect rect = gm().GetTutorialTargetUnitRect();
+    EXPECT_NEAR(rect.x, cell({4, 4}).x, 1e-4f);
+    EXPECT_NEAR(rect.y, cell({4, 4}).y, 1e-4f);
+    EXPECT_NEAR(rect.width, 3, 1e-4f);
+    EXPECT_NEAR(rect.height, 1, 1e-4f);
+    ASSERT_NEAR(g->w.scene.mainCamera()->orthographicSize, 10, 1e-4f);
+    EXPECT_NEAR(gm().UnitToPixel(1), 64, 1e-3f);
+    EXPECT_NEAR(tutorial().highlightSize().x, 3, 1e-3f);
+    EXPECT_NEAR(tutorial().highlightSize().y, 1, 1e-3f);
+}
+
+struct CanvasCase {
+    const char* name;
+    int width, height;
+    float orthographicSize, perUnit;
+    friend void PrintTo(const CanvasCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasUnits : public testing::TestWithParam<CanvasCase> {};
+
+TEST_P(CanvasUnits, FollowTheViewAcross) {
+    const CanvasCase& c = GetParam();
+    testing_support::TestWorld w;
+    w.scene.screen().Resize(c.width, c.height);
+    auto* camera = w.Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->orthographicSize = c.orthographicSize;
+    EXPECT_NEAR(TutorialController::CanvasUnitsPerWorldUnit(camera), c.perUnit, 1e-3f);
+    EXPECT_EQ(TutorialController::CanvasUnitsPerWorldUnit(nullptr), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, CanvasUnits,
+                         testing::Values(CanvasCase{"NineBySixteen", 1080, 1920, 10, 64},
+                                         CanvasCase{"TallPhone", 1080, 2400, 10, 80},
+                                         CanvasCase{"WiderViewFewerUnits", 1080, 1920, 12.5f, 51.2f},
+                                         CanvasCase{"NoViewAtAll", 1080, 1920, 0, 1}),
+                         testing_support::CaseName());
 
 // A first launch whose step files are missing or broken teaches with what is left.
 struct BrokenSteps {
