@@ -43,6 +43,9 @@ void GameManager::HandleTutorial() {
         if (m_BoosterController) m_BoosterController->EnableAllRotate();
         LogEventStartMatch();
         Vantor::Ads::AdManager::Instance()->pAllowingBanner = true;
+        // Match 1's opening is written once the last step's move is whole, so a kill before the
+        // next focus loss cannot bring back a position saved during the tutorial.
+        if (m_SaveBeforePlacing) m_SaveWhenPlaced = true;
         return;
     }
 

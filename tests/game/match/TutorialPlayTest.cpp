@@ -137,6 +137,8 @@ TEST_F(PlayedTutorial, ThreeStepsTeachALineTwoLinesAtOnceAndATurnThenTheFirstMat
     ExpectStep(1, Cells({{3, 4}, {4, 4}, {5, 4}}));
     EXPECT_TRUE(tutorial().handDrags());
     EXPECT_FALSE(Interactive("Use Rotate"));
+    g->w.scene.Focus(false);  // saves the step's position: it must not outlive the tutorial
+    g->w.scene.Focus(true);
     g->w.StepSeconds(1.2f);
     Picture("tutorial-step-1.png");
     HoldMiddleOver({3, 5});
@@ -219,8 +221,13 @@ TEST_F(PlayedTutorial, ThreeStepsTeachALineTwoLinesAtOnceAndATurnThenTheFirstMat
     }
     EXPECT_TRUE(gm().spawner()->rotateMarkers().empty());
 
+    // Match 1's opening is already stored: killed now, the next launch resumes it, not a
+    // position saved during the tutorial.
+    const auto saved = nlohmann::json::parse(store.GetString(Quarn::Consts::PREFS_BLOCK_SAVED_DATA, "{}"));
+    ASSERT_EQ(saved["blocks"].size(), 3u) << saved;
+    for (const auto& piece : saved["blocks"]) EXPECT_GE(piece["numberId"].get<int>(), 1) << saved;
+
     // And never again: the next launch resumes play.
-    gm().OnApplicationFocus(false);
     Launch();
     EXPECT_FALSE(gm().currentTutorialData().has_value());
     EXPECT_EQ(tutorial().pTutorialQueueCount(), 0);
