@@ -14,6 +14,7 @@
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
 
@@ -102,6 +103,23 @@ void DumpBoosters(nlohmann::ordered_json& doc, const BoosterController& boosters
     doc["chestKind"] = BoosterKindName(bar ? bar->currentBoosterType() : BoosterType::UNKNOWN);
 }
 
+// Whether a tutorial step runs, its number (1 to 3; 0 outside the tutorial), the board cells it
+// takes the piece on, and what the hand shows: "drag" from the tray to the frame or "press" the
+// point `handTarget` (null while the hand is hidden).
+void DumpTutorial(nlohmann::ordered_json& doc, const GameManager& gm) {
+    const std::optional<TutorialData>& step = gm.currentTutorialData();
+    nlohmann::ordered_json targets = nlohmann::ordered_json::array();
+    if (step)
+        for (GridCoordinate c : step->targetPositions) targets.push_back({c.x, c.y});
+    nlohmann::ordered_json entry = {
+        {"running", step.has_value()}, {"step", step ? gm.tutorialStep() : 0}, {"targets", std::move(targets)}};
+    const TutorialController* tutorial = gm.tutorial();
+    const bool hinting = tutorial && tutorial->handShown();
+    entry["hint"] = hinting ? nlohmann::ordered_json(tutorial->handDrags() ? "drag" : "press") : nullptr;
+    if (hinting) entry["handTarget"] = {{"x", tutorial->handTarget().x}, {"y", tutorial->handTarget().y}};
+    doc["tutorial"] = std::move(entry);
+}
+
 void DumpTargets(nlohmann::ordered_json& doc, engine::Scene& scene) {
     nlohmann::ordered_json targets = nlohmann::ordered_json::array();
     for (const TapTarget& t : FindTapTargets(scene))
@@ -131,6 +149,7 @@ void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
     if (!board) return;
     DumpBoard(doc, *board);
     if (gm.pState() != GameState::StartUp) DumpMatch(doc, gm);
+    DumpTutorial(doc, gm);
     if (const BoosterController* boosters = gm.pBoosterController(); boosters && boosters->initialized())
         DumpBoosters(doc, *boosters);
 }

@@ -20,6 +20,7 @@
 #include "game/art/LetteringPainter.h"
 #include "game/art/MarkerPainter.h"
 #include "game/art/PopupPainter.h"
+#include "game/art/TutorialPainter.h"
 #include "game/art/UiPainter.h"
 
 namespace Quarn {
@@ -250,6 +251,9 @@ struct ArtBook::Cache {
     std::vector<SpriteSlot> ratingStars = SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
     SpriteSlot pausedTitle{Banner("Paused", 170, kSkyStyle)}, ratingTitle{Banner("Rate Us", 160, kRatingStyle)},
         quitTitle{Banner("Quit?", 170, kQuitStyle)};
+    // The tutorial.
+    std::vector<SpriteSlot> hands = SlotsOf(2, [](size_t pressed) { return TutorialPainter::PaintHand(pressed == 1); });
+    SpriteSlot highlightFrame{TutorialPainter::PaintHighlightFrame}, veil{TutorialPainter::PaintVeil};
     Slot<std::shared_ptr<const BoosterArt>> boosters{[] { return std::make_shared<const BoosterArt>(); }};
 
     Cache() {
@@ -276,11 +280,12 @@ struct ArtBook::Cache {
             for (auto& s : slots) all.push_back(&s);
         };
         add(praise), add(woody), add(cells), add(roundButtons), add(icons), add(actionButtons), add(popupIcons),
-            add(ratingStars);
+            add(ratingStars), add(hands);
         for (auto& [c, s] : letters) all.push_back(&s);
         for (SlotBase* s : std::initializer_list<SlotBase*>{&empty, &frame, &shard, &bomb, &rotateMarker, &panel,
                                                            &pause, &crown, &band, &newBest, &toggleTrack,
-                                                           &toggleKnob, &dial, &spark, &confetti, &shade})
+                                                           &toggleKnob, &dial, &spark, &confetti, &shade,
+                                                           &highlightFrame, &veil})
             all.push_back(s);
         // Each once, in order of first mention.
         std::vector<SlotBase*> once;
@@ -395,6 +400,12 @@ SpritePtr ArtBook::RatingStar(bool lit) const { return cache_->ratingStars[lit ?
 SpritePtr ArtBook::PausedTitle() const { return cache_->pausedTitle.Get(); }
 SpritePtr ArtBook::RatingTitle() const { return cache_->ratingTitle.Get(); }
 SpritePtr ArtBook::QuitTitle() const { return cache_->quitTitle.Get(); }
+
+// --- the tutorial ---
+
+SpritePtr ArtBook::Hand(bool pressed) const { return cache_->hands[pressed ? 1 : 0].Get(); }
+SpritePtr ArtBook::HighlightFrame() const { return cache_->highlightFrame.Get(); }
+SpritePtr ArtBook::TutorialVeil() const { return cache_->veil.Get(); }
 
 const BoosterArt& ArtBook::Boosters() const { return *cache_->boosters.Get(); }
 

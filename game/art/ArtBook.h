@@ -100,6 +100,11 @@ public:
     SpritePtr RatingTitle() const;                  // "Rate Us" banner
     SpritePtr QuitTitle() const;                    // "Quit?" banner
 
+    // --- the tutorial (world sprites at 128 px per unit) ---
+    SpritePtr Hand(bool pressed) const;   // the pointing glove, pivot on the fingertip
+    SpritePtr HighlightFrame() const;     // gold frame around a step's target, 9-sliced
+    SpritePtr TutorialVeil() const;       // white, stretched and tinted into the dim layer
+
     // The boosters' page: buttons, star bar, chest, flying icons, bomb frame and blast.
     const BoosterArt& Boosters() const;
 

@@ -141,5 +141,12 @@ constexpr Color kChestInside = Color::Hex(0x3a1606);
 constexpr Color kBrass = Color::Hex(0xffd24a);
 constexpr Color kBrassDeep = Color::Hex(0xc8860f);
 
+// The tutorial: the navy veil over everything but the target, the glove of the pointing hand
+// (white with a cool shade, outlined in ink) and the gold of the highlight frame (kGold family).
+constexpr Color kTutorialDim = kShadow.WithAlpha(0.62f);
+constexpr Color kGlove = kWhite;
+constexpr Color kGloveShade = Color::Hex(0xc6cfee);
+constexpr Color kGloveCuff = Color::Hex(0x8fb8ff);
+
 }  // namespace ArtPalette
 }  // namespace Quarn

@@ -86,6 +86,10 @@ void BoosterController::EnableAllRotate() {
         if (button) button->Enable();
 }
 
+void BoosterController::EnableRotateButton() {
+    if (_boosterRotateButton) _boosterRotateButton->Enable();
+}
+
 // --- counts ---
 
 void BoosterController::SetCount(int& count, const char* key, ButtonBooster* button, int value) {

@@ -79,6 +79,8 @@ public:
     // All three buttons off and on (during a tutorial step).
     void DisableAllRotate();
     void EnableAllRotate();
+    // The tutorial's turning step: the rotate button alone takes taps again.
+    void EnableRotateButton();
 
     // --- rotate ---
     // Toggles rotate mode: on only while a rotate is left.

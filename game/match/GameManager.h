@@ -260,6 +260,7 @@ private:
     bool HasStartUpReferences() const;
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
+    void EndTutorialRotateMode();
     // The click, then the offer of a video for one booster of `type`.
     void ShowRewardedVideoPopup(BoosterType type);
     // The armed bomb's side of the three touch entry points (slot 1 only).

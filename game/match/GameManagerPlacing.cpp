@@ -172,12 +172,14 @@ bool GameManager::CheckAvailableSpaceForBlocks() {
     for (int i = 0; i < BlockSpawner::kSlotCount; ++i) {
         Block* block = m_Spawner->GetBlock(i);
         if (!block) continue;
-        if (m_Board->CheckIfAvailableForBlock(block->relativeGridCoordinates())) {
-            block->Activate();
-            anyFits = true;
-        } else {
-            block->Deactivate();
-        }
+        const bool fits = m_Board->CheckIfAvailableForBlock(block->relativeGridCoordinates());
+        anyFits = anyFits || fits;
+        // During a tutorial step a piece is lit only when it fits where the step asks for it.
+        const bool lit = m_CurrentTutorialData
+                             ? m_Board->CheckIfBlockFitSlots(*block, m_CurrentTutorialData->targetPositions)
+                             : fits;
+        if (lit) block->Activate();
+        else block->Deactivate();
     }
     return anyFits;
 }

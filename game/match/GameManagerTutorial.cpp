@@ -39,9 +39,13 @@ void GameManager::HandleTutorial() {
         if (m_Tutorial) m_Tutorial->Hide();
         PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
         PrefsUtils::Save();
+        EndTutorialRotateMode();
         if (m_BoosterController) m_BoosterController->EnableAllRotate();
         LogEventStartMatch();
         Vantor::Ads::AdManager::Instance()->pAllowingBanner = true;
+        // Match 1's opening is written once the last step's move is whole, so a kill before the
+        // next focus loss cannot bring back a position saved during the tutorial.
+        if (m_SaveBeforePlacing) m_SaveWhenPlaced = true;
         return;
     }
 
@@ -52,6 +56,8 @@ void GameManager::HandleTutorial() {
     }
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
+    // Each step opens with the buttons off; the hint switches the rotate one on when it is needed.
+    if (m_BoosterController) m_BoosterController->DisableAllRotate();
 
     if (m_Tutorial) {
         UnitRect rect = GetTutorialTargetUnitRect();
@@ -73,8 +79,20 @@ void GameManager::ShowTutorialAnimation(Block& block) {
     const bool rotating = m_BoosterController && m_BoosterController->enabledRotate();
     if (fits) m_Tutorial->AnimateMovingHand({slot.x, slot.y, 0});
     else if (rotating) m_Tutorial->AnimatePressingHand({slot.x, slot.y, 0});
-    else m_Tutorial->AnimatePressingHand(m_BoosterController ? m_BoosterController->GetButtonRotatePosition()
-                                                             : engine::Vec3{});
+    else if (m_BoosterController) {
+        // The hand points at the rotate button: it must take the press it asks for, and have a
+        // turn to spend, or the player could never leave the step.
+        if (m_BoosterController->rotateRemainingCount() <= 0) m_BoosterController->AddOneRotateTurn();
+        m_BoosterController->EnableRotateButton();
+        m_Tutorial->AnimatePressingHand(m_BoosterController->GetButtonRotatePosition());
+    }
+}
+
+// Rotate mode used to turn a tutorial piece does not carry into the first match's tray.
+void GameManager::EndTutorialRotateMode() {
+    if (!m_BoosterController || !m_BoosterController->enabledRotate()) return;
+    m_BoosterController->SelectBoosterRotate();
+    if (m_Spawner) m_Spawner->DisableRotate();
 }
 
 GameManager::UnitRect GameManager::GetTutorialTargetUnitRect() const {
@@ -91,9 +109,7 @@ GameManager::UnitRect GameManager::GetTutorialTargetUnitRect() const {
 }
 
 float GameManager::UnitToPixel(float unit) const {
-    engine::Camera* camera = const_cast<GameManager*>(this)->scene().mainCamera();
-    if (!camera || camera->orthographicSize <= 0) return unit;
-    return 720.0f / camera->aspect() * 0.5f * unit / camera->orthographicSize;
+    return unit * TutorialController::CanvasUnitsPerWorldUnit(const_cast<GameManager*>(this)->scene().mainCamera());
 }
 
 // ---------------------------------------------------------------- debug read-outs

@@ -153,7 +153,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_Spawner = spawner;
     gm->m_Input = input;
     gm->m_Loading = loading;
-    gm->m_Tutorial = MakeBehaviour<TutorialController>(scene, "TutorialController");
+    gm->m_Tutorial = TutorialController::Create(scene);
     gm->m_Score = score;
     gm->m_Menu = menu;
     gm->m_GameOver = GUIGameOver::Create(scene);

@@ -1,8 +1,18 @@
 #include "game/tutorial/TutorialController.h"
 
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/TextResources.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
+#include "game/art/TutorialPainter.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
@@ -11,6 +21,10 @@
 namespace Quarn {
 
 namespace {
+
+// Far enough past any view that the veil covers the screen whatever its shape.
+constexpr float kVeilReach = 60;
+
 // A target's coordinate: an integer that fits, nothing else.
 std::optional<int32_t> TargetCoordinate(const nlohmann::json& target, const char* key) {
     if (!target.is_object()) return std::nullopt;
@@ -18,11 +32,48 @@ std::optional<int32_t> TargetCoordinate(const nlohmann::json& target, const char
     if (it == target.end() || !it->is_number_integer()) return std::nullopt;
     return JsonDocument::ToInt32(*it);
 }
+
+engine::SpriteRenderer* AddSprite(engine::Scene& scene, engine::Node* parent, const char* name, SpritePtr sprite,
+                                  int order) {
+    engine::SceneObject* object = scene.CreateObject(name, parent);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>(std::move(sprite));
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
 }  // namespace
 
+TutorialController* TutorialController::Create(engine::Scene& scene) {
+    const ArtBook& art = ArtBook::Shared();
+    auto* tutorial = scene.CreateObject("TutorialController")->AddComponent<TutorialController>();
+    engine::SceneObject* layout = scene.CreateObject("Tutorial Layout");
+    tutorial->m_TutorialLayout = layout;
+    for (engine::Node*& panel : tutorial->m_DimPanels) {
+        engine::SpriteRenderer* veil = AddSprite(scene, &layout->node(), "Dim", art.TutorialVeil(), kDimOrder);
+        veil->SetColor(ArtPalette::kTutorialDim);
+        panel = &veil->sceneObject().node();
+    }
+    tutorial->m_HighlightRenderer = AddSprite(scene, &layout->node(), "Highlight", art.HighlightFrame(), kFrameOrder);
+    tutorial->m_HighlightRenderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
+    tutorial->m_HighlightRectTrans = &tutorial->m_HighlightRenderer->sceneObject().node();
+    tutorial->m_HandRenderer = AddSprite(scene, nullptr, "Tutorial Hand", art.Hand(false), kHandOrder);
+    tutorial->m_HandRectTrans = &tutorial->m_HandRenderer->sceneObject().node();
+    layout->SetActive(false);
+    tutorial->m_HandRenderer->sceneObject().SetActive(false);
+    return tutorial;
+}
+
+float TutorialController::CanvasUnitsPerWorldUnit(const engine::Camera* camera) {
+    if (!camera || camera->orthographicSize <= 0 || camera->aspect() <= 0) return 1;
+    return kCanvasWidth / camera->aspect() * 0.5f / camera->orthographicSize;
+}
+
+// ---------------------------------------------------------------- the steps
+
 void TutorialController::Configure() {
+    if (m_TutorialLayout) m_TutorialLayout->SetActive(false);
     m_OverlayShown = false;
-    m_HandShown = false;
+    HideHand();
     m_TutorialQueue.clear();
     if (DidShowTutorial()) return;
     for (const char* name : TUTORIAL_FILE_NAME_LIST)
@@ -31,7 +82,11 @@ void TutorialController::Configure() {
 
 std::optional<TutorialData> TutorialController::LoadStep(const char* name) {
     std::optional<std::string> text = scene().resources().Load(name);
-    if (!text) return std::nullopt;
+    if (!text) {
+        // A shipped file gone missing is a broken build: say so, and teach with the others.
+        Logger::e({"Tutorial step file is missing: ", name});
+        return std::nullopt;
+    }
     std::string error = "not an object";
     nlohmann::json root = JsonDocument::Parse(*text, &error);
     if (!root.is_object()) {
@@ -72,24 +127,115 @@ std::optional<TutorialData> TutorialController::GetTutorial() {
     return step;
 }
 
-void TutorialController::Show(engine::Vec3 /*targetPos*/, float /*width*/, float /*height*/) { m_OverlayShown = true; }
+// ---------------------------------------------------------------- the overlay
+
+void TutorialController::Show(engine::Vec3 targetPos, float width, float height) {
+    const float perUnit = CanvasUnitsPerWorldUnit(scene().mainCamera());
+    m_HighlightSize = {width / perUnit, height / perUnit};
+    m_OverlayShown = true;
+    if (!m_TutorialLayout || !m_HighlightRectTrans) return;
+    m_TutorialLayout->SetActive(true);
+    m_HighlightRectTrans->SetPosition({targetPos.x, targetPos.y, 0});
+    const engine::Vec2 hole{m_HighlightSize.x + 2 * kFrameMargin, m_HighlightSize.y + 2 * kFrameMargin};
+    LayOutOverlay({targetPos.x - hole.x / 2, targetPos.y - hole.y / 2, hole.x, hole.y});
+}
+
+void TutorialController::LayOutOverlay(engine::Rect hole) {
+    if (m_HighlightRenderer) {
+        const float pad = TutorialPainter::kFramePad;
+        m_HighlightRenderer->SetSize({hole.width + 2 * pad, hole.height + 2 * pad});
+    }
+    // Above, below, left and right of the hole: together they veil everything else.
+    const float far = kVeilReach;
+    const engine::Rect panels[] = {{-far, hole.yMax(), 2 * far, far},
+                                   {-far, -far, 2 * far, far + hole.y},
+                                   {-far, hole.y, far + hole.x, hole.height},
+                                   {hole.xMax(), hole.y, far - hole.xMax(), hole.height}};
+    for (size_t i = 0; i < m_DimPanels.size(); ++i) {
+        if (!m_DimPanels[i]) continue;
+        const engine::Rect& r = panels[i];
+        m_DimPanels[i]->SetPosition({r.center().x, r.center().y, 0});
+        m_DimPanels[i]->SetLocalScale({r.width, r.height, 1});
+    }
+}
 
 void TutorialController::Hide() {
     HideHand();
     m_OverlayShown = false;
+    if (m_TutorialLayout) m_TutorialLayout->SetActive(false);
 }
 
 void TutorialController::HideHand() {
     scene().tweens().Kill(kHandAnimationId);
     m_HandShown = false;
+    if (m_HandRectTrans) m_HandRectTrans->sceneObject()->SetActive(false);
 }
 
-void TutorialController::AnimateMovingHand(engine::Vec3 /*blockPosition*/) { m_HandShown = true; }
+// ---------------------------------------------------------------- the hand
 
-void TutorialController::AnimatePressingHand(engine::Vec3 /*targetPosition*/) { m_HandShown = true; }
+void TutorialController::PutHandAtRest(engine::Vec3 spot) {
+    scene().tweens().Kill(kHandAnimationId);
+    m_HandShown = true;
+    SetHandPose(false);
+    if (!m_HandRectTrans) return;
+    m_HandRectTrans->sceneObject()->SetActive(true);
+    m_HandRectTrans->SetPosition(spot + kHandRestOffset);
+    m_HandRectTrans->SetLocalScale(kHandScale);
+}
+
+void TutorialController::SetHandPose(bool pressed) {
+    m_HandPressed = pressed;
+    if (m_HandRenderer) m_HandRenderer->SetSprite(ArtBook::Shared().Hand(pressed));
+}
+
+void TutorialController::AnimateMovingHand(engine::Vec3 blockPosition) {
+    const engine::Vec3 from{blockPosition.x, blockPosition.y, 0};
+    const engine::Vec3 frame = m_HighlightRectTrans ? m_HighlightRectTrans->position() : from;
+    PutHandAtRest(from);
+    m_HandDrags = true;
+    m_HandTarget = frame;
+    if (!m_HandRectTrans) return;
+    engine::TweenManager& tweens = scene().tweens();
+    engine::Node& hand = *m_HandRectTrans;
+    tweens.CreateSequence()
+        .Append(engine::DOMove(tweens, hand, from, 1))
+        .AppendCallback([this] { SetHandPose(true); })
+        .Append(engine::DOScale(tweens, hand, kHandPressedScale, 0.5f).SetEase(engine::Ease::OutBack))
+        .Append(engine::DOMove(tweens, hand, frame, 1.5f))
+        .AppendCallback([this] { SetHandPose(false); })
+        .Append(engine::DOScale(tweens, hand, kHandScale, 0.5f).SetEase(engine::Ease::OutBack))
+        .Append(engine::DOMove(tweens, hand, from + kHandRestOffset, 2))
+        .SetLoops(-1)
+        .SetId(kHandAnimationId);
+}
+
+void TutorialController::AnimatePressingHand(engine::Vec3 targetPosition) {
+    const engine::Vec3 spot{targetPosition.x, targetPosition.y, 0};
+    PutHandAtRest(spot);
+    m_HandDrags = false;
+    m_HandTarget = spot;
+    if (!m_HandRectTrans) return;
+    engine::TweenManager& tweens = scene().tweens();
+    engine::Node& hand = *m_HandRectTrans;
+    tweens.CreateSequence()
+        .Append(engine::DOMove(tweens, hand, spot, 1))
+        .AppendCallback([this] { SetHandPose(true); })
+        .Append(engine::DOScale(tweens, hand, kHandPressedScale, 0.5f).SetEase(engine::Ease::OutBack))
+        .AppendCallback([this] { SetHandPose(false); })
+        .Append(engine::DOScale(tweens, hand, kHandScale, 0.5f).SetEase(engine::Ease::OutBack))
+        .Append(engine::DOMove(tweens, hand, spot + kHandRestOffset, 1))
+        .SetLoops(-1)
+        .SetId(kHandAnimationId);
+}
 
 void TutorialController::ReleaseMembers() {
     m_TutorialQueue.clear();
+    m_TutorialLayout = nullptr;
+    m_HighlightRectTrans = nullptr;
+    m_HandRectTrans = nullptr;
+    m_HighlightRenderer = nullptr;
+    m_HandRenderer = nullptr;
+    m_DimPanels = {};
     BaseBehaviour::ReleaseMembers();
 }
 

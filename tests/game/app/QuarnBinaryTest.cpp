@@ -131,7 +131,10 @@ TEST(QuarnBinary, ARestartRestoresTheMatchLeftAtFocusLoss) {
                                        "focus lost\ndump " + before.string() + "\nquit\n");
     testing_support::WriteBytes(second, "until-playing\ndump " + after.string() + "\n");
     std::string err;
-    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string()}, &err), 0)
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string(),
+                        "--pref", "prefs_shown_tutorial:int=1"},
+                       &err),
+              0)
         << err;
     ASSERT_EQ(RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()}, &err), 0)
         << err;
@@ -471,9 +474,17 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     testing_support::WriteBytes(settings, R"({"remote_config": {"source": "json", "json": {"url": "file://)" +
                                               remote.string() + R"("}}})");
     const fs::path dump = tmp.path() / "state.json";
+    // A first launch: the three tutorial steps played as a player would, then match 1 starts.
+    const fs::path script = tmp.path() / "tutorial.txt";
+    testing_support::WriteBytes(script, "until-playing\n"
+                                        "drag 0 -7.69 -0.5 -2.95 0.6\nwait 1.5\n"      // a line
+                                        "drag 0 -7.69 2 -0.45 0.6\nwait 1.5\n"         // a row and a column
+                                        "tap-target Use Rotate\nwait 0.5\n"            // the turn
+                                        "tap-target Selection Area 2\nwait 0.5\n"
+                                        "drag 0 -7.69 -1.5 -4.95 0.6\nwait 2\n");
     std::string err;
-    ASSERT_EQ(RunQuarn({"--headless", "--frames", "700", "--settings", settings.string(), "--data-dir", data.string(),
-                        "--dump-state", dump.string()},
+    ASSERT_EQ(RunQuarn({"--headless", "--script", script.string(), "--settings", settings.string(), "--data-dir",
+                        data.string(), "--dump-state", dump.string()},
                        &err),
               0)
         << err;
@@ -488,6 +499,9 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     EXPECT_EQ(store.GetInt("prefs_enable_continue_popup", 1), 0);
     const std::string events = testing_support::ReadBytes(data / "events.jsonl");
     EXPECT_NE(events.find(R"("name":"start_game","parameters":{"level":"1"})"), std::string::npos) << events;
+    EXPECT_LT(events.find(R"("name":"comple_tut_3")"), events.find(R"("name":"start_game")")) << events;
+    EXPECT_EQ(state["tutorial"]["running"], false);
+    EXPECT_EQ(state["turn"], 1);
 }
 
 TEST(QuarnBinary, AFatalSignalLeavesACrashReportThatTheNextLaunchAnnounces) {

@@ -157,3 +157,31 @@ TEST(ArtBook, BoardAndPieceSpritesHaveTheirWorldSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The glove hangs below and right of its pivot, the fingertip, so the hand points at what it
+// is put on; the frame is hollow and sliced, to fit any target.
+TEST(ArtBook, TheTutorialGlovePointsWithItsPivotAndTheFrameIsAHollowSlice) {
+    const ArtBook& art = ArtBook::Shared();
+    for (bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "open");
+        auto hand = art.Hand(pressed);
+        ASSERT_NE(hand, nullptr);
+        const engine::Vec2 tip = hand->pivot();
+        EXPECT_LT(tip.x, 0.4f);
+        EXPECT_GT(tip.y, 0.6f);
+        EXPECT_GT(PixelAt(*hand, tip.x + 0.04f, 1 - tip.y + 0.06f).a, 0.9f) << "glove just behind the tip";
+        EXPECT_LT(PixelAt(*hand, tip.x - 0.2f, 1 - tip.y - 0.06f).a, 0.1f) << "nothing beyond it";
+        EXPECT_NEAR(hand->size().y, 1.76f, 0.2f);
+    }
+    EXPECT_TRUE(LookDifferent(*art.Hand(false), *art.Hand(true)));
+    auto frame = art.HighlightFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->hasBorder());
+    EXPECT_LT(PixelAt(*frame, 0.5f, 0.5f).a, 0.2f) << "the target shows through";
+    EXPECT_GT(PixelAt(*frame, 0.5f, 0.17f).a, 0.8f) << "the rim";
+    EXPECT_TRUE(HasInk(*art.TutorialVeil()));
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // Renders every sprite of the ArtBook the way the play screen shows them (cells of all colours
-// and variants on the board backdrop, the woody flash frames, the praise banners, the shard
-// and the bomb) through the headless renderer, and checks that they reach the screen in
-// their colours. Set QUARN_ART_SHEET_PNG=/path.png to keep the contact sheet.
+// and variants on the board backdrop, the woody flash frames, the praise banners, the shard,
+// the bomb, and the tutorial's frame and hand) through the headless renderer, and checks that
+// they reach the screen in their colours. Set QUARN_ART_SHEET_PNG=/path.png to keep the
+// contact sheet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
+#include "game/art/TutorialPainter.h"
 
 namespace {
 
@@ -69,6 +71,12 @@ TEST(ArtSheet, EveryKindOfSpriteReachesTheScreenInItsColours) {
     Put(f, art.Praise(3), {3.4f, -7.3f}, 60);
     Put(f, art.Praise(4), {-2.8f, -9.0f}, 60);
     Put(f, art.BombPiece(), {3.6f, -8.9f}, 15);
+    // The tutorial: its frame round four empty squares of row 1, and the glove open and pressing.
+    auto* highlight = Put(f, art.HighlightFrame(), kBoardCentre + Vec2{0, -1.5f}, 14);
+    highlight->SetDrawMode(SpriteDrawMode::Sliced);
+    highlight->SetSize({4.2f + 2 * Quarn::TutorialPainter::kFramePad, 1.2f + 2 * Quarn::TutorialPainter::kFramePad});
+    Put(f, art.Hand(false), {5.7f, 8.2f}, 55, 1.2f);
+    Put(f, art.Hand(true), {5.7f, 1.4f}, 55, 1.1f);
     for (int i = 0; i < 3; ++i) Put(f, art.Shard(), {5.6f + 0.5f * float(i), -9.0f + 0.3f * float(i % 2)}, 40)
                                     ->SetColor(Quarn::ArtPalette::BaseOf(GridElementType(i + 1)));
     f.Render();

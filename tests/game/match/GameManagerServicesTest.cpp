@@ -106,8 +106,9 @@ TEST(GameManagerServices, UnavailablePlatformOrBackendLeavesAnalyticsQueueing) {
 TEST(GameManagerServices, FirstLaunchReportsLoadingAndTheFirstMatchTheSecondDoesNot) {
     ScopedServices services;
     engine::MemoryPreferenceStore store;
+    testing_support::ResourcesWithoutTutorial resources;
     {
-        GamePlayWorld g(store);
+        GamePlayWorld g(store, 7, 1080, 1920, Quarn::AppOptions{}, resources.get());
         ASSERT_GT(g.StepUntilPlaying(), 0);
         EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_OPENED_GAME_TIME, 0), 1);
         // Without tutorial steps the first launch ends the tutorial at once and starts match 1.
@@ -123,7 +124,7 @@ TEST(GameManagerServices, FirstLaunchReportsLoadingAndTheFirstMatchTheSecondDoes
         g.w.scene.Focus(false);
     }
     services.fake->events.clear();
-    GamePlayWorld relaunch(store);
+    GamePlayWorld relaunch(store, 7, 1080, 1920, Quarn::AppOptions{}, resources.get());
     ASSERT_GT(relaunch.StepUntilPlaying(), 0);
     EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_OPENED_GAME_TIME, 0), 2);
     EXPECT_TRUE(services.fake->events.empty()) << "a resumed match is not a new one";

@@ -52,6 +52,7 @@ TEST(GameManagerStartUp, ReachesPlayingOnceBoardProgressBarPauseAndTransitionHav
 
 TEST(GameManagerStartUp, DealsAFullTrayThatFitsAnEmptyBoard) {
     engine::MemoryPreferenceStore store;
+    store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
     GamePlayWorld g(store);
     ASSERT_GT(g.StepUntilPlaying(), 0);
     auto doc = Quarn::DumpState(g.w.scene);
@@ -72,6 +73,7 @@ TEST(GameManagerStartUp, FocusLostDuringStartUpSavesNothing) {
 
 TEST(GameManagerStartUp, FocusLostInPlaySavesWhatTheNextLaunchRestores) {
     engine::MemoryPreferenceStore store;
+    store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
     nlohmann::ordered_json before;
     {
         GamePlayWorld g(store, 11);

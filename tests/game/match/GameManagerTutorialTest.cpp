@@ -36,10 +36,12 @@ constexpr const char* kStep = R"({
 class TutorialStep : public testing::Test {
 protected:
     void SetUp() override {
-        // The shipped resources plus one tutorial step.
+        // The shipped resources with a one-step tutorial of its own.
         for (const auto& entry : fs::directory_iterator(engine::TextResources::DefaultFolder()))
             fs::copy_file(entry.path(), dir.path() / entry.path().filename());
         testing_support::WriteBytes(dir.path() / "Board_Tutorial_1", kStep);
+        fs::remove(dir.path() / "Board_Tutorial_2");
+        fs::remove(dir.path() / "Board_Tutorial_3");
         store.SetInt(Quarn::Consts::PREFS_HIGH_SCORE, 50);  // a first launch starts from nothing
         g = std::make_unique<testing_support::GamePlayWorld>(store, 7, 1080, 1920, Quarn::AppOptions{}, &resources);
         ASSERT_GT(g->StepUntilPlaying(), 0);

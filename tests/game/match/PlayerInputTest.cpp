@@ -59,6 +59,7 @@ protected:
     }
 
     engine::MemoryPreferenceStore store;
+    testing_support::ReturningPlayer returning{store};
     testing_support::GamePlayWorld g{store, 5};
 };
 

@@ -82,6 +82,7 @@ TEST(GamePlayScene, DebugReadOutsExistOnlyInADebugRunAndFollowTheDeal) {
         EXPECT_EQ(plain.gm()->m_SpawnedCountText, nullptr);
     }
     engine::MemoryPreferenceStore store;
+    store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
     Quarn::AppOptions options;
     options.debug = true;
     GamePlayWorld g(store, 7, 1080, 1920, options);

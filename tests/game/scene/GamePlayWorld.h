@@ -5,22 +5,49 @@
 // Helpers turn world points into touches and step until play starts.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/resources/TextResources.h"
 #include "game/app/CommandLine.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/scene/Scenes.h"
 #include "game/services/AnalyticsHelper.h"
 
 namespace testing_support {
+
+// Marks `store` as a player's who has been through the tutorial: a launch goes straight to play.
+// A fixture member placed between its store and its world.
+struct ReturningPlayer {
+    explicit ReturningPlayer(engine::PreferenceStore& store) { store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1); }
+};
+
+// The shipped resources without the tutorial's step files: a first launch with nothing to teach
+// ends the tutorial at once and starts match 1.
+class ResourcesWithoutTutorial {
+public:
+    ResourcesWithoutTutorial() {
+        for (const auto& entry : std::filesystem::directory_iterator(engine::TextResources::DefaultFolder()))
+            if (entry.path().filename().string().rfind("Board_Tutorial_", 0) != 0)
+                std::filesystem::copy_file(entry.path(), dir_.path() / entry.path().filename());
+    }
+    engine::TextResources* get() { return &resources_; }
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    ScratchDir dir_;
+    engine::TextResources resources_{dir_.path().string()};
+};
 
 class GamePlayWorld {
 public:

@@ -45,7 +45,9 @@ TEST(EventLogOfAMatch, StartEndAndTheNumberedEventsAreLinesOfTheLog) {
         setup.dataDir = data.path();
         auto previous = Quarn::InstallServices(std::make_unique<Quarn::ConnectedServices>(std::move(setup)));
         {
-            GamePlayWorld g(store);  // a first launch: the tutorial ends at once and match 1 starts
+            // A first launch with nothing to teach: the tutorial ends at once and match 1 starts.
+            testing_support::ResourcesWithoutTutorial resources;
+            GamePlayWorld g(store, 7, 1080, 1920, Quarn::AppOptions{}, resources.get());
             ASSERT_GT(g.StepUntilPlaying(), 0);
             g.w.StepSeconds(11);  // the events queued before the backend was ready go out at 10 s
             g.gm()->Replay(Quarn::PreloadGameType::CLASSIC);
