@@ -1,35 +1,38 @@
-// AdManager is the game's single point of contact with advertising: it sets the ad SDK up,
-// keeps one adapter per network (IAdController) and tells the rest of the game whether a
-// format is loaded, asking the networks in each format's priority order. This build creates no
-// network adapter, so once the SDK set-up has answered the manager reports itself initialised
-// with no network and every format stays unloaded. Requests, pacing and the show state
-// machines come with the networks; showing goes straight to the first loaded network.
+// AdManager is the game's single point of contact with advertising. At set-up it runs the
+// user-consent flow (time scale held at 0), creates one adapter (IAdController) per network
+// over the outside ad services it was given (AdServices), and waits for a network to be ready.
+// It then keeps every format loaded by asking the networks in each format's priority order,
+// with the settings' unit ids; shows banners, interstitials, app-open and rewarded ads under
+// the pacing rules (the interval shared by interstitial and app-open ad, the banner rule, the
+// resume ad); tracks each full-screen format's show state; keeps the daily rewarded-video
+// counters; and reports each step of an ad's life to attribution.
 //
-// One per scene (a Singleton), placed in the game scene.
+// Without any ad service it creates no adapter and initialises as soon as the platform's ad
+// set-up answers: the ad-free game. One per scene (a Singleton), placed in the game scene.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/routine/Routine.h"
 #include "game/ads/AdProvider.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/AdStates.h"
+#include "game/ads/CalendarDate.h"
 #include "game/ads/IAdController.h"
 #include "game/ads/services/AdServices.h"
 #include "game/foundation/Singleton.h"
+#include "game/match/GameState.h"
 #include "game/services/PlatformServices.h"
 
-namespace Vantor::Ads {
+namespace Quarn {
+class GameManager;
+}
 
-// The networks asked for each format, first to last, and the daily rewarded-video allowance.
-struct AdSetting {
-    std::vector<AdProvider> BannerAdPriority{AdProvider::IronSource, AdProvider::Admob};
-    std::vector<AdProvider> InterstitialAdPriority{AdProvider::IronSource, AdProvider::Admob};
-    std::vector<AdProvider> RewardedVideoAdPriority{AdProvider::IronSource, AdProvider::Admob};
-    std::vector<AdProvider> AppOpenAdPriority{AdProvider::Admob};
-    int RewardedVideoPerDay = 5;
-};
+namespace Vantor::Ads {
 
 // A list of subscribers; Add returns a token for Remove. Subscribers may remove themselves
 // (or others) while being called.
@@ -50,6 +53,7 @@ public:
             if (Contains(e.token)) e.callback(args...);
     }
     size_t size() const { return entries_.size(); }
+    void Clear() { entries_.clear(); }
 
 private:
     struct Entry {
@@ -65,8 +69,20 @@ private:
     int lastToken_ = 0;
 };
 
+// The outside ad services every ad manager of the run uses unless given others (the app
+// installs them once); returns the ones replaced.
+AdServices InstallAdServices(const AdServices& services);
+const AdServices& InstalledAdServices();
+
 class AdManager : public Quarn::Singleton<AdManager> {
 public:
+    static constexpr const char* PREFS_WATCHED_VIDEO_TODAY = "prefs_watched_video_today";
+    static constexpr const char* PREFS_LAST_WATCHED_VIDEO_DATE = "prefs_last_watched_video_date";
+    static constexpr const char* PREFS_DISPLAYED_INTERSTITIAL_COUNT = "prefs_displayed_interstitial_count";
+    static constexpr float kNetworkLoadLimit = 15;    // real seconds a network is given to load
+    static constexpr float kStatusCheckInterval = 10;  // scaled seconds between status checks
+    static constexpr int kBannerPasses = 2;
+
     // Told the outcome of a rewarded video (whether it was watched to its reward).
     CallbackList<bool> onWatchVideoReward;
     // Told that an interstitial closed.
@@ -74,32 +90,37 @@ public:
     // Told that an ad was clicked.
     CallbackList<> onAdsClicked;
 
+    // Priorities, allowance, unit ids and header-bidding slots; from the settings file.
     AdSetting m_AdSetting;
+    std::vector<BaseAdUnitSetting> m_AdUnitSettings;
+    HeaderBiddingSetting m_HeaderBiddingSetting;
 
-    // The outside ad services to build adapters over; set before Init. None: no adapter.
+    // The outside ad services to build adapters over, replacing the installed ones; set
+    // before Init.
     void SetServices(const AdServices& services) { m_Services = services; }
     const AdServices& pServices() const { return m_Services; }
+    // What "today" is for the daily counters (the device's local date unless replaced).
+    void SetToday(std::function<CalendarDate()> today) { m_Today = std::move(today); }
 
-    // Read by the state document.
-    ConsentAnswer pConsentAnswer() const { return m_ConsentAnswer; }
-    bool IsShowingBanner() const { return _showingBanner; }
-    bool IsShowingRewardedVideo() const { return m_ShowingRewardedVideo; }
-    ShowInterstitialStates InterstitialState() const { return m_ShowInterstitialState; }
-    ShowAOAStates AppOpenAdState() const { return m_ShowAOAState; }
-    WatchRewardedVideoState RewardedVideoState() const { return m_WatchRewardedVideoState; }
+    // ---- set-up and requests
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
 
-    // Starts the SDK set-up; HasInitialized turns true when it answers.
+    // Starts the set-up; HasInitialized turns true when it is over.
     void Init();
     bool HasInitialized() const { return m_HasInitialized; }
+    // The staggered first requests: app-open ad, interstitial, rewarded video.
     void RequestAds();
     void RequestBanner(float delayTime, bool force);
-    void RequestInterstitial() {}
-    void RequestRewardedVideo() {}
-    void RequestAppOpenAd() {}
+    void RequestInterstitial();
+    void RequestRewardedVideo();
+    void RequestAppOpenAd();
 
-    bool IsBannerLoaded() const {
-        return FirstLoaded(m_AdSetting.BannerAdPriority, &IAdController::IsBannerLoaded) != nullptr;
-    }
+    // True when a network of the format's priority list has an adapter with the format loaded.
+    bool IsBannerLoaded() const { return FirstLoaded(m_AdSetting.BannerAdPriority, &IAdController::IsBannerLoaded) != nullptr; }
     bool IsInterstitialLoaded() const {
         return FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded) != nullptr;
     }
@@ -109,47 +130,128 @@ public:
     bool IsAppOpenAdLoaded() const {
         return FirstLoaded(m_AdSetting.AppOpenAdPriority, &IAdController::IsAppOpenAdLoaded) != nullptr;
     }
-    // Whether any network of the app-open list has an adapter: without one, no app-open ad can
-    // ever load, and nobody should wait for one.
+    // Whether any network of the format's list has an adapter: without one the format can
+    // never load, and nobody should wait for it.
     bool CanLoadAppOpenAd() const { return AnyAdapter(m_AdSetting.AppOpenAdPriority); }
-    void ShowAppOpenAd();
-    // Shows an interstitial on the first network that has one loaded.
+    bool CanLoadRewardedVideo() const { return AnyAdapter(m_AdSetting.RewardedVideoAdPriority); }
+
+    // ---- showing
+    void ShowBanner();
+    void HideBanner();
     void ShowInterstitial();
-    // Shows a rewarded video; without one the outcome is reported at once as not rewarded.
+    void ShowAppOpenAd();
+    // Shows a rewarded video; with none loaded nothing happens and no outcome follows, so
+    // callers check IsRewardedVideoLoaded first.
     void ShowRewardedVideo();
 
     bool pAllowingBanner = false;
     bool pCanShowBanner = true;
 
+    // ---- the adapters' reports
+    void HandleOnAdsClicked();
+    void HandleOnClosedInterstitial();
+    void HandleOnShowInterstitialFailed();
+    // The outcome of the shown rewarded video; subscribers hear it at the next frame.
+    void HandleOnWatchVideoReward(bool succeed);
+    // The same, heard at once (a network that answers from inside the show call).
+    void HandleRewardedVideoResult(bool succeed);
+    void HandleInterstitialLoaded();
+    void HandleInterstitialDisplayed();
+    void HandleRewardedVideoLoaded();
+    void HandleRewardedVideoDisplayed();
+    void HandleBannerLoaded(bool succeed);
+    void HandleAppOpenAdLoaded();
+    void HandleAppOpenAdDisplayed();
+    void HandleOnClosedAppOpenAd();
+
+    // ---- pacing and counters
+    bool IsValidTimeToShowInterstitialOrAppOpen() const;
+    void SetupRewardedVideoLimitProperties();
+    static std::string GetPrefsKeyByProvider(AdProvider provider) { return PrefsKeySuffix(provider); }
+    bool DidReachRewardedVideoLimitPerDay(AdProvider provider) const;
+
+    // ---- read by the state document
+    ConsentAnswer pConsentAnswer() const { return m_ConsentAnswer; }
+    bool IsShowingBanner() const { return _showingBanner; }
+    bool IsShowingRewardedVideo() const { return m_ShowingRewardedVideo; }
+    ShowInterstitialStates InterstitialState() const { return m_ShowInterstitialState; }
+    ShowAOAStates AppOpenAdState() const { return m_ShowAOAState; }
+    WatchRewardedVideoState RewardedVideoState() const { return m_WatchRewardedVideoState; }
+    bool HasAdapter(AdProvider provider) const { return Adapter(provider) != nullptr; }
+    bool IsRequestingBanner() const { return m_RequestingBanner; }
+    bool IsRequestingInterstitial() const { return m_RequestingInterstitial; }
+    bool IsRequestingRewardedVideo() const { return m_RequestingRewardedVideo; }
+    bool IsRequestingAppOpenAd() const { return m_RequestingAppOpenAd; }
+
     // Puts `controller` in the adapter map under `provider` (replacing any there).
     void SetAdController(AdProvider provider, std::unique_ptr<IAdController> controller);
-    // An adapter's report of a rewarded video's outcome; subscribers hear it at once.
-    void HandleRewardedVideoResult(bool succeeded) { onWatchVideoReward.Invoke(succeeded); }
-    // An adapter's report that an interstitial closed.
-    void HandleOnClosedInterstitial() { onClosedInterstitial.Invoke(); }
 
 protected:
     void ReleaseMembers() override;
 
 private:
+    using Request = void (IAdController::*)(IAdController::LoadedCallback);
+
+    engine::Routine DoInit();
+    engine::Routine DoRequestAds();
+    engine::Routine DoRequestBanner(float delayTime);
+    engine::Routine DoRequestFormat(bool& requesting, const std::vector<AdProvider>& priority, Request request);
+    engine::Routine DoResumeAd();
+    void HandleShowingAppOpenStates();
+    void CreateAdapters(bool googleEnabled);
+    bool AnyAdapterInitialized() const;
+    void FinishInit();
+
+    void HandleShowingRewardedVideoStates();
+    void HandleShowingInterstitialStates();
+    void CheckAdsStatusFrequently();
+    void HandleShowingBanner();
+    void OnAppStateChanged(AppState state);
+    void SendNumberedDisplayEvent();
+
+    IAdController* Adapter(AdProvider provider) const;
     // The first network of `priority` with an adapter for which `loaded` holds (any adapter
     // when `loaded` is null); null if none.
-    IAdController* FirstLoaded(const std::vector<AdProvider>& priority,
-                               bool (IAdController::*loaded)() const) const;
+    IAdController* FirstLoaded(const std::vector<AdProvider>& priority, bool (IAdController::*loaded)() const,
+                               AdProvider* which = nullptr) const;
     bool AnyAdapter(const std::vector<AdProvider>& priority) const;
-
-    std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
+    const BaseAdUnitSetting* GetAdUnitSettingByProvider(AdProvider provider) const;
+    double Now() const;
+    static Quarn::GameManager* Game();
+    static bool GameStartingUp();
+    static void SetScreenType(Quarn::ScreenType type);
+    static bool BannersEnabled();
+    bool NetworkReachable() const;
+    void SubscribeAppState();
 
     AdServices m_Services;
+    std::function<CalendarDate()> m_Today;
     ConsentAnswer m_ConsentAnswer = ConsentAnswer::NotAsked;
+
+    bool m_HasInitialized = false;
+    bool m_InitStarted = false;
+    bool m_HasAdControllerMap = false;
+    bool m_HoldingTimeScale = false;
+    std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
     bool m_ShowingRewardedVideo = false;
     WatchRewardedVideoState m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;
     ShowInterstitialStates m_ShowInterstitialState = ShowInterstitialStates::None;
     ShowAOAStates m_ShowAOAState = ShowAOAStates::None;
+    bool m_RequestingBanner = false;
+    engine::RoutineHandle m_BannerCoroutine;
+    bool m_RequestingInterstitial = false;
+    engine::RoutineHandle m_InterstitialCoroutine;
+    bool m_RequestingRewardedVideo = false;
+    engine::RoutineHandle m_RewardedVideoCoroutine;
+    bool m_RequestingAppOpenAd = false;
+    engine::RoutineHandle m_AppOpenAdCoroutine;
+    double m_LastShownInterstitialOrAOA = 0;
+    int m_ShownInterstitialOrAOATime = 0;
+    double _checkedAdsStatusTime = 0;
     bool _showingBanner = false;
 
-    bool m_HasInitialized = false;
-    bool m_InitStarted = false;
+    int m_AppStateToken = 0;
+    IMobileAdsService* m_AppStateSource = nullptr;
     Quarn::CallbackGuard m_Guard;
 };
 

@@ -19,4 +19,32 @@ inline std::string ProviderToString(AdProvider provider) {
     return "Unknown";
 }
 
+// The enumeration's own name, as the settings file writes it.
+inline const char* ProviderName(AdProvider provider) {
+    switch (provider) {
+        case AdProvider::Admob: return "Admob";
+        case AdProvider::OstrelAds: return "OstrelAds";
+        case AdProvider::FacebookAudienceNetwork: return "FacebookAudienceNetwork";
+        case AdProvider::IronSource: return "IronSource";
+        case AdProvider::Applovin: return "Applovin";
+    }
+    return "";
+}
+
+// The suffix of the network's daily rewarded-video counter key.
+inline const char* PrefsKeySuffix(AdProvider provider) {
+    switch (provider) {
+        case AdProvider::Admob: return "admob";
+        case AdProvider::OstrelAds: return "ostrel";
+        case AdProvider::FacebookAudienceNetwork: return "fan";
+        case AdProvider::IronSource: return "iron";
+        case AdProvider::Applovin: return "applovin";
+    }
+    return "";
+}
+
+inline constexpr AdProvider kAllProviders[] = {AdProvider::Admob, AdProvider::OstrelAds,
+                                               AdProvider::FacebookAudienceNetwork, AdProvider::IronSource,
+                                               AdProvider::Applovin};
+
 }  // namespace Vantor::Ads

@@ -116,12 +116,11 @@ void MakeDebugLabels(engine::Scene& scene, GameManager& gm, engine::Node* trayGr
     }
 }
 
-// With the demo ad network in force, the ad manager works over its services, and the scene
+// With the demo ad network in force (the ad manager then works over its services), the scene
 // gets the screen that draws its ads and the consent screen; null without it (no ads at all).
-GUIConsent* MakeDemoAds(engine::Scene& scene, Vantor::Ads::AdManager& ads) {
+GUIConsent* MakeDemoAds(engine::Scene& scene) {
     Vantor::Ads::DemoAdNetwork* demo = Vantor::Ads::DemoAdNetwork::Installed();
     if (!demo) return nullptr;
-    ads.SetServices(demo->Services());
     GUIConsent* consent = GUIConsent::Create(scene);
     Vantor::Ads::DemoAdScreen::Create(scene, *demo, consent);
     return consent;
@@ -156,8 +155,8 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
 
     MakeBehaviour<SoundManager>(scene, "SoundManager");
     MakeBehaviour<RemoteConfigure>(scene, "RemoteConfigure");
-    auto* ads = MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
-    GUIConsent* consent = MakeDemoAds(scene, *ads);
+    MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
+    GUIConsent* consent = MakeDemoAds(scene);
 
     auto* input = scene.CreateObject("PlayerInput")->AddComponent<PlayerInput>();
     input->m_MainCamera = camera;

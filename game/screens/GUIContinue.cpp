@@ -93,9 +93,14 @@ engine::Routine GUIContinue::DoCountdown() {
     Hide();
 }
 
-// Listening starts before the video is asked for: without a video the outcome comes at once.
+// Without a loaded video no outcome would ever come, so the answer is no at once. Listening
+// starts before the video is asked for: a network may report the outcome at once.
 void GUIContinue::WatchVideo() {
     AdManager* ads = AdManager::Instance();
+    if (!ads->IsRewardedVideoLoaded()) {
+        HandleOnWatchVideoReward(false);
+        return;
+    }
     if (!m_RewardToken)
         m_RewardToken = ads->onWatchVideoReward.Add([this](bool succeed) { HandleOnWatchVideoReward(succeed); });
     ads->ShowRewardedVideo();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/ads/AdManager.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
@@ -163,12 +164,15 @@ int DemoAdOverlay::secondsLeft() const {
 DemoAdNetwork::DemoAdNetwork(DemoAdSettings settings, uint64_t seed) : settings_(settings), random_(seed) {}
 
 DemoAdNetwork::~DemoAdNetwork() {
-    if (g_installed == this) g_installed = nullptr;
+    if (g_installed == this) Install(nullptr);
 }
 
 DemoAdNetwork* DemoAdNetwork::Installed() { return g_installed; }
 
-DemoAdNetwork* DemoAdNetwork::Install(DemoAdNetwork* network) { return std::exchange(g_installed, network); }
+DemoAdNetwork* DemoAdNetwork::Install(DemoAdNetwork* network) {
+    InstallAdServices(network ? network->Services() : AdServices{});
+    return std::exchange(g_installed, network);
+}
 
 AdServices DemoAdNetwork::Services() { return {this, this, this, this}; }
 

@@ -56,7 +56,8 @@ public:
     DemoAdNetwork(const DemoAdNetwork&) = delete;
     DemoAdNetwork& operator=(const DemoAdNetwork&) = delete;
 
-    // The network in force for the run, or null (an ad-free run). Install returns the previous.
+    // The network in force for the run, or null (an ad-free run). Install also installs its
+    // services for the ad manager (none for null) and returns the previous network.
     static DemoAdNetwork* Installed();
     static DemoAdNetwork* Install(DemoAdNetwork* network);
 

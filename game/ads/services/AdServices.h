@@ -6,6 +6,8 @@
 // With none at all no adapter is created and the manager initialises at once: the ad-free game.
 #pragma once
 
+#include <functional>
+
 #include "game/ads/services/HeaderBiddingService.h"
 #include "game/ads/services/MediationService.h"
 #include "game/ads/services/MobileAdsService.h"
@@ -18,6 +20,8 @@ struct AdServices {
     IUserConsentService* consent = nullptr;
     IMediationService* mediation = nullptr;
     IHeaderBiddingService* headerBidding = nullptr;
+    // Whether the device has some network; null: always. The status check skips without one.
+    std::function<bool()> isNetworkReachable;
 
     bool Any() const { return mobileAds || consent || mediation || headerBidding; }
 };

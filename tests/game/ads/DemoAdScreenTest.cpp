@@ -79,37 +79,50 @@ struct DemoMatch {
 
 Quarn::GUIConsent* Consent(GamePlayWorld& world) { return world.w.scene.FindObjectOfType<Quarn::GUIConsent>(); }
 
-TEST(DemoAdScreenTest, TheConsentAnswerIsStoredAndAskedOnlyUntilGiven) {
+// Steps until play starts, closing any start-up ad once its close button is up, as a player
+// would; false when play does not start in 20 s. `consentShown` tells whether the consent
+// screen came up on the way.
+bool PlayThroughStartUp(GamePlayWorld& world, DemoAdNetwork& network, bool* consentShown = nullptr) {
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        world.w.Step();
+        if (consentShown && Consent(world) && Consent(world)->IsOpen()) *consentShown = true;
+        if (network.overlay() && network.overlay()->closeShown()) network.Close();
+        if (world.Playing()) return true;
+    }
+    return false;
+}
+
+TEST(DemoAdScreenTest, TheFirstLaunchAsksForConsentWithTimeHeldAndTheAnswerSurvivesARelaunch) {
     struct Case {
         const char* button;
         bool personalised;
+        Vantor::Ads::ConsentAnswer answer;
     };
-    for (const Case c : {Case{"ConsentYesButton", true}, Case{"ConsentNoButton", false}}) {
+    for (const Case c : {Case{"ConsentYesButton", true, Vantor::Ads::ConsentAnswer::Allowed},
+                         Case{"ConsentNoButton", false, Vantor::Ads::ConsentAnswer::Refused}}) {
         SCOPED_TRACE(c.button);
         DemoNetworkScope demo;
         engine::MemoryPreferenceStore store;
         {
             GamePlayWorld world(store);
-            ASSERT_GT(world.StepUntilPlaying(), 0);
-            int answered = 0;
-            demo.network.LoadAndShowConsentFormIfRequired([&](auto error) { answered += error ? 100 : 1; });
-            world.w.Step();
-            ASSERT_TRUE(Consent(world)->IsOpen());
-            EXPECT_FALSE(Tappable(world, "Pause Button")) << "the screen covers the game";
+            world.w.StepSeconds(2);
+            ASSERT_TRUE(Consent(world)->IsOpen()) << "asked at start-up";
+            EXPECT_FALSE(world.Playing());
+            EXPECT_EQ(world.w.scene.time().timeScale(), 0) << "the start-up limit does not run down meanwhile";
             EXPECT_TRUE(Tappable(world, "ConsentPolicyButton"));
+            world.w.StepSeconds(12);
+            EXPECT_TRUE(Consent(world)->IsOpen()) << "no time limit on the answer";
             Tap(world, c.button);
-            EXPECT_EQ(answered, 1);
             EXPECT_FALSE(Consent(world)->IsOpen());
             EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_ADS_CONSENT, -1), c.personalised ? 1 : 0);
-            EXPECT_EQ(demo.network.CanRequestAds(), c.personalised);
+            ASSERT_TRUE(PlayThroughStartUp(world, demo.network));
+            EXPECT_EQ(Vantor::Ads::AdManager::Instance()->pConsentAnswer(), c.answer);
         }
         GamePlayWorld relaunch(store);
-        ASSERT_GT(relaunch.StepUntilPlaying(), 0);
-        int answered = 0;
-        demo.network.LoadAndShowConsentFormIfRequired([&](auto error) { answered += error ? 100 : 1; });
-        relaunch.w.Step();
-        EXPECT_EQ(answered, 1) << "answered at once";
-        EXPECT_FALSE(Consent(relaunch)->IsOpen());
+        bool consentShown = false;
+        ASSERT_TRUE(PlayThroughStartUp(relaunch, demo.network, &consentShown));
+        EXPECT_FALSE(consentShown) << "asked only once";
+        EXPECT_EQ(Vantor::Ads::AdManager::Instance()->pConsentAnswer(), c.answer);
         EXPECT_EQ(demo.network.CanRequestAds(), c.personalised);
     }
 }
@@ -130,7 +143,7 @@ TEST(DemoAdScreenTest, ThePausePopupChangesTheAnswerOnlyInARunWithAnAdNetwork) {
     DemoNetworkScope demo;
     store.SetInt(Quarn::Consts::PREFS_ADS_CONSENT, 1);
     GamePlayWorld world(store);
-    ASSERT_GT(world.StepUntilPlaying(), 0);
+    ASSERT_TRUE(PlayThroughStartUp(world, demo.network));
     EXPECT_TRUE(Vantor::Ads::AdManager::Instance()->pServices().Any());
     Tap(world, "Pause Button");
     world.w.StepSeconds(0.3f);

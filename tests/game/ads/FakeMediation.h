@@ -1,8 +1,10 @@
 // An ironSource-style mediation network for tests: records consent, metadata, the integration
 // check, the app key and every load, display and show; readiness is what the test sets. Events
-// reach the listeners only when the test raises them with Raise, e.g.
+// reach the listeners when the test raises them with Raise (or as the answers below say), e.g.
 //   mediation.Raise([](auto& l) { l.OnInterstitialAdReady({}); });
-// Init answers at once unless `answerInit` is false (then `pendingInit` holds it).
+// Init answers at once unless `answerInit` is false (then `pendingInit` holds it). A banner or
+// interstitial load is answered at once with its ready / failed event as `bannerAnswer` and
+// `interstitialAnswer` say, or not at all (Hold).
 #pragma once
 
 #include <algorithm>
@@ -18,8 +20,12 @@
 namespace testing_support {
 
 struct FakeMediation : Vantor::Ads::IMediationService {
+    enum class Answer { Hold, Ready, Fail };
+
     // --- how requests are answered ---
     bool answerInit = true;
+    Answer bannerAnswer = Answer::Hold;
+    Answer interstitialAnswer = Answer::Hold;
     bool interstitialReady = false;
     bool rewardedAvailable = false;
 
@@ -52,10 +58,19 @@ struct FakeMediation : Vantor::Ads::IMediationService {
     void LoadBanner(Vantor::Ads::MediationBannerSize size, Vantor::Ads::MediationBannerPosition position) override {
         bannerLoads.push_back(size);
         bannerPositions.push_back(position);
+        if (bannerAnswer == Answer::Ready) Raise([](auto& l) { l.OnBannerAdLoaded({}); });
+        if (bannerAnswer == Answer::Fail) Raise([](auto& l) { l.OnBannerAdLoadFailed({606, "no fill"}); });
     }
     void DisplayBanner() override { ++bannerDisplays; }
     void HideBanner() override { ++bannerHides; }
-    void LoadInterstitial() override { ++interstitialLoads; }
+    void LoadInterstitial() override {
+        ++interstitialLoads;
+        if (interstitialAnswer == Answer::Ready) {
+            interstitialReady = true;
+            Raise([](auto& l) { l.OnInterstitialAdReady({}); });
+        }
+        if (interstitialAnswer == Answer::Fail) Raise([](auto& l) { l.OnInterstitialAdLoadFailed({509, "no fill"}); });
+    }
     bool IsInterstitialReady() const override { return interstitialReady; }
     void ShowInterstitial() override {
         ++interstitialShows;

@@ -620,3 +620,31 @@ TEST(QuarnBinary, TheStateDocumentNamesTheAdNetworkAndTheStoredConsent) {
         EXPECT_TRUE(ads["loaded"].is_object()) << c.name;
     }
 }
+
+TEST(QuarnBinary, ADemoBoosterVideoWatchedToItsEndRaisesTheCountAndASkippedOneDoesNot) {
+    struct Case {
+        const char* name;
+        const char* action;
+        int rotate;
+    };
+    const Case cases[] = {{"Finished", "ad finish", 4}, {"Skipped", "ad skip", 3}};
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const fs::path during = tmp.path() / "during.json", after = tmp.path() / "after.json";
+        const std::string script = "until-playing\nwait 6\ntap-target Buy Rotate\nwait 0.5\ntap-target WatchButton\n"
+                                   "wait 1\ndump " + during.string() + "\n" + c.action + "\nwait 1\ndump " +
+                                   after.string() + "\n";
+        std::string err;
+        ASSERT_EQ(RunScriptWith({"--ads", "demo", "--seed", "5", "--pref", "prefs_ads_consent:int=1", "--pref",
+                                 "prefs_shown_tutorial:int=1"},
+                                script, &err, tmp.path()),
+                  0)
+            << c.name << ": " << err;
+        const nlohmann::json shown = nlohmann::json::parse(testing_support::ReadBytes(during));
+        EXPECT_EQ(shown["ads"]["overlay"]["format"], "rewarded") << c.name;
+        EXPECT_EQ(shown["boosters"]["rotate"], 3) << c.name;
+        const nlohmann::json done = nlohmann::json::parse(testing_support::ReadBytes(after));
+        EXPECT_TRUE(done["ads"]["overlay"].is_null()) << c.name;
+        EXPECT_EQ(done["boosters"]["rotate"], c.rotate) << c.name;
+    }
+}

@@ -41,6 +41,14 @@ struct FakeServices : Quarn::IPlatformServices {
     std::function<void()> pendingAds;
     std::vector<Event> events;
     std::vector<std::string> attribution;
+    struct Revenue {
+        std::string network;
+        int networkType = 0;
+        double value = 0;
+        std::string currency;
+        Quarn::AttributionValues values;
+    };
+    std::vector<Revenue> revenues;
     std::vector<std::string> openedUrls;
 
     int PlayServicesResultCode() override {
@@ -63,7 +71,10 @@ struct FakeServices : Quarn::IPlatformServices {
     void SendAttributionEvent(std::string_view name, const Quarn::AttributionValues&) override {
         attribution.emplace_back(name);
     }
-    void SendAttributionRevenue(std::string_view, int, double, std::string_view, const Quarn::AttributionValues&) override {}
+    void SendAttributionRevenue(std::string_view network, int networkType, double value, std::string_view currency,
+                                const Quarn::AttributionValues& values) override {
+        revenues.push_back({std::string(network), networkType, value, std::string(currency), values});
+    }
     void SetAttributionHost(std::string_view, std::string_view) override {}
     void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
 

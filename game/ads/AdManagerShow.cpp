@@ -1,0 +1,266 @@
+// The showing side of the ad manager: the show operations, the adapters' reports, the
+// per-frame state handlers, the interval rule, the banner rule, the resume ad, the daily
+// counters and the attribution events.
+#include "engine/core/Log.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/AdText.h"
+#include "game/foundation/Consts.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/PrefsUtils.h"
+#include "game/match/GameManager.h"
+#include "game/services/AnalyticsHelper.h"
+
+namespace Vantor::Ads {
+
+using engine::Seconds;
+using Quarn::Consts;
+using Quarn::GameManager;
+using Quarn::Logger;
+using Quarn::PrefsUtils;
+using Quarn::ScreenType;
+using Vantor::Analytics::AnalyticsHelper;
+
+namespace {
+
+// Attribution events, one per step of an ad's life.
+constexpr const char* kEventInterstitialCallShowing = "af_inters_ad_eligible";
+constexpr const char* kEventInterstitialLoaded = "af_inters_api_called";
+constexpr const char* kEventInterstitialDisplayed = "af_inters_displayed";
+constexpr const char* kEventInterstitialDisplayedTimes = "af_inters_displayed_{0}_times";
+constexpr const char* kEventRewardedVideoCallShowing = "af_rewarded_ad_eligible";
+constexpr const char* kEventRewardedVideoLoaded = "af_rewarded_api_called";
+constexpr const char* kEventRewardedVideoDisplayed = "af_rewarded_ad_displayed";
+constexpr const char* kEventAppOpenAdCallShowing = "af_aoa_ad_eligible";
+constexpr const char* kEventAppOpenAdLoaded = "af_aoa_api_called";
+constexpr const char* kEventAppOpenAdDisplayed = "af_aoa_displayed";
+
+// The numbered display event counts up to this many displays.
+constexpr int kNumberedDisplays = 21;
+constexpr int kDefaultInterval = 30;
+constexpr float kResumeDelay = 0.35f;
+
+void Send(const std::string& event) { AnalyticsHelper::LogAppsFlyer(event, {}); }
+
+const char* ScreenTypeName(ScreenType type) {
+    switch (type) {
+        case ScreenType::NORMAL: return "NORMAL";
+        case ScreenType::SHOWING_ADS: return "SHOWING_ADS";
+        case ScreenType::CLICKED_ADS: return "CLICKED_ADS";
+        case ScreenType::RATING: return "RATING";
+        case ScreenType::POLICY: return "POLICY";
+        case ScreenType::LEADERBOARD: return "LEADERBOARD";
+    }
+    return "NORMAL";
+}
+
+std::string VideoCounterKey(AdProvider provider) {
+    return std::string(AdManager::PREFS_WATCHED_VIDEO_TODAY) + "_" + AdManager::GetPrefsKeyByProvider(provider);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- showing
+
+void AdManager::ShowBanner() {
+    AdProvider provider = AdProvider::Admob;
+    IAdController* adapter = FirstLoaded(m_AdSetting.BannerAdPriority, &IAdController::IsBannerLoaded, &provider);
+    if (!adapter) return;
+    Logger::d({ProviderToString(provider), " showing banner!"});
+    adapter->ShowBanner();
+    _showingBanner = true;
+}
+
+void AdManager::HideBanner() {
+    for (AdProvider provider : m_AdSetting.BannerAdPriority)
+        if (IAdController* adapter = Adapter(provider)) adapter->HideBanner();
+    _showingBanner = false;
+}
+
+// The ad-free game (no adapter at all) reports no eligibility either: there is nothing to be
+// eligible for.
+void AdManager::ShowInterstitial() {
+    if (m_AdControllers.empty()) return;
+    Send(kEventInterstitialCallShowing);
+    if (!IsValidTimeToShowInterstitialOrAppOpen()) return;
+    IAdController* adapter = FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded);
+    if (!adapter) return;
+    SetScreenType(ScreenType::SHOWING_ADS);
+    m_ShowInterstitialState = ShowInterstitialStates::CallShowing;
+    m_LastShownInterstitialOrAOA = Now();
+    ++m_ShownInterstitialOrAOATime;
+    adapter->ShowInterstitial();
+}
+
+void AdManager::ShowAppOpenAd() {
+    if (m_AdControllers.empty() || !IsValidTimeToShowInterstitialOrAppOpen()) return;
+    Send(kEventAppOpenAdCallShowing);
+    IAdController* adapter = FirstLoaded(m_AdSetting.AppOpenAdPriority, &IAdController::IsAppOpenAdLoaded);
+    if (!adapter) return;
+    SetScreenType(ScreenType::SHOWING_ADS);
+    m_ShowAOAState = ShowAOAStates::CallShowing;
+    m_LastShownInterstitialOrAOA = Now();
+    ++m_ShownInterstitialOrAOATime;
+    adapter->ShowAppOpenAd();
+}
+
+void AdManager::ShowRewardedVideo() {
+    if (m_AdControllers.empty()) return;
+    Send(kEventRewardedVideoCallShowing);
+    AdProvider provider = AdProvider::Admob;
+    IAdController* adapter = FirstLoaded(m_AdSetting.RewardedVideoAdPriority, &IAdController::IsRewardedVideoLoaded, &provider);
+    if (!adapter) return;
+    const std::string counter = VideoCounterKey(provider);
+    PrefsUtils::SetInt(counter, PrefsUtils::GetCount(counter) + 1);
+    SetScreenType(ScreenType::SHOWING_ADS);
+    m_ShowingRewardedVideo = true;
+    adapter->ShowRewardedVideo();
+}
+
+// ---------------------------------------------------------------- the adapters' reports
+
+void AdManager::HandleOnAdsClicked() {
+    SetScreenType(ScreenType::CLICKED_ADS);
+    onAdsClicked.Invoke();
+}
+
+void AdManager::HandleOnClosedInterstitial() {
+    m_ShowInterstitialState = ShowInterstitialStates::Closed;
+    onClosedInterstitial.Invoke();
+}
+
+void AdManager::HandleOnShowInterstitialFailed() { m_ShowInterstitialState = ShowInterstitialStates::ShowFailed; }
+
+void AdManager::HandleOnWatchVideoReward(bool succeed) {
+    m_WatchRewardedVideoState = succeed ? WatchRewardedVideoState::SUCCEED : WatchRewardedVideoState::SKIP;
+}
+
+void AdManager::HandleRewardedVideoResult(bool succeed) {
+    HandleOnWatchVideoReward(succeed);
+    HandleShowingRewardedVideoStates();
+}
+
+void AdManager::HandleInterstitialLoaded() { Send(kEventInterstitialLoaded); }
+
+void AdManager::HandleInterstitialDisplayed() {
+    Send(kEventInterstitialDisplayed);
+    m_ShowInterstitialState = ShowInterstitialStates::ShowSuccess;
+}
+
+void AdManager::HandleRewardedVideoLoaded() { Send(kEventRewardedVideoLoaded); }
+
+void AdManager::HandleRewardedVideoDisplayed() { Send(kEventRewardedVideoDisplayed); }
+
+// A freshly loaded banner is hidden; the banner rule shows it when it may.
+void AdManager::HandleBannerLoaded(bool succeed) {
+    if (succeed) HideBanner();
+    _showingBanner = false;
+}
+
+void AdManager::HandleAppOpenAdLoaded() { Send(kEventAppOpenAdLoaded); }
+
+void AdManager::HandleAppOpenAdDisplayed() {
+    Send(kEventAppOpenAdDisplayed);
+    m_ShowAOAState = ShowAOAStates::ShowSuccess;
+    SendNumberedDisplayEvent();
+}
+
+void AdManager::HandleOnClosedAppOpenAd() {
+    m_ShowAOAState = ShowAOAStates::Closed;
+    SetScreenType(ScreenType::NORMAL);
+}
+
+void AdManager::SendNumberedDisplayEvent() {
+    const int shown = PrefsUtils::GetCount(PREFS_DISPLAYED_INTERSTITIAL_COUNT);
+    if (shown >= kNumberedDisplays) return;
+    Send(FillIn(kEventInterstitialDisplayedTimes, {shown + 1}));
+    PrefsUtils::SetInt(PREFS_DISPLAYED_INTERSTITIAL_COUNT, shown + 1);
+}
+
+// ---------------------------------------------------------------- per-frame handlers
+
+void AdManager::HandleShowingRewardedVideoStates() {
+    if (!m_ShowingRewardedVideo || m_WatchRewardedVideoState == WatchRewardedVideoState::NONE) return;
+    const bool succeed = m_WatchRewardedVideoState == WatchRewardedVideoState::SUCCEED;
+    m_ShowingRewardedVideo = false;
+    m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;
+    onWatchVideoReward.Invoke(succeed);
+    RequestRewardedVideo();
+}
+
+// The interval counts from the close or the failure, not from the show call.
+void AdManager::HandleShowingInterstitialStates() {
+    if (m_ShowInterstitialState != ShowInterstitialStates::Closed && m_ShowInterstitialState != ShowInterstitialStates::ShowFailed)
+        return;
+    m_ShowInterstitialState = ShowInterstitialStates::None;
+    m_LastShownInterstitialOrAOA = Now();
+    RequestInterstitial();
+}
+
+// A closed app-open ad ends the way a closed interstitial does: the interval counts from the
+// close and the next one is asked for at once.
+void AdManager::HandleShowingAppOpenStates() {
+    if (m_ShowAOAState != ShowAOAStates::Closed) return;
+    m_ShowAOAState = ShowAOAStates::None;
+    m_LastShownInterstitialOrAOA = Now();
+    RequestAppOpenAd();
+}
+
+void AdManager::HandleShowingBanner() {
+    if (!m_HasInitialized || _showingBanner || !pCanShowBanner || !BannersEnabled() || !IsBannerLoaded()) return;
+    ShowBanner();
+    _showingBanner = true;
+}
+
+// ---------------------------------------------------------------- pacing
+
+bool AdManager::IsValidTimeToShowInterstitialOrAppOpen() const {
+    const int interval = PrefsUtils::GetInt(Consts::PREFS_INTERSTITIAL_INTERVAL, kDefaultInterval);
+    const double now = Now();
+    if (now - m_LastShownInterstitialOrAOA >= interval || m_ShownInterstitialOrAOATime <= 0) return true;
+    Logger::d(FillIn("Not enough time for showing next interstitial or AOA! Last shown: {0}, current time: {1}",
+                     {m_LastShownInterstitialOrAOA, now}));
+    return false;
+}
+
+// ---------------------------------------------------------------- daily counters
+
+void AdManager::SetupRewardedVideoLimitProperties() {
+    const std::string stored = PrefsUtils::GetString(PREFS_LAST_WATCHED_VIDEO_DATE, "");
+    const CalendarDate today = m_Today ? m_Today() : CalendarDate::Today();
+    // An unreadable date stands for today: it never resets the counters.
+    const CalendarDate last = CalendarDate::Parse(stored).value_or(today);
+    if (!stored.empty() && today.DaysSince(last) < 1) return;
+    for (AdProvider provider : kAllProviders) PrefsUtils::SetInt(VideoCounterKey(provider), 0);
+    PrefsUtils::SetString(PREFS_LAST_WATCHED_VIDEO_DATE, today.ToText());
+}
+
+bool AdManager::DidReachRewardedVideoLimitPerDay(AdProvider provider) const {
+    return PrefsUtils::GetCount(VideoCounterKey(provider)) >= m_AdSetting.RewardedVideoPerDay;
+}
+
+// ---------------------------------------------------------------- resume ad
+
+void AdManager::OnAppStateChanged(AppState state) {
+    engine::Log::Info(std::string("App State changed to : ") + AppStateName(state));
+    if (state != AppState::Foreground || !m_HasAdControllerMap) return;
+    GameManager* gm = Game();
+    if (!gm || gm->pState() == Quarn::GameState::StartUp || !gm->DidShowTutorial()) return;
+    StartRoutine(DoResumeAd());
+}
+
+engine::Routine AdManager::DoResumeAd() {
+    co_await Seconds(kResumeDelay);
+    GameManager* gm = Game();
+    if (!gm) co_return;
+    const ScreenType type = gm->screenType();
+    const bool appOpenLoaded = IsAppOpenAdLoaded();
+    const bool withAppOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, false);
+    Logger::d(FillIn("[OnAppStateChanged] Handle before show Ad Resume: screenType {0}, isAppOpenAdLoaded {1}, "
+                     "enableUsingAOAForResumeAd {2}",
+                     {ScreenTypeName(type), appOpenLoaded, withAppOpen}));
+    if (type != ScreenType::NORMAL || !PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS, true)) co_return;
+    if (withAppOpen && appOpenLoaded) ShowAppOpenAd();
+    else if (IsInterstitialLoaded() && m_ShowInterstitialState == ShowInterstitialStates::None) ShowInterstitial();
+}
+
+}  // namespace Vantor::Ads
