@@ -381,7 +381,8 @@ TEST_F(Continuing, AnAnswerThatComesAfterTheGameManagerHasGoneDoesNothing) {
 namespace {
 
 // A dead end with the local demo network: its rewarded video (loaded by the real ad manager)
-// opens the continue offer, and watching it through continues the match.
+// opens the continue offer; watching it through continues the match, skipping it loses the
+// match, and the lose routine shows the demo interstitial.
 class ContinuingWithDemoAds : public Losing {
 protected:
     void SetUp() override {
@@ -404,7 +405,7 @@ protected:
     Vantor::Ads::DemoAdNetwork* previous = nullptr;
 };
 
-TEST_F(ContinuingWithDemoAds, AVideoWatchedThroughDealsThreeStarCellsAndASkippedOneLosesTheMatch) {
+TEST_F(ContinuingWithDemoAds, AVideoWatchedThroughDealsThreeStarCellsAndASkippedOneLosesWithAnInterstitial) {
     struct Case {
         const char* name;
         bool watched;
@@ -425,6 +426,12 @@ TEST_F(ContinuingWithDemoAds, AVideoWatchedThroughDealsThreeStarCellsAndASkipped
         G().w.StepSeconds(1.5f);
         if (!c.watched) {
             EXPECT_EQ(gm().pState(), GameState::Lose);
+            // The lose routine shows the loaded interstitial: the run's first, so no interval.
+            for (int i = 0; i < 60 * 10 && !network.overlay(); ++i) G().w.Step();
+            ASSERT_NE(network.overlay(), nullptr);
+            EXPECT_EQ(network.overlay()->format, Vantor::Ads::DemoFormat::Interstitial);
+            G().w.StepSeconds(3);
+            EXPECT_TRUE(network.Close());
             continue;
         }
         EXPECT_EQ(gm().pState(), GameState::Playing);
