@@ -41,6 +41,8 @@ std::string UsageText() {
            "                        KEY:int=1, KEY:float=0.5, KEY:text=..., or KEY=text\n"
            "  --settings FILE       the outside services' settings (default: the shipped\n"
            "                        resources/settings.json)\n"
+           "  --ads demo|none       the local demo ad network, or none: no ads (default:\n"
+           "                        demo in a window, none headless)\n"
            "  --debug               show the debug labels\n"
            "  --help                show this help\n";
 }
@@ -88,6 +90,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dumpState)) return r;
         } else if (a == "--settings") {
             if (!value(o.settings)) return r;
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (v == "demo") {
+                o.ads = AdsMode::Demo;
+            } else if (v == "none") {
+                o.ads = AdsMode::None;
+            } else {
+                return r.error = "bad value for --ads (demo or none): " + ShortForMessage(v), r;
+            }
         } else if (a == "--pref") {
             if (!value(v)) return r;
             PrefArg pref;

@@ -22,6 +22,10 @@ struct PrefArg {
     float floatValue = 0;
 };
 
+// Which ad network a run uses: the local demo network, or none (the game plays ad-free).
+// Default: the demo network in a window, none headless.
+enum class AdsMode { Default, Demo, None };
+
 struct AppOptions {
     bool headless = false;
     bool help = false;
@@ -36,6 +40,9 @@ struct AppOptions {
     std::string dumpState;      // headless: state document written at the end
     std::vector<PrefArg> prefs;
     std::string settings;       // empty: the shipped resources/settings.json
+    AdsMode ads = AdsMode::Default;
+    // Whether the run has the demo ad network, the default resolved.
+    bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
 };
 
 struct ParseResult {

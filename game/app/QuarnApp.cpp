@@ -13,6 +13,7 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/io/BackgroundWorker.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/SdlUrlOpener.h"
@@ -208,7 +209,9 @@ int RunApp(const AppOptions& options) {
     }
     // Pages open in the browser of a windowed run; a headless one only logs them.
     engine::SdlUrlOpener urlOpener;
-    RunServices services(std::move(settings.settings), dataDir, options.headless ? nullptr : &urlOpener);
+    std::optional<uint64_t> demoAdsSeed;
+    if (options.demoAds()) demoAdsSeed = options.seed.value_or(engine::Random::ClockSeed());
+    RunServices services(std::move(settings.settings), dataDir, options.headless ? nullptr : &urlOpener, demoAdsSeed);
 
     std::unique_ptr<engine::AudioBackend> audio;
     if (options.headless) {

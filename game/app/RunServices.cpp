@@ -38,15 +38,26 @@ SettingsResult LoadRunSettings(const AppOptions& options) {
     return LoadSettingsFile(options.settings.empty() ? ShippedSettingsFile() : std::filesystem::path(options.settings));
 }
 
-RunServices::RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener)
+RunServices::RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener,
+                         std::optional<uint64_t> demoAdsSeed)
     : crashHandler_(dataDir) {
     AnnounceWaitingCrashReport(dataDir);
     Logger::d("Settings: " + settings.file);
     previousSettings_ = InstallSettings(std::move(settings));
     previousServices_ = InstallServices(MakeServices(CurrentSettings(), dataDir, urlOpener));
+    if (demoAdsSeed) {
+        demoAds_ = std::make_unique<Vantor::Ads::DemoAdNetwork>(
+            Vantor::Ads::DemoAdSettings::FromAdsJson(CurrentSettings().ads), *demoAdsSeed);
+        Logger::d("Ads: the local demo network");
+    } else {
+        Logger::d("Ads: none");
+    }
+    previousDemoAds_ = Vantor::Ads::DemoAdNetwork::Install(demoAds_.get());
 }
 
 RunServices::~RunServices() {
+    Vantor::Ads::DemoAdNetwork::Install(previousDemoAds_);
+    demoAds_.reset();
     // The services go first: their last events and queued uploads are written as they end.
     InstallServices(std::move(previousServices_));
     InstallSettings(std::move(previousSettings_));

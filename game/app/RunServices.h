@@ -6,14 +6,17 @@
 //
 // The app owns one for the run, created once the preference store is installed (the install
 // id lives there); it installs the settings and services process-wide and puts the previous
-// ones back when it ends.
+// ones back when it ends. With demo ads it also owns the local demo ad network and installs
+// it for the game scene; without, no ad service exists and the game plays ad-free.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/CrashHandler.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/ads/demo/DemoAdNetwork.h"
 #include "game/app/CommandLine.h"
 #include "game/services/GameSettings.h"
 #include "game/services/PlatformServices.h"
@@ -26,7 +29,9 @@ SettingsResult LoadRunSettings(const AppOptions& options);
 class RunServices {
 public:
     // `urlOpener` (borrowed, outliving this) opens pages; null: pages are only logged.
-    RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener);
+    // `demoAdsSeed`: the demo ad network with that seed for its fills; none: no ad network.
+    RunServices(GameSettings settings, const std::filesystem::path& dataDir, engine::UrlOpener* urlOpener,
+                std::optional<uint64_t> demoAdsSeed = std::nullopt);
     ~RunServices();
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -35,6 +40,8 @@ private:
     engine::CrashHandler crashHandler_;
     GameSettings previousSettings_;
     std::unique_ptr<IPlatformServices> previousServices_;
+    std::unique_ptr<Vantor::Ads::DemoAdNetwork> demoAds_;
+    Vantor::Ads::DemoAdNetwork* previousDemoAds_ = nullptr;
 };
 
 }  // namespace Quarn

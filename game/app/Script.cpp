@@ -89,6 +89,16 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
         if (words.size() == 2 && words[1] == "gained") return cmd.kind = Kind::FocusGained, "";
         return "focus takes 'lost' or 'gained'";
     }
+    if (name == "ad") {
+        if (words.size() == 2 && (words[1] == "close" || words[1] == "skip" || words[1] == "finish"))
+            return cmd.kind = Kind::Ad, cmd.path = words[1], "";
+        return "ad takes 'close', 'skip' or 'finish'";
+    }
+    if (name == "consent") {
+        if (words.size() == 2 && (words[1] == "yes" || words[1] == "no"))
+            return cmd.kind = Kind::Consent, cmd.path = words[1], "";
+        return "consent takes 'yes' or 'no'";
+    }
     if (name == "tap-target") {
         // A name may hold spaces ("Use Rotate"): the rest of the line, one space between words.
         std::string target;

@@ -37,10 +37,12 @@ struct ScriptCommand {
         Back,          // back (the back key: Escape, the phone's back button)
         Resize,        // resize W H (the window's new size in pixels)
         Quit,          // quit
+        Ad,            // ad close|skip|finish (the demo network's ad on screen)
+        Consent,       // consent yes|no (answers the consent screen)
     };
     Kind kind = Kind::Quit;
     std::vector<float> numbers;
-    std::string path;  // a file, or a tap-target's name
+    std::string path;  // a file, a tap-target's name, or the word after ad / consent
     int line = 0;
 };
 

@@ -7,7 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
+#include "game/ads/demo/DemoAdNetwork.h"
 #include "game/app/TapTargets.h"
+#include "game/screens/GUIConsent.h"
 
 namespace Quarn {
 
@@ -18,6 +20,24 @@ constexpr int kFinger = engine::Input::kMouseFinger;
 constexpr float kDefaultDragSeconds = 0.3f;
 constexpr float kDragHoldSeconds = 0.2f;
 constexpr float kDefaultUntilSeconds = 15;
+
+// Acts on the demo network's ad on screen; empty when done, else why it could not be.
+std::string ActOnAd(const std::string& action) {
+    Vantor::Ads::DemoAdNetwork* network = Vantor::Ads::DemoAdNetwork::Installed();
+    if (!network) return "this run has no demo ad network (--ads demo)";
+    if (!network->overlay()) return "no ad is shown";
+    if (action == "close")
+        return network->Close() ? "" : "the ad's close button is not shown yet";
+    if (action == "skip") return network->Skip() ? "" : "no rewarded video is playing";
+    return network->Finish() ? "" : "the ad shown is not a rewarded video";
+}
+
+std::string AnswerConsent(engine::Scene& scene, bool yes) {
+    GUIConsent* consent = scene.FindObjectOfType<GUIConsent>();
+    if (!consent || !consent->IsOpen()) return "the consent screen is not open";
+    consent->Answer(yes);
+    return "";
+}
 
 int FramesFor(float seconds) { return int(std::lround(double(seconds) * 60.0)); }
 
@@ -107,6 +127,16 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 if (host.resize) host.resize(int(n[0]), int(n[1]));
                 steps(1);
                 break;
+            case Kind::Ad:
+            case Kind::Consent: {
+                const std::string error =
+                    c.kind == Kind::Ad ? ActOnAd(c.path) : AnswerConsent(scene, c.path == "yes");
+                if (!error.empty())
+                    return {2, fileName + ":" + std::to_string(c.line) + ": " +
+                                   (c.kind == Kind::Ad ? "ad " : "consent ") + c.path + ": " + error};
+                steps(1);
+                break;
+            }
             case Kind::Quit: return {};
         }
     }

@@ -28,7 +28,7 @@ struct ScriptHost {
 
 struct ScriptOutcome {
     // 0; 1 (a file could not be written); 2 (a tap-target that is not there or cannot be tapped
-    // now); 3 (an until- command timed out)
+    // now, an ad or consent command with nothing to act on); 3 (an until- command timed out)
     int status = 0;
     std::string message;  // why, when status is not 0
 };

@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/demo/DemoAdNetwork.h"
 #include "game/app/TapTargets.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
@@ -10,6 +12,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
 #include "game/match/GameManager.h"
+#include "game/screens/GUIConsent.h"
 #include "game/match/ScoreController.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
@@ -131,6 +134,46 @@ void DumpTargets(nlohmann::ordered_json& doc, engine::Scene& scene) {
     doc["targets"] = std::move(targets);
 }
 
+// The demo network's full-screen ad on screen, or null.
+nlohmann::ordered_json DumpOverlay(const Vantor::Ads::DemoAdOverlay* overlay) {
+    if (!overlay) return nullptr;
+    return {{"format", Vantor::Ads::DemoFormatName(overlay->format)},
+            {"service", overlay->mediation ? "mediation" : "google"},
+            {"seconds", overlay->seconds},
+            {"secondsLeft", overlay->secondsLeft()},
+            {"closeShown", overlay->closeShown()},
+            {"rewardEarned", overlay->rewardEarned}};
+}
+
+// The ad layer: which network, the consent answer, what the manager has loaded and shows, and
+// what the demo network has on screen.
+nlohmann::ordered_json DumpAds(engine::Scene& scene) {
+    using namespace Vantor::Ads;
+    const DemoAdNetwork* demo = DemoAdNetwork::Installed();
+    const std::optional<bool> answer = GUIConsent::StoredAnswer();
+    const GUIConsent* consent = scene.FindObjectOfType<GUIConsent>();
+    nlohmann::ordered_json ads = {{"network", demo ? "demo" : "none"},
+                                  {"consent", answer ? nlohmann::ordered_json(*answer ? "yes" : "no") : nullptr},
+                                  {"consentScreen", consent && consent->IsOpen()}};
+    if (AdManager::s_InstanceExists()) {
+        const AdManager* m = AdManager::Instance();
+        ads["initialized"] = m->HasInitialized();
+        ads["consentAnswer"] = StateName(m->pConsentAnswer());
+        ads["banner"] = m->IsShowingBanner();
+        ads["interstitial"] = StateName(m->InterstitialState());
+        ads["appOpen"] = StateName(m->AppOpenAdState());
+        ads["rewarded"] = StateName(m->RewardedVideoState());
+        ads["showingRewardedVideo"] = m->IsShowingRewardedVideo();
+        ads["loaded"] = {{"banner", m->IsBannerLoaded()},
+                         {"interstitial", m->IsInterstitialLoaded()},
+                         {"rewarded", m->IsRewardedVideoLoaded()},
+                         {"appOpen", m->IsAppOpenAdLoaded()}};
+    }
+    ads["bannerOnScreen"] = demo && demo->BannerShown();
+    ads["overlay"] = DumpOverlay(demo ? demo->overlay() : nullptr);
+    return ads;
+}
+
 void DumpBoard(nlohmann::ordered_json& doc, const Board& board) {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (int x = 0; x < Board::GRID_NUMBER; ++x)
@@ -171,6 +214,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     }
     doc["remoteConfig"] = DumpRemoteConfig();
     if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
+    doc["ads"] = DumpAds(scene);
     DumpTargets(doc, scene);
     return doc;
 }

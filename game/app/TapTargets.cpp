@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/match/GameManager.h"
@@ -81,6 +82,9 @@ std::vector<TapTarget> FindTapTargets(engine::Scene& scene) {
     if (!camera) return targets;
     const engine::EventSystem* events = scene.FindObjectOfType<engine::EventSystem>();
     if (events && !events->enabled()) events = nullptr;
+    // Where the buttons are now: a screen shown since the last picture has not been laid out
+    // yet (headless runs draw only when asked), and its corners would be stale.
+    for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>()) canvas->Layout();
     AddWorldTargets(scene, *camera, events, targets);
     AddUiTargets(scene, *camera, events, targets);
     return targets;

@@ -54,6 +54,9 @@ struct Consts {
     static constexpr const char* PREFS_LAST_WATCHED_VIDEO_DATE = "prefs_last_watched_video_date";
     // A prefix: the stored key is this, "_" and the ad network's suffix.
     static constexpr const char* PREFS_WATCHED_VIDEO_TODAY = "prefs_watched_video_today";
+    // The player's answer on the consent screen: 1 ads may be personalised, 0 not; absent
+    // until asked (the screen then shows on the next launch with an ad network).
+    static constexpr const char* PREFS_ADS_CONSENT = "prefs_ads_consent";
 };
 
 }  // namespace Quarn

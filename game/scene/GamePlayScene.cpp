@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/demo/DemoAdNetwork.h"
+#include "game/ads/demo/DemoAdScreen.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Board.h"
 #include "game/board/EffectTemplates.h"
@@ -19,6 +21,7 @@
 #include "game/match/ScoreController.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
+#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -113,6 +116,16 @@ void MakeDebugLabels(engine::Scene& scene, GameManager& gm, engine::Node* trayGr
     }
 }
 
+// With the demo ad network in force (the ad manager then works over its services), the scene
+// gets the screen that draws its ads and the consent screen; null without it (no ads at all).
+GUIConsent* MakeDemoAds(engine::Scene& scene) {
+    Vantor::Ads::DemoAdNetwork* demo = Vantor::Ads::DemoAdNetwork::Installed();
+    if (!demo) return nullptr;
+    GUIConsent* consent = GUIConsent::Create(scene);
+    Vantor::Ads::DemoAdScreen::Create(scene, *demo, consent);
+    return consent;
+}
+
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
@@ -143,6 +156,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     MakeBehaviour<SoundManager>(scene, "SoundManager");
     MakeBehaviour<RemoteConfigure>(scene, "RemoteConfigure");
     MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
+    GUIConsent* consent = MakeDemoAds(scene);
 
     auto* input = scene.CreateObject("PlayerInput")->AddComponent<PlayerInput>();
     input->m_MainCamera = camera;
@@ -162,6 +176,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_WaitingScreen = waiting;
     gm->m_Highscore = GUIHighscore::Create(scene);
     gm->m_PausePopup = GUIPausePopup::Create(scene);
+    gm->m_PausePopup->m_Consent = consent;
     gm->m_Camera = camera;
     gm->m_Transition = transition;
     gm->m_StarProgressBar = starBar;

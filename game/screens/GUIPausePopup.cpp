@@ -14,6 +14,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/CanvasResize.h"
+#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIRating.h"
 #include "game/screens/StoreLinks.h"
 #include "game/screens/UiFactory.h"
@@ -37,6 +38,7 @@ void GUIPausePopup::Show(Callback onCompleted) {
     BasePopup::Show(std::move(onCompleted));
     EnableBoardTouch(false);
     UpdateSwitchSprites();
+    if (m_AdChoicesButton) m_AdChoicesButton->SetActive(m_Consent != nullptr);
 }
 
 void GUIPausePopup::OnHided() {
@@ -89,6 +91,11 @@ void GUIPausePopup::OpenPolicy() {
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
+void GUIPausePopup::OpenAdChoices() {
+    Click();
+    if (m_Consent) m_Consent->OpenToChange();
+}
+
 void GUIPausePopup::UpdateSwitchSprites() {
     const SoundManager* sound = SoundManager::Instance();
     if (m_SoundImage) m_SoundImage->SetSprite(sound->IsSoundOn() ? m_SoundOnSprite : m_SoundOffSprite);
@@ -102,6 +109,8 @@ void GUIPausePopup::ReleaseMembers() {
     m_MusicImage = nullptr;
     m_MusicOnSprite = nullptr;
     m_MusicOffSprite = nullptr;
+    m_Consent = nullptr;
+    m_AdChoicesButton = nullptr;
     BasePopup::ReleaseMembers();
 }
 
@@ -176,13 +185,23 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
     }
 }
 
-void BuildPolicyLink(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
-    engine::RectTransform* link = MakeButton(scene, panel, "PolicyButton", {0, -420}, {480, 90}, nullptr, popup,
-                                             &GUIPausePopup::OpenPolicy);
+// A faint text link with its icon, for the policy page and the ad choices.
+engine::RectTransform* BuildLink(engine::Scene& scene, engine::Node& panel, const char* name, float y, const char* word,
+                                 GUIPausePopup& popup, Press press) {
+    engine::RectTransform* link = MakeButton(scene, panel, name, {0, y}, {480, 90}, nullptr, popup, press);
     link->sceneObject().GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));  // the touch area
     AddIcon(scene, *link, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), {-175, 0}, 64)->SetColor(kPale);
     engine::RectTransform* label = UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
-    UiFactory::AddLabel(*label, "Privacy Policy", 42, kPale);
+    UiFactory::AddLabel(*label, word, 42, kPale);
+    return link;
+}
+
+void BuildPolicyLinks(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
+    BuildLink(scene, panel, "PolicyButton", -400, "Privacy Policy", popup, &GUIPausePopup::OpenPolicy);
+    engine::RectTransform* choices =
+        BuildLink(scene, panel, "AdChoicesButton", -490, "Ad Choices", popup, &GUIPausePopup::OpenAdChoices);
+    popup.m_AdChoicesButton = &choices->sceneObject();
+    popup.m_AdChoicesButton->SetActive(false);
 }
 
 // The QA row: small and faint at the foot of the panel, out of a player's way.
@@ -219,7 +238,7 @@ GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
     BuildCapsule(scene, panel, "ReplayButton", 100, 170, Tone::Blue, art.Icon(ArtBook::EndIcon::Replay), "Replay",
                  engine::Color::Hex(0x1a3d9a), *popup, &GUIPausePopup::Replay);
     BuildToolRow(scene, panel, *popup);
-    BuildPolicyLink(scene, panel, *popup);
+    BuildPolicyLinks(scene, panel, *popup);
     BuildVideoReplayRow(scene, panel, *popup);
     return popup;
 }

@@ -1,6 +1,7 @@
 // GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
 // button, replay, the sound and music switches (each button shows its switch's state), the
-// leaderboard, rating and the privacy policy. A small, faint row of three buttons restarts on the preset
+// leaderboard, rating and the privacy policy, and, in a run with an ad network, "Ad Choices":
+// the consent screen again, to change the answer given at the first launch. A small, faint row of three buttons restarts on the preset
 // boards of the video matches, for QA and recording. Every button plays the click sound first.
 // Touches on the board are off from Show until the popup has faded out.
 //
@@ -19,6 +20,8 @@ class Scene;
 
 namespace Quarn {
 
+class GUIConsent;
+
 class GUIPausePopup : public BasePopup {
 public:
     static constexpr int kSortingOrder = 60;
@@ -30,6 +33,10 @@ public:
     engine::Image* m_MusicImage = nullptr;  // the music button's icon
     std::shared_ptr<engine::Sprite> m_MusicOnSprite;
     std::shared_ptr<engine::Sprite> m_MusicOffSprite;
+    // The consent screen (the scene's); null in a run without an ad network, which has no
+    // answer to change, and the Ad Choices button then stays hidden.
+    GUIConsent* m_Consent = nullptr;
+    engine::SceneObject* m_AdChoicesButton = nullptr;
 
     using BasePopup::Show;
     // Base fade-in; touches off; the sound and music buttons show their switches' states.
@@ -54,6 +61,8 @@ public:
     void OpenRating();
     // Opens the privacy policy in the system browser; the next focus loss is the policy page's.
     void OpenPolicy();
+    // Opens the consent screen above this popup, to change the answer.
+    void OpenAdChoices();
 
     // Show calls so far.
     int showRequests() const { return m_ShowRequests; }

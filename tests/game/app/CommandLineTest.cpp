@@ -49,11 +49,32 @@ TEST(CommandLineTest, RejectsBadInputWithAMessageNamingIt) {
         {{"--headless", "--script", ""}, "empty value for --script"},
         {{"--headless", "--screenshot", ""}, "empty value for --screenshot"},
         {{"--headless", "--dump-state", ""}, "empty value for --dump-state"},
+        {{"--ads", "admob"}, "bad value for --ads (demo or none): admob"},
+        {{"--ads"}, "missing value for --ads"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.fragment;
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, DemoAdsByDefaultInAWindowAndNoneHeadlessUnlessAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        bool demoAds;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--headless"}, false},
+        {{"--ads", "none"}, false},
+        {{"--headless", "--ads", "demo"}, true},
+        {{"--ads", "demo", "--ads", "none"}, false},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.demoAds(), c.demoAds) << testing::PrintToString(c.args);
     }
 }
 

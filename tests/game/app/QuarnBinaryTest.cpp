@@ -567,3 +567,98 @@ TEST(QuarnBinary, KeptArtShowsTheSamePictureAndDamagedCopiesArePaintedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `script` headless in a fresh data directory with `flags`; the exit status, stderr in `err`.
+int RunScriptWith(const std::vector<std::string>& flags, const std::string& script, std::string* err,
+                  const fs::path& dir) {
+    fs::path file = dir / "ads.txt";
+    testing_support::WriteBytes(file, script);
+    std::vector<std::string> args = {"--headless", "--script", file.string(), "--data-dir", (dir / "d").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return RunQuarn(args, err);
+}
+
+}  // namespace
+
+TEST(QuarnBinary, AdAndConsentCommandsWithNothingToActOnExitWithTwoNamingTheLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NoNetwork", {}, "until-playing\nad close\n", ":2: ad close: this run has no demo ad network"},
+        {"NoNetworkAsked", {"--ads", "none"}, "frames 1\nad skip\n", ":2: ad skip: this run has no demo ad network"},
+        {"NoAdShown", {"--ads", "demo", "--pref", "prefs_ads_consent:int=1"}, "until-playing\n\nad finish\n",
+         ":3: ad finish: no ad is shown"},
+        {"NoConsentScreen", {"--ads", "demo", "--pref", "prefs_ads_consent:int=0"}, "until-playing\nconsent yes\n",
+         ":2: consent yes: the consent screen is not open"},
+        {"AdFree", {}, "until-playing\nconsent no\n", ":2: consent no: the consent screen is not open"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        std::string err;
+        EXPECT_EQ(RunScriptWith(c.flags, c.script, &err, tmp.path()), 2) << c.name << ": " << err;
+        EXPECT_NE(err.find(std::string("ads.txt") + c.message), std::string::npos) << c.name << ": " << err;
+    }
+    std::string err;
+    EXPECT_EQ(RunQuarn({"--headless", "--ads", "admob"}, &err), 2);
+    EXPECT_NE(err.find("bad value for --ads (demo or none): admob"), std::string::npos) << err;
+}
+
+TEST(QuarnBinary, TheStateDocumentNamesTheAdNetworkAndTheStoredConsent) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        const char* network;
+        nlohmann::json consent;
+    };
+    const Case cases[] = {
+        {"HeadlessIsAdFree", {}, "none", nullptr},
+        {"DemoAnswered", {"--ads", "demo", "--pref", "prefs_ads_consent:int=0"}, "demo", "no"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const fs::path dump = tmp.path() / "state.json";
+        std::string err;
+        ASSERT_EQ(RunScriptWith(c.flags, "until-playing\ndump " + dump.string() + "\n", &err, tmp.path()), 0)
+            << c.name << ": " << err;
+        const nlohmann::json ads = nlohmann::json::parse(testing_support::ReadBytes(dump))["ads"];
+        EXPECT_EQ(ads["network"], c.network) << c.name;
+        EXPECT_EQ(ads["consent"], c.consent) << c.name;
+        EXPECT_EQ(ads["consentScreen"], false) << c.name;
+        EXPECT_TRUE(ads["overlay"].is_null()) << c.name;
+        EXPECT_TRUE(ads["loaded"].is_object()) << c.name;
+    }
+}
+
+TEST(QuarnBinary, ADemoBoosterVideoWatchedToItsEndRaisesTheCountAndASkippedOneDoesNot) {
+    struct Case {
+        const char* name;
+        const char* action;
+        int rotate;
+    };
+    const Case cases[] = {{"Finished", "ad finish", 4}, {"Skipped", "ad skip", 3}};
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const fs::path during = tmp.path() / "during.json", after = tmp.path() / "after.json";
+        const std::string script = "until-playing\nwait 6\ntap-target Buy Rotate\nwait 0.5\ntap-target WatchButton\n"
+                                   "wait 1\ndump " + during.string() + "\n" + c.action + "\nwait 1\ndump " +
+                                   after.string() + "\n";
+        std::string err;
+        ASSERT_EQ(RunScriptWith({"--ads", "demo", "--seed", "5", "--pref", "prefs_ads_consent:int=1", "--pref",
+                                 "prefs_shown_tutorial:int=1"},
+                                script, &err, tmp.path()),
+                  0)
+            << c.name << ": " << err;
+        const nlohmann::json shown = nlohmann::json::parse(testing_support::ReadBytes(during));
+        EXPECT_EQ(shown["ads"]["overlay"]["format"], "rewarded") << c.name;
+        EXPECT_EQ(shown["boosters"]["rotate"], 3) << c.name;
+        const nlohmann::json done = nlohmann::json::parse(testing_support::ReadBytes(after));
+        EXPECT_TRUE(done["ads"]["overlay"].is_null()) << c.name;
+        EXPECT_EQ(done["boosters"]["rotate"], c.rotate) << c.name;
+    }
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/app/Script.h"
 
 namespace Quarn {
@@ -74,12 +78,27 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"resize 300.5 960\n", "s.txt:1: resize needs whole numbers of pixels from 64 to 8192"},
         {"tap-target\n", "s.txt:1: tap-target takes the name of a target"},
         {"tap-target   # only a comment\n", "s.txt:1: tap-target takes the name of a target"},
+        {"ad\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
+        {"ad open\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
+        {"ad close now\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
+        {"consent maybe\n", "s.txt:1: consent takes 'yes' or 'no'"},
+        {"consent\n", "s.txt:1: consent takes 'yes' or 'no'"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {
+    auto r = ParseScript("ad close\nad skip\nad finish # the video\nconsent yes\nconsent no\n", "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<std::pair<Kind, std::string>> got;
+    for (auto& c : r.commands) got.emplace_back(c.kind, c.path);
+    EXPECT_EQ(got, (std::vector<std::pair<Kind, std::string>>{
+                       {Kind::Ad, "close"}, {Kind::Ad, "skip"}, {Kind::Ad, "finish"}, {Kind::Consent, "yes"},
+                       {Kind::Consent, "no"}}));
 }
 
 TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {

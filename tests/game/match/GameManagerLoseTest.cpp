@@ -12,6 +12,8 @@
 #include "../services/FakeServices.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/demo/DemoAdNetwork.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
@@ -371,6 +373,74 @@ TEST_F(Continuing, AnAnswerThatComesAfterTheGameManagerHasGoneDoesNothing) {
         c.answer();
         G().w.Step(2);
         EXPECT_EQ(G().w.scene.FindObjectOfType<Quarn::GameManager>(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A dead end with the local demo network: its rewarded video (loaded by the real ad manager)
+// opens the continue offer; watching it through continues the match, skipping it loses the
+// match, and the lose routine shows the demo interstitial.
+class ContinuingWithDemoAds : public Losing {
+protected:
+    void SetUp() override {
+        store.SetInt(Consts::PREFS_ADS_CONSENT, 1);
+        store.SetInt(Consts::PREFS_ENABLE_APP_OPEN_AD, 0);  // no start-up ad to close first
+        previous = Vantor::Ads::DemoAdNetwork::Install(&network);
+        Losing::SetUp();
+    }
+    void TearDown() override {
+        world.reset();  // the scene goes before the network it draws
+        Vantor::Ads::DemoAdNetwork::Install(previous);
+    }
+    static Vantor::Ads::DemoAdSettings Immediate() {
+        Vantor::Ads::DemoAdSettings s;
+        for (auto& f : s.formats) f.loadSeconds = 0;
+        return s;
+    }
+
+    Vantor::Ads::DemoAdNetwork network{Immediate(), 3};
+    Vantor::Ads::DemoAdNetwork* previous = nullptr;
+};
+
+TEST_F(ContinuingWithDemoAds, AVideoWatchedThroughDealsThreeStarCellsAndASkippedOneLosesWithAnInterstitial) {
+    struct Case {
+        const char* name;
+        bool watched;
+    };
+    for (const Case c : {Case{"watched", true}, Case{"skipped", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.watched) Relaunch();
+        G().w.StepSeconds(6);  // the staggered first requests reach the rewarded video
+        ASSERT_TRUE(Vantor::Ads::AdManager::Instance()->IsRewardedVideoLoaded());
+        PlayToDeadEnd();
+        auto* offer = G().w.scene.FindObjectOfType<Quarn::GUIContinue>();
+        ASSERT_TRUE(offer->isCountingDown()) << "the offer opens instead of the lose routine";
+        offer->WatchVideo();
+        G().w.Step(2);
+        ASSERT_NE(network.overlay(), nullptr);
+        EXPECT_EQ(network.overlay()->format, Vantor::Ads::DemoFormat::Rewarded);
+        EXPECT_TRUE(c.watched ? network.Finish() : network.Skip());
+        G().w.StepSeconds(1.5f);
+        if (!c.watched) {
+            EXPECT_EQ(gm().pState(), GameState::Lose);
+            // The lose routine shows the loaded interstitial: the run's first, so no interval.
+            for (int i = 0; i < 60 * 10 && !network.overlay(); ++i) G().w.Step();
+            ASSERT_NE(network.overlay(), nullptr);
+            EXPECT_EQ(network.overlay()->format, Vantor::Ads::DemoFormat::Interstitial);
+            G().w.StepSeconds(3);
+            EXPECT_TRUE(network.Close());
+            continue;
+        }
+        EXPECT_EQ(gm().pState(), GameState::Playing);
+        for (int slot = 0; slot < 3; ++slot) {
+            Block* piece = gm().spawner()->GetBlock(slot);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->elementTransforms().size(), 1u);
+            EXPECT_EQ(piece->starWorldPositions().size(), 1u);
+        }
     }
 }
 

@@ -1,0 +1,238 @@
+// The demo network's screens over the real game scene, on the fixed clock: the consent screen
+// and its stored answer across a relaunch, the full-screen overlays with their buttons (tapped
+// through the tap targets, as a script or a player would), the time scale held under an ad,
+// the banner strip, and the ad-free scene of a run without the network.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../scene/GamePlayWorld.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/demo/DemoAdNetwork.h"
+#include "game/ads/demo/DemoAdScreen.h"
+#include "game/app/TapTargets.h"
+#include "game/foundation/Consts.h"
+#include "game/screens/GUIConsent.h"
+#include "game/screens/GUIPausePopup.h"
+
+namespace {
+
+using testing_support::GamePlayWorld;
+using Vantor::Ads::AdError;
+using Vantor::Ads::DemoAdNetwork;
+using Vantor::Ads::DemoAdSettings;
+using Vantor::Ads::DemoAdScreen;
+
+// Installs a demo network (loads answered on the next frame) for the length of a test.
+struct DemoNetworkScope {
+    explicit DemoNetworkScope(DemoAdSettings settings = Immediate()) : network(settings, 3) {
+        previous = DemoAdNetwork::Install(&network);
+    }
+    ~DemoNetworkScope() { DemoAdNetwork::Install(previous); }
+    static DemoAdSettings Immediate() {
+        DemoAdSettings s;
+        for (auto& f : s.formats) f.loadSeconds = 0;
+        return s;
+    }
+    DemoAdNetwork network;
+    DemoAdNetwork* previous = nullptr;
+};
+
+const Quarn::TapTarget* Target(const std::vector<Quarn::TapTarget>& targets, const std::string& name) {
+    return Quarn::ChooseTapTarget(targets, name);
+}
+
+// Whether the named target can be tapped now.
+bool Tappable(GamePlayWorld& world, const std::string& name) {
+    const auto targets = Quarn::FindTapTargets(world.w.scene);
+    const Quarn::TapTarget* t = Target(targets, name);
+    return t && t->interactive;
+}
+
+// Taps the named target as a finger would; fails the test when it cannot be tapped.
+void Tap(GamePlayWorld& world, const std::string& name) {
+    const auto targets = Quarn::FindTapTargets(world.w.scene);
+    const Quarn::TapTarget* t = Target(targets, name);
+    ASSERT_TRUE(t && t->interactive) << name << " cannot be tapped";
+    const engine::Vec2 at = t->screen;
+    world.w.input().PointerDown(engine::Input::kMouseFinger, at);
+    world.w.Step();
+    world.w.input().PointerUp(engine::Input::kMouseFinger, at);
+    world.w.Step();
+}
+
+// A returning player's match with the demo network, consent given before.
+struct DemoMatch {
+    DemoMatch() {
+        store.SetInt(Quarn::Consts::PREFS_ADS_CONSENT, 1);
+        world = std::make_unique<GamePlayWorld>(store);
+        EXPECT_GT(world->StepUntilPlaying(), 0);
+    }
+    DemoNetworkScope demo;
+    engine::MemoryPreferenceStore store;
+    std::unique_ptr<GamePlayWorld> world;
+};
+
+Quarn::GUIConsent* Consent(GamePlayWorld& world) { return world.w.scene.FindObjectOfType<Quarn::GUIConsent>(); }
+
+// Steps until play starts, closing any start-up ad once its close button is up, as a player
+// would; false when play does not start in 20 s. `consentShown` tells whether the consent
+// screen came up on the way.
+bool PlayThroughStartUp(GamePlayWorld& world, DemoAdNetwork& network, bool* consentShown = nullptr) {
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        world.w.Step();
+        if (consentShown && Consent(world) && Consent(world)->IsOpen()) *consentShown = true;
+        if (network.overlay() && network.overlay()->closeShown()) network.Close();
+        if (world.Playing()) return true;
+    }
+    return false;
+}
+
+TEST(DemoAdScreenTest, TheFirstLaunchAsksForConsentWithTimeHeldAndTheAnswerSurvivesARelaunch) {
+    struct Case {
+        const char* button;
+        bool personalised;
+        Vantor::Ads::ConsentAnswer answer;
+    };
+    for (const Case c : {Case{"ConsentYesButton", true, Vantor::Ads::ConsentAnswer::Allowed},
+                         Case{"ConsentNoButton", false, Vantor::Ads::ConsentAnswer::Refused}}) {
+        SCOPED_TRACE(c.button);
+        DemoNetworkScope demo;
+        engine::MemoryPreferenceStore store;
+        {
+            GamePlayWorld world(store);
+            world.w.StepSeconds(2);
+            ASSERT_TRUE(Consent(world)->IsOpen()) << "asked at start-up";
+            EXPECT_FALSE(world.Playing());
+            EXPECT_EQ(world.w.scene.time().timeScale(), 0) << "the start-up limit does not run down meanwhile";
+            EXPECT_TRUE(Tappable(world, "ConsentPolicyButton"));
+            world.w.StepSeconds(12);
+            EXPECT_TRUE(Consent(world)->IsOpen()) << "no time limit on the answer";
+            Tap(world, c.button);
+            EXPECT_FALSE(Consent(world)->IsOpen());
+            EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_ADS_CONSENT, -1), c.personalised ? 1 : 0);
+            ASSERT_TRUE(PlayThroughStartUp(world, demo.network));
+            EXPECT_EQ(Vantor::Ads::AdManager::Instance()->pConsentAnswer(), c.answer);
+        }
+        GamePlayWorld relaunch(store);
+        bool consentShown = false;
+        ASSERT_TRUE(PlayThroughStartUp(relaunch, demo.network, &consentShown));
+        EXPECT_FALSE(consentShown) << "asked only once";
+        EXPECT_EQ(Vantor::Ads::AdManager::Instance()->pConsentAnswer(), c.answer);
+        EXPECT_EQ(demo.network.CanRequestAds(), c.personalised);
+    }
+}
+
+TEST(DemoAdScreenTest, ThePausePopupChangesTheAnswerOnlyInARunWithAnAdNetwork) {
+    engine::MemoryPreferenceStore store;
+    {
+        GamePlayWorld adFree(store);
+        ASSERT_GT(adFree.StepUntilPlaying(), 0);
+        EXPECT_EQ(Consent(adFree), nullptr);
+        EXPECT_EQ(adFree.w.scene.FindObjectOfType<DemoAdScreen>(), nullptr);
+        EXPECT_FALSE(Vantor::Ads::AdManager::Instance()->pServices().Any());
+        Tap(adFree, "Pause Button");
+        adFree.w.StepSeconds(0.3f);
+        EXPECT_TRUE(Tappable(adFree, "ResumeButton"));
+        EXPECT_FALSE(Tappable(adFree, "AdChoicesButton"));
+    }
+    DemoNetworkScope demo;
+    store.SetInt(Quarn::Consts::PREFS_ADS_CONSENT, 1);
+    GamePlayWorld world(store);
+    ASSERT_TRUE(PlayThroughStartUp(world, demo.network));
+    EXPECT_TRUE(Vantor::Ads::AdManager::Instance()->pServices().Any());
+    Tap(world, "Pause Button");
+    world.w.StepSeconds(0.3f);
+    Tap(world, "AdChoicesButton");
+    ASSERT_TRUE(Consent(world)->IsOpen());
+    Tap(world, "ConsentNoButton");
+    EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_ADS_CONSENT, -1), 0);
+    EXPECT_TRUE(Tappable(world, "ResumeButton")) << "back on the pause popup";
+}
+
+TEST(DemoAdScreenTest, AnInterstitialCoversTheGameHoldsItsTimeAndClosesOnlyAfterThreeSeconds) {
+    DemoMatch match;
+    DemoNetworkScope& demo = match.demo;
+    GamePlayWorld& world = *match.world;
+    std::shared_ptr<Vantor::Ads::IInterstitialAd> ad;
+    demo.network.LoadInterstitialAd("unit", {}, [&](auto loaded, const AdError*) { ad = loaded; });
+    world.w.Step();
+    ASSERT_TRUE(ad);
+    bool closed = false;
+    ad->events.OnAdFullScreenContentClosed = [&] { closed = true; };
+    ad->Show();
+    world.w.Step();
+    EXPECT_EQ(world.w.scene.time().timeScale(), 0) << "the game stands still under the ad";
+    EXPECT_FALSE(Tappable(world, "Pause Button"));
+    EXPECT_FALSE(Tappable(world, "AdCloseButton"));
+    world.w.StepSeconds(2.9f);
+    EXPECT_FALSE(Tappable(world, "AdCloseButton"));
+    world.w.StepSeconds(0.1f);
+    Tap(world, "AdCloseButton");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(world.w.scene.time().timeScale(), 1);
+    EXPECT_TRUE(Tappable(world, "Pause Button"));
+}
+
+TEST(DemoAdScreenTest, ARewardedVideoPaysOnlyWhenWatchedThrough) {
+    struct Case {
+        const char* name;
+        float watched;
+        const char* button;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"Skipped", 2, "AdSkipButton", false},
+        {"Watched", 5, "AdCloseButton", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoMatch match;
+        DemoNetworkScope& demo = match.demo;
+        GamePlayWorld& world = *match.world;
+        std::shared_ptr<Vantor::Ads::IRewardedAd> ad;
+        demo.network.LoadRewardedAd("unit", {}, [&](auto loaded, const AdError*) { ad = loaded; });
+        world.w.Step();
+        ASSERT_TRUE(ad);
+        bool rewarded = false, closed = false;
+        ad->events.OnAdFullScreenContentClosed = [&] { closed = true; };
+        ad->Show([&](const Vantor::Ads::Reward&) { rewarded = true; });
+        world.w.StepSeconds(c.watched);
+        EXPECT_EQ(Tappable(world, "AdSkipButton"), !c.rewarded);
+        EXPECT_EQ(Tappable(world, "AdCloseButton"), c.rewarded);
+        Tap(world, c.button);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(rewarded, c.rewarded);
+        EXPECT_FALSE(demo.network.overlay());
+    }
+}
+
+TEST(DemoAdScreenTest, ALoadedBannerShowsAsAStripUntilHidden) {
+    DemoMatch match;
+    DemoNetworkScope& demo = match.demo;
+    GamePlayWorld& world = *match.world;
+    auto strip = [&] {
+        engine::SceneObject* banner = world.w.scene.FindObjectOfType<DemoAdScreen>()->m_Banner;
+        return banner && banner->activeSelf();
+    };
+    auto view = demo.network.CreateBannerView("unit", {}, Vantor::Ads::AdPosition::Bottom);
+    view->LoadAd({});
+    world.w.Step(2);
+    EXPECT_TRUE(demo.network.BannerShown());
+    EXPECT_TRUE(strip());
+    view->Hide();
+    world.w.Step();
+    EXPECT_FALSE(strip());
+    view->Show();
+    world.w.Step();
+    EXPECT_TRUE(strip());
+    view->Destroy();
+    world.w.Step();
+    EXPECT_FALSE(strip());
+}
+
+}  // namespace
