@@ -69,7 +69,6 @@ struct BadDocumentCase {
     friend void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 class QuarnSimBadDocument : public testing::TestWithParam<BadDocumentCase> {};
 
 TEST_P(QuarnSimBadDocument, IsAClearErrorNamingTheFileAndTheRecordWithExitTwo) {

@@ -43,7 +43,6 @@ struct TieCase {
     friend void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
 class BestFitTies : public testing::TestWithParam<TieCase> {};
 
 TEST_P(BestFitTies, SettleByLinesThenCellsThenSearchOrder) {

@@ -42,7 +42,6 @@ struct CrossCase {
     friend void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void PrintTo(const CrossCase& c, std::ostream* os) { *os << "At" << c.x << "_" << c.y; }
 class BitBoardCross : public testing::TestWithParam<CrossCase> {};
 
 TEST_P(BitBoardCross, OneCellCompletesItsRowAndColumnAndTheClearEmptiesBoth) {
@@ -86,7 +85,6 @@ struct EdgeCase {
     friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 class BitBoardEdges : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(BitBoardEdges, AShapeFitsUpToEveryEdgeAndNotOneCellBeyond) {
