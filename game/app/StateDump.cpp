@@ -11,6 +11,7 @@
 #include "game/boosters/StarProgress.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
+#include "game/scene/IdleDecorations.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -151,6 +152,8 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
     }
     doc["remoteConfig"] = DumpRemoteConfig();
+    if (const IdleDecorations* idle = IdleDecorations::Find(scene))
+        doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};
     if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
     DumpTargets(doc, scene);
     return doc;

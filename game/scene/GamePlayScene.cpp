@@ -17,6 +17,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIContinue.h"
@@ -179,6 +180,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     back->m_Quit = GUIQuit::Create(scene);
     back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
     if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
+    MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
 }
 
 }  // namespace Quarn
