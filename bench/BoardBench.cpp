@@ -5,11 +5,14 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
+#include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 
 namespace {
@@ -20,11 +23,15 @@ using Quarn::GridElementType;
 // 50 filled cells: the bottom rows nearly complete, the top scattered, so a held L of three
 // at (4..5, 1..2) completes rows 1 and 2 and the walks cross filled and empty cells.
 struct HalfFilledBoard {
-    engine::Scene scene{engine::SceneServices{.seed = 7}};
+    engine::MemoryPreferenceStore store;
+    engine::Scene scene{engine::SceneServices{.prefs = &store, .seed = 7}};
     Quarn::Board* board = nullptr;
     std::vector<Quarn::GridElement*> piece;
 
     HalfFilledBoard() {
+        // The game manager's start-up would otherwise fill the benchmark's output.
+        engine::Log::SetEcho(false);
+        Quarn::PrefsUtils::SetStore(&store);
         auto* gm = scene.CreateObject("GameManager")->AddComponent<Quarn::GameManager>();
         gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
         board = Quarn::Board::Create(scene, nullptr);
@@ -45,6 +52,11 @@ struct HalfFilledBoard {
             ++filled;
         }
         piece = {board->GetElement(4, 1), board->GetElement(5, 1), board->GetElement(4, 2)};
+    }
+    ~HalfFilledBoard() {
+        scene.Shutdown();
+        Quarn::PrefsUtils::SetStore(nullptr);
+        engine::Log::SetEcho(true);
     }
 };
 

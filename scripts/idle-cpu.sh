@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # What a still screen costs: runs the game in a real window under Xvfb (software rendering, as
 # on any machine without a GPU), lets it reach an untouched board, then samples the process's
-# CPU time and memory over a few seconds. Prints "Idle CPU: X % of a core" and the memory.
+# CPU time and memory over a few seconds, twice: while the board's decorations still move (the
+# chest breathing, within the game's idle time) and once they rest (no touch for 10 s). Prints
+# "Idle CPU while the decorations move: X %" and "Idle CPU: X % of a core" with the memory.
 #   QUARN_BIN      the game (default build/release/quarn)
-#   IDLE_SETTLE    seconds to wait for the board (default 8)
-#   IDLE_SECONDS   seconds sampled (default 5)
+#   IDLE_MOVING_AT seconds after the start for the first sample (default 4)
+#   IDLE_SETTLE    seconds after the start for the resting sample (default 16)
+#   IDLE_SECONDS   seconds sampled each time (default 4)
 #   IDLE_CPU       a CPU list to pin the game to (taskset), e.g. 3; empty: not pinned
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${QUARN_BIN:-build/release/quarn}"
-settle="${IDLE_SETTLE:-8}"
-seconds="${IDLE_SECONDS:-5}"
+moving_at="${IDLE_MOVING_AT:-4}"
+settle="${IDLE_SETTLE:-16}"
+seconds="${IDLE_SECONDS:-4}"
 [ -x "$bin" ] || { echo "idle-cpu: no game at $bin (build it first: cmake --build build/release)" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "idle-cpu: needs Xvfb (apt-get install -y xvfb)" >&2; exit 1; }
 
@@ -37,18 +41,31 @@ pin=()
 DISPLAY="$display" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
     "${pin[@]}" "$bin" --data-dir "$data" --seed 7 --pref prefs_shown_tutorial:int=1 >"$log" 2>&1 &
 game=$!
-sleep "$settle"
-kill -0 "$game" 2>/dev/null || { echo "idle-cpu: the game stopped:" >&2; cat "$log" >&2; exit 1; }
-
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 hz="$(getconf CLK_TCK)"
-before="$(ticks)"
-start="$(date +%s.%N)"
-sleep "$seconds"
-after="$(ticks)"
-end="$(date +%s.%N)"
+# Prints the share of a core the game used over the next $seconds seconds, then the seconds.
+sample() {
+    local before after start end
+    before="$(ticks)"
+    start="$(date +%s.%N)"
+    sleep "$seconds"
+    after="$(ticks)"
+    end="$(date +%s.%N)"
+    awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$start" -v e="$end" \
+        'BEGIN { printf "%.1f %.1f\n", (a - b) / hz / (e - s) * 100, e - s }'
+}
+alive() { kill -0 "$game" 2>/dev/null || { echo "idle-cpu: the game stopped:" >&2; cat "$log" >&2; exit 1; }; }
+
+sleep "$moving_at"
+alive
+read -r moving moving_span < <(sample)
+rest=$(awk -v s="$settle" -v m="$moving_at" -v d="$seconds" 'BEGIN { r = s - m - d; print (r > 0 ? r : 0) }')
+sleep "$rest"
+alive
+read -r resting resting_span < <(sample)
 rss_kb="$(awk '/VmRSS/ {print $2}' "/proc/$game/status")"
 renderer="$(grep -o '[a-z0-9]* renderer' "$log" | head -1 || true)"
-awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$start" -v e="$end" -v rss="$rss_kb" -v r="$renderer" 'BEGIN {
-    printf "Idle CPU: %.1f %% of a core over %.1f s, memory %.0f MB (%s)\n", (a - b) / hz / (e - s) * 100, e - s, rss / 1024, r
+printf "Idle CPU while the decorations move: %s %% of a core over %s s (%s s after start)\n" "$moving" "$moving_span" "$moving_at"
+awk -v c="$resting" -v span="$resting_span" -v at="$settle" -v rss="$rss_kb" -v r="$renderer" 'BEGIN {
+    printf "Idle CPU: %.1f %% of a core over %.1f s (%s s after start, decorations resting), memory %.0f MB (%s)\n", c, span, at, rss / 1024, r
 }'

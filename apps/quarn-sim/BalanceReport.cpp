@@ -172,8 +172,10 @@ std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& s
         std::string points = px(0) + "," + py(s.survival.front());
         for (size_t t = 1; t < s.survival.size() && int(t) <= maxTrays; ++t)
             if (s.survival[t] != s.survival[t - 1])
-                points += " " + px(double(t)) + "," + py(s.survival[t - 1]) + " " + px(double(t)) + "," + py(s.survival[t]);
-        points += " " + px(maxTrays) + "," + py(s.survival[size_t(std::min(maxTrays, int(s.survival.size()) - 1))]);
+                points.append(" ").append(px(double(t))).append(",").append(py(s.survival[t - 1]))
+                    .append(" ").append(px(double(t))).append(",").append(py(s.survival[t]));
+        points.append(" ").append(px(maxTrays)).append(",")
+            .append(py(s.survival[size_t(std::min(maxTrays, int(s.survival.size()) - 1))]));
         svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points +
                "\"/>\n";
         const std::string ly = std::to_string(top + 16 + int(i) * 22);

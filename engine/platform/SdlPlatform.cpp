@@ -21,6 +21,9 @@ bool SdlPlatform::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the app closes the game like a player would
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we map real touches ourselves
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A software renderer draws into the window's own memory; without this SDL would first
+    // make a GPU renderer just to show that memory (over 100 ms where the GPU is emulated).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;

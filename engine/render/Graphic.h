@@ -25,6 +25,7 @@ struct DrawContext {
 
 class Graphic : public Component {
 public:
+    CanvasRole canvasRole() const override { return CanvasRole::Graphic; }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     // Alpha alone, for fades.

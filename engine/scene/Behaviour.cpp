@@ -22,6 +22,7 @@ const Time& Behaviour::time() const { return scene().time(); }
 void Behaviour::OnEnableChanged(bool nowActive) {
     if (destroyed_) return;
     if (nowActive) {
+        if (!started_) scene().startsMayBePending_ = true;
         if (!awoken_) return;  // a scene build is still collecting Awake calls
         if (!enabledHookActive_) {
             enabledHookActive_ = true;

@@ -8,6 +8,10 @@ class Node;
 class Scene;
 class SceneObject;
 
+// What a canvas looks for among an object's components. The walks of a canvas's elements run
+// several times a frame, and a type test per component and question would be most of them.
+enum class CanvasRole { None, Canvas, Group, Button, Graphic, RectTransform };
+
 class Component {
 public:
     Component() = default;
@@ -23,6 +27,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+
+    virtual CanvasRole canvasRole() const { return CanvasRole::None; }
 
 protected:
     // Called when the component becomes active and enabled, or stops being so.

@@ -65,6 +65,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     bool wasRoot = parent_ == nullptr;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->RefreshActiveInHierarchy();
+    // Marks below this node stay, so the new ancestors are marked whatever this node's mark is.
+    movedBelow_ = true;
+    if (parent_) parent_->MarkMoved();
     owner_->scene().HierarchyChanged();
     if (wasRoot != (parent_ == nullptr)) owner_->scene().OnRootChanged(owner_, parent_ == nullptr);
     if (worldPositionStays) {
@@ -85,11 +89,11 @@ Vec3 Node::position() const {
 
 void Node::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     Vec2 p = parent_->worldMatrix().Inverse().Apply(world.xy());
-    localPosition_ = {p.x, p.y, world.z - parent_->position().z};
+    SetLocalPosition({p.x, p.y, world.z - parent_->position().z});
 }
 
 Vec3 Node::lossyScale() const {
@@ -126,6 +130,11 @@ Vec3 Node::TransformPoint(Vec3 local) const {
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
     Vec2 p = worldMatrix().Inverse().Apply(world.xy());
     return {p.x, p.y, world.z - position().z};
+}
+
+void Node::ClearMovedBelow() {
+    movedBelow_ = false;
+    for (Node* child : children_) child->ClearMovedBelow();
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {

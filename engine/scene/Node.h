@@ -2,6 +2,10 @@
 // rotation about the view axis (degrees, counter-clockwise), placed under an optional parent.
 // World values are derived from the parent chain on demand. The scene object owns its node;
 // parents and children are borrowed pointers kept consistent by SetParent.
+//
+// A node remembers whether it or a node below it was moved or re-parented since the mark was
+// last cleared, so a canvas can skip its layout when nothing below it has moved. A marked
+// node's ancestors are always marked too.
 #pragma once
 
 #include <vector>
@@ -41,7 +45,10 @@ public:
     void SetParent(Node* parent, bool worldPositionStays = true);
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkMoved();
+    }
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
 
@@ -63,6 +70,15 @@ public:
 
     bool IsChildOf(const Node* ancestor) const;
 
+    // Whether this node or one below it moved or was re-parented since ClearMovedBelow.
+    bool movedBelow() const { return movedBelow_; }
+    // Marks this node and its ancestors, as a move does.
+    void MarkMoved() {
+        for (Node* n = this; n && !n->movedBelow_; n = n->parent_) n->movedBelow_ = true;
+    }
+    // Clears the mark of this node and of every node below it.
+    void ClearMovedBelow();
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -74,6 +90,7 @@ private:
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    bool movedBelow_ = true;
 };
 
 }  // namespace engine

@@ -132,6 +132,7 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::RegisterBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
+    startsMayBePending_ = true;
     if (building()) pendingAwake_.push_back(b);
 }
 
@@ -151,6 +152,11 @@ void Scene::ForEachBehaviour(Fn&& fn) {
 }
 
 void Scene::RunStarts() {
+    // Most frames have none to start, and the walk of every behaviour would cost a third of
+    // a frame's bookkeeping: a behaviour can only become startable by being added or switched
+    // on. Cleared first, so what the Starts switch on is seen next frame.
+    if (!startsMayBePending_) return;
+    startsMayBePending_ = false;
     ForEachBehaviour([](Behaviour* b) {
         if (!b->started_) {
             b->started_ = true;

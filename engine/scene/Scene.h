@@ -77,8 +77,9 @@ public:
     bool IsAlive(uint64_t objectId) const { return objects_.count(objectId) != 0; }
     SceneObject* FindByName(const std::string& name) const;  // active objects, creation order
     const std::vector<SceneObject*>& roots() const { return roots_; }
-    // Moves on whenever an object is created, destroyed, moved in the tree, switched on or off
-    // or given a component: what a walk of the tree found stays true while it stands still.
+    // Moves on whenever an object is created, destroyed, moved in the tree or given a component
+    // (not when one is switched on or off): what a walk of the tree found stays true while it
+    // stands still.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     template <class T>
@@ -179,6 +180,7 @@ private:
     std::vector<SceneObject*> roots_;
     uint64_t hierarchyVersion_ = 0;
     std::vector<Behaviour*> behaviours_;  // registration order; null once destroyed
+    bool startsMayBePending_ = false;     // a behaviour was added or switched on since RunStarts
     std::vector<Behaviour*> pendingAwake_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;

@@ -10,17 +10,19 @@ SceneObject::SceneObject(Scene& scene, std::string name, uint64_t id)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Node* n = &node_; n; n = n->parent())
-        if (!n->sceneObject()->active_) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const Node* parent = node_.parent();
+    const bool now = active_ && (!parent || parent->sceneObject()->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = now;
+    for (Node* child : node_.children()) child->sceneObject()->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (active == active_) return;
     bool was = activeInHierarchy();
     active_ = active;
-    scene_->HierarchyChanged();
+    RefreshActiveInHierarchy();
     OnHierarchyActiveMaybeChanged(was);
 }
 
@@ -52,6 +54,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c->object_ = this;
     components_.push_back(std::move(component));
     scene_->HierarchyChanged();
+    node_.MarkMoved();  // a new RectTransform or Canvas changes the layout
     if (auto* b = dynamic_cast<Behaviour*>(c)) scene_->RegisterBehaviour(b);
     if (activeInHierarchy()) ActivateComponent(c, true);
 }

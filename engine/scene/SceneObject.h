@@ -36,7 +36,8 @@ public:
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and re-parenting: every behaviour asks several times a frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Marked by Scene::Destroy; the object goes away between frame phases.
@@ -95,6 +96,8 @@ private:
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void PropagateActive(bool nowActive);
     void ActivateComponent(Component* c, bool nowActive);
+    // Derives activeInHierarchy from the own flag and the parent's, then below where it changed.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     std::string name_;
@@ -102,6 +105,7 @@ private:
     uint64_t id_;
     Node node_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;
     std::vector<std::unique_ptr<Component>> components_;

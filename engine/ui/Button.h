@@ -17,6 +17,7 @@ namespace engine {
 
 class Button : public Behaviour {
 public:
+    CanvasRole canvasRole() const override { return CanvasRole::Button; }
     using Callback = std::function<void()>;
 
     // Returns an id for RemoveListener.

@@ -17,26 +17,43 @@ void CollectBelow(const Node& node, Color tint, bool raycastable, std::vector<Ca
     SceneObject* obj = node.sceneObject();
     if (!obj->activeSelf()) return;
     const auto& comps = obj->components();
+    bool hasRect = false;
     for (const auto& c : comps) {
         Component* comp = c.get();
-        if (!isRoot) {
-            if (auto* nested = dynamic_cast<Canvas*>(comp); nested && !nested->enabled()) return;
+        switch (comp->canvasRole()) {
+            case CanvasRole::Canvas:
+                if (!isRoot && !comp->enabled()) return;
+                break;
+            case CanvasRole::Group:
+                if (auto* group = static_cast<CanvasGroup*>(comp); group->enabled()) {
+                    tint.a *= group->alpha();
+                    raycastable = raycastable && group->blocksRaycasts();
+                }
+                break;
+            case CanvasRole::Button:
+                if (auto* button = static_cast<Button*>(comp); button->enabled() && !button->IsInteractable())
+                    tint = tint * button->disabledTint();
+                break;
+            case CanvasRole::RectTransform: hasRect = true; break;
+            case CanvasRole::Graphic:
+            case CanvasRole::None: break;
         }
-        if (auto* group = dynamic_cast<CanvasGroup*>(comp); group && group->enabled()) {
-            tint.a *= group->alpha();
-            raycastable = raycastable && group->blocksRaycasts();
-        }
-        if (auto* button = dynamic_cast<Button*>(comp); button && button->enabled() && !button->IsInteractable())
-            tint = tint * button->disabledTint();
     }
-    for (const auto& c : comps) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->enabled() && obj->GetComponent<RectTransform>()) out.push_back({g, tint, raycastable});
+    if (hasRect) {
+        for (const auto& c : comps)
+            if (c->canvasRole() == CanvasRole::Graphic && c->enabled())
+                out.push_back({static_cast<Graphic*>(c.get()), tint, raycastable});
     }
     for (const Node* child : node.children()) CollectBelow(*child, tint, raycastable, out, false);
 }
 
 }  // namespace
+
+Canvas* CanvasOf(const SceneObject& object) {
+    for (const auto& c : object.components())
+        if (c->canvasRole() == CanvasRole::Canvas) return static_cast<Canvas*>(c.get());
+    return nullptr;
+}
 
 Vec2 Canvas::screenSize() const {
     const Screen& s = const_cast<Scene&>(scene()).screen();
@@ -58,18 +75,30 @@ Rect Canvas::pixelRect() const {
 
 bool Canvas::isRootCanvas() const {
     for (Node* n = node().parent(); n; n = n->parent())
-        if (n->sceneObject()->GetComponent<Canvas>()) return false;
+        if (CanvasOf(*n->sceneObject())) return false;
     return true;
 }
 
+bool Canvas::layoutCurrent() const {
+    if (!laidOut_ || node().movedBelow()) return false;
+    const float scale = scaleFactor();
+    const Vec3 nodeScale = node().localScale();
+    return screenSize() == laidOutScreen_ && scale == laidOutScale_ && nodeScale == Vec3{scale, scale, scale} &&
+           node().localRotation() == 0;
+}
+
 void Canvas::Layout() {
-    if (!isRootCanvas()) return;
+    if (!isRootCanvas() || layoutCurrent()) return;
     Vec2 s = screenSize();
     Vec3 p = node().position();
     node().SetPosition({s.x * 0.5f, s.y * 0.5f, p.z});
     node().SetLocalScale(scaleFactor());
     node().SetLocalRotation(0);
     ApplyRectTransforms(node());
+    laidOut_ = true;
+    laidOutScreen_ = s;
+    laidOutScale_ = scaleFactor();
+    node().ClearMovedBelow();
 }
 
 void Canvas::CollectItems(std::vector<CanvasItem>& out) const {

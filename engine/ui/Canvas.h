@@ -7,7 +7,11 @@
 // root objects (or children of unscaled, unrotated ones): the canvas owns its node's placement.
 //
 // Layout() re-derives every RectTransform below it from the current screen; the Renderer
-// calls it every frame and the EventSystem before hit tests.
+// calls it every frame and the EventSystem before hit tests. It does the work only when the
+// last layout may be stale: a node below the canvas moved or was re-parented, a component was
+// added below it, the screen or the scale factor changed, or the canvas node was scaled or
+// turned by someone else. Scaling or turning an element below it needs no layout: rects are
+// in local units.
 #pragma once
 
 #include <vector>
@@ -27,8 +31,11 @@ struct CanvasItem {
     bool raycastable;   // no group above blocks the pointer
 };
 
+class SceneObject;
+
 class Canvas : public Component {
 public:
+    CanvasRole canvasRole() const override { return CanvasRole::Canvas; }
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -42,6 +49,8 @@ public:
     bool isRootCanvas() const;
 
     void Layout();
+    // Whether the last layout still holds (Layout would do nothing).
+    bool layoutCurrent() const;
     // The canvas's enabled graphics on active objects, in drawing order (appended to `out`).
     void CollectItems(std::vector<CanvasItem>& out) const;
 
@@ -49,6 +58,13 @@ private:
     Vec2 screenSize() const;
 
     int sortingOrder_ = 0;
+    // What the last layout was made for.
+    bool laidOut_ = false;
+    Vec2 laidOutScreen_{};
+    float laidOutScale_ = 0;
 };
+
+// The object's (first) canvas, or null.
+Canvas* CanvasOf(const SceneObject& object);
 
 }  // namespace engine

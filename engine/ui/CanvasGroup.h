@@ -10,6 +10,7 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    CanvasRole canvasRole() const override { return CanvasRole::Group; }
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = Clamp01(a); }
     bool blocksRaycasts() const { return blocksRaycasts_; }

@@ -14,10 +14,11 @@ namespace engine {
 
 namespace {
 
+// Switched-off ones too: a query skips them, so switching objects on and off (as a drag does
+// every frame) needs no new walk.
 void FindRootCanvases(Node& node, std::vector<Canvas*>& out) {
     SceneObject* obj = node.sceneObject();
-    if (!obj->activeSelf()) return;
-    if (auto* c = obj->GetComponent<Canvas>()) {
+    if (auto* c = CanvasOf(*obj)) {
         out.push_back(c);
         return;
     }
@@ -27,7 +28,7 @@ void FindRootCanvases(Node& node, std::vector<Canvas*>& out) {
 Button* ButtonOf(SceneObject* obj) {
     for (Node* n = &obj->node(); n; n = n->parent()) {
         if (auto* b = n->sceneObject()->GetComponent<Button>(); b && b->enabled()) return b;
-        if (n->sceneObject()->GetComponent<Canvas>()) break;
+        if (CanvasOf(*n->sceneObject())) break;
     }
     return nullptr;
 }
@@ -65,7 +66,7 @@ bool EventSystem::Raycast(Vec2 screen, Fn&& fn) const {
         canvas->CollectItems(items_);
         for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
             if (!it->raycastable || !it->graphic->raycastTarget()) continue;
-            auto* rt = it->graphic->sceneObject().GetComponent<RectTransform>();
+            RectTransform* rt = RectTransformOf(it->graphic->sceneObject());
             if (rt && rt->ContainsScreenPoint(screen) &&
                 fn(RaycastResult{&it->graphic->sceneObject(), it->graphic, canvas}))
                 return true;

@@ -9,8 +9,14 @@ namespace {
 constexpr Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
+RectTransform* RectTransformOf(const SceneObject& object) {
+    for (const auto& c : object.components())
+        if (c->canvasRole() == CanvasRole::RectTransform) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 const Canvas* RectTransform::DrivingCanvas() const {
-    const Canvas* c = sceneObject().GetComponent<Canvas>();
+    const Canvas* c = CanvasOf(sceneObject());
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
@@ -18,8 +24,8 @@ Rect RectTransform::ParentRect() const {
     Node* parent = node().parent();
     if (!parent) return {};
     SceneObject* p = parent->sceneObject();
-    if (auto* rt = p->GetComponent<RectTransform>()) return rt->rect();
-    if (auto* c = p->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (auto* rt = RectTransformOf(*p)) return rt->rect();
+    if (auto* c = CanvasOf(*p); c && c->isRootCanvas()) {
         Vec2 s = c->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
@@ -57,13 +63,14 @@ void RectTransform::ApplySelf() {
 }
 
 void RectTransform::Apply() {
+    node().MarkMoved();  // the canvas lays out again, whatever this call could place
     ApplySelf();
     ApplyRectTransforms(node());
 }
 
 void ApplyRectTransforms(Node& node) {
     for (Node* child : node.children()) {
-        if (auto* rt = child->sceneObject()->GetComponent<RectTransform>())
+        if (auto* rt = RectTransformOf(*child->sceneObject()))
             rt->Apply();
         else
             ApplyRectTransforms(*child);
@@ -135,7 +142,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
     for (Node* n = &node(); n; n = n->parent())
-        if (auto* c = n->sceneObject()->GetComponent<Canvas>()) found = c;
+        if (auto* c = CanvasOf(*n->sceneObject())) found = c;
     return found;
 }
 

@@ -8,8 +8,9 @@
 // from these values, and a canvas puts its root node at the screen centre scaled by its scale
 // factor, so node().position() of any UI element is its position in screen pixels. The
 // setters re-derive the element and its UI children at once; Canvas::Layout re-derives the
-// whole canvas (the Renderer does so every frame, the EventSystem before hit tests). If other
-// code moves the node directly, the anchored position follows that move at the next layout.
+// whole canvas when something below it moved (the Renderer asks every frame, the EventSystem
+// before hit tests). If other code moves the node directly, the anchored position follows that
+// move at the next layout.
 // The object owns the component; a root canvas drives its own RectTransform (full screen).
 #pragma once
 
@@ -20,9 +21,11 @@ namespace engine {
 
 class Canvas;
 class Node;
+class SceneObject;
 
 class RectTransform : public Component {
 public:
+    CanvasRole canvasRole() const override { return CanvasRole::RectTransform; }
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
@@ -72,6 +75,9 @@ private:
     Vec2 lastApplied_{};  // the local position this component last put on the node
     bool applied_ = false;
 };
+
+// The object's (first) RectTransform, or null.
+RectTransform* RectTransformOf(const SceneObject& object);
 
 // Re-derives every RectTransform below `node` (UI children of a non-UI node included).
 void ApplyRectTransforms(Node& node);

@@ -46,10 +46,12 @@ void OnStopSignal(int) { g_stopRequested = 1; }
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 // The start-up figure scripts/startup-time.sh reads.
-void LogFirstFrame() {
+std::string MsSinceStart() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart);
-    engine::Log::Info("First frame " + std::to_string(ms.count()) + " ms after start");
+    return std::to_string(ms.count());
 }
+
+void LogFirstFrame() { engine::Log::Info("First frame " + MsSinceStart() + " ms after start"); }
 
 // Installs and removes the process-wide hooks the run uses, in one place.
 struct RunHooks {
@@ -146,16 +148,19 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
 int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::SdlPlatform platform;
     if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
+    const std::string windowAt = MsSinceStart();
     auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
     if (!backend) return 1;
+    const std::string rendererAt = MsSinceStart();
     // A still screen is not drawn again: the window keeps its last picture.
     engine::RedrawFilter redraw(*backend);
     engine::Renderer renderer(redraw);
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
-                      std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer");
+                      std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer (window " +
+                      windowAt + " ms, renderer " + rendererAt + " ms after start)");
     StartGame(scene, options);
-    engine::Log::Info("Game running");
+    engine::Log::Info("Game running " + MsSinceStart() + " ms after start");
     bool firstFrame = true;
     while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
         platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
@@ -163,6 +168,7 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
         scene.Step(platform.FrameDelta());
         if (platform.TakeRedrawRequest()) redraw.Invalidate();
         renderer.Render(scene);
+        if (firstFrame) engine::Log::Info("First frame drawn " + MsSinceStart() + " ms after start");
         redraw.Present();
         if (std::exchange(firstFrame, false)) LogFirstFrame();
         platform.PaceFrame(scene.time().targetFrameRate());

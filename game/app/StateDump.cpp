@@ -14,6 +14,7 @@
 #include "game/match/GameManager.h"
 #include "game/screens/GUIConsent.h"
 #include "game/match/ScoreController.h"
+#include "game/scene/IdleDecorations.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -213,6 +214,8 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
     }
     doc["remoteConfig"] = DumpRemoteConfig();
+    if (const IdleDecorations* idle = IdleDecorations::Find(scene))
+        doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};
     if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
     doc["ads"] = DumpAds(scene);
     DumpTargets(doc, scene);

@@ -241,12 +241,14 @@ bool Board::AddBrokenLine(GridCoordinate line) {
 
 void Board::TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full, const GridElementTypeData* data) {
     const bool isColumn = line.y < 0;
+    const int at = isColumn ? line.x : line.y;
+    if (at < 0 || at >= GRID_NUMBER) return;
     CollectLine(line);
     uint16_t exists = 0;
     for (int k = 0; k < GRID_NUMBER; ++k)
         if (m_CheckingNeighborElements[size_t(k)]) exists |= uint16_t(1u << k);
-    const uint16_t piece = isColumn ? pieceCells.Column(line.x) : pieceCells.Row(line.y);
-    const uint16_t filled = isColumn ? m_Model.Column(line.x) : m_Model.Row(line.y);
+    const uint16_t piece = isColumn ? pieceCells.Column(at) : pieceCells.Row(at);
+    const uint16_t filled = isColumn ? m_Model.Column(at) : m_Model.Row(at);
     WalkLine(from, uint16_t((filled | piece) & exists), piece);
     if (full && AddBrokenLine(line)) {
         for (int k = 0; k < GRID_NUMBER; ++k) {

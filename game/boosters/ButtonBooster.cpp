@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/art/ArtBook.h"
 #include "game/art/BoosterArt.h"
+#include "game/scene/IdleDecorations.h"
 #include "game/sound/SoundManager.h"
 
 namespace Quarn {
@@ -49,6 +50,7 @@ void ButtonBooster::TurnOnHighlight() {
         .Append(engine::DOFade(tweens, *m_HighlightRenderer, 0, kHighlightFadeTime))
         .SetLoops(-1)
         .SetId(kHighlightTweenId);
+    if (auto* idle = IdleDecorations::Find(scene())) idle->Add(pulse);
 }
 
 void ButtonBooster::TurnOffHighlight() {

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/art/ArtBook.h"
 #include "game/art/BoosterArt.h"
+#include "game/scene/IdleDecorations.h"
 
 namespace Quarn {
 
@@ -35,6 +36,7 @@ void ChestAnimator::PlayIdle() {
         .AppendInterval(0.6f)
         .SetLoops(-1);
     Restart(breathe);
+    if (auto* idle = IdleDecorations::Find(scene())) idle->Add(breathe);
 }
 
 void ChestAnimator::PlayOpen() {

@@ -19,7 +19,7 @@ void ChestPopup::Init() {
 }
 
 void ChestPopup::UpdateInfo(BoosterType type, int amount) {
-    if (_amountText) _amountText->SetText("x" + std::to_string(amount));
+    if (_amountText) _amountText->SetText(std::string("x").append(std::to_string(amount)));
     if (!_iconRenderer) return;
     switch (type) {
         case BoosterType::ROTATE: _iconRenderer->SetSprite(_iconRotateSprite); break;

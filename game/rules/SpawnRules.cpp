@@ -1,6 +1,7 @@
 #include "game/rules/SpawnRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,8 @@ const SpawnByTurnRule* SpawnRules::UpdateRule(std::span<const SpawnByTurnRule> r
 bool SpawnRules::IsFitTurn(const SpawnByTurnRule* rule, int turn) {
     if (!rule) return false;
     const int f = rule->spawnCountForFit;
-    return f >= 1 && (turn - rule->startTurn) % f == 0;
+    // In 64 bits: a remote start may be as low as the integer range goes.
+    return f >= 1 && (int64_t(turn) - rule->startTurn) % f == 0;
 }
 
 std::array<int, SpawnRules::kSlotCount> SpawnRules::ShuffleSlots(engine::Random& random) {

@@ -19,6 +19,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIConsent.h"
@@ -194,6 +195,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     back->m_Quit = GUIQuit::Create(scene);
     back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
     if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
+    MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
 }
 
 }  // namespace Quarn

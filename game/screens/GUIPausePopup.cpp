@@ -216,7 +216,7 @@ void BuildVideoReplayRow(engine::Scene& scene, engine::Node& panel, GUIPausePopu
         button->SetAnchoredPosition({float(i - 1) * 120, 62});
         button->sceneObject().GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0.45f));
         engine::RectTransform* label = UiFactory::MakeStretched(scene, button->node(), "Label");
-        UiFactory::AddLabel(*label, "V" + std::to_string(i + 1), 28, kPale.WithAlpha(0.6f));
+        UiFactory::AddLabel(*label, std::string("V").append(std::to_string(i + 1)), 28, kPale.WithAlpha(0.6f));
     }
 }
 

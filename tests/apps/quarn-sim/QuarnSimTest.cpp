@@ -31,7 +31,7 @@ struct SimRun {
 
 SimRun RunSim(const ScratchDir& dir, const std::string& args) {
     const std::string out = (dir.path() / "out.txt").string(), err = (dir.path() / "err.txt").string();
-    const int raw = std::system(("'" + std::string(QUARN_SIM_BINARY) + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
+    const int raw = std::system((std::string("'").append(QUARN_SIM_BINARY) + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
 }
 

@@ -199,7 +199,7 @@ TEST_F(SqlitePreferenceStoreTest, OtherConnectionsSeeNothingUntilTheFlushThenEve
     auto store = Open();
     RawDb other(file_);
     EXPECT_EQ(other.Scalar("PRAGMA journal_mode"), "wal");
-    for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i) store->SetInt(std::string("k").append(std::to_string(i)), i);
     EXPECT_EQ(other.RowCount(), 0);
     ASSERT_TRUE(store->Flush());
     EXPECT_EQ(other.RowCount(), 50);
@@ -266,7 +266,7 @@ TEST_F(SqlitePreferenceStoreTest, AFlushIsAllOrNothing) {
     // Refuses one row in the middle of the flush.
     ASSERT_TRUE(other.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'k5' "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
-    for (int i = 0; i < 10; ++i) store->SetInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 10; ++i) store->SetInt(std::string("k").append(std::to_string(i)), i);
     EXPECT_FALSE(store->Flush());
     EXPECT_EQ(other.RowCount(), 0) << "rows before the refused one were rolled back";
 
@@ -483,7 +483,7 @@ void MakeWrongColumns(const fs::path& file) {
 void MakeTruncated(const fs::path& file) {
     {
         SqlitePreferenceStore store(file);
-        for (int i = 0; i < 300; ++i) store.SetString("k" + std::to_string(i), std::string(500, char('a' + i % 26)));
+        for (int i = 0; i < 300; ++i) store.SetString(std::string("k").append(std::to_string(i)), std::string(500, char('a' + i % 26)));
         store.Flush();
     }
     fs::resize_file(file, fs::file_size(file) / 2);

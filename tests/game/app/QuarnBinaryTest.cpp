@@ -329,7 +329,7 @@ TEST(QuarnBinary, AScriptedBoosterSessionAgreesWithTheDumpedState) {
     std::vector<fs::path> dumps;
     std::string text = "until-playing\n";
     auto dump = [&] {
-        dumps.push_back(tmp.path() / ("s" + std::to_string(dumps.size()) + ".json"));
+        dumps.push_back(tmp.path() / (std::string("s").append(std::to_string(dumps.size())) + ".json"));
         text += "dump " + dumps.back().string() + "\n";
     };
     dump();                                                  // 0: the start

@@ -47,7 +47,7 @@ std::shared_ptr<engine::Sprite> Card(float widthUnits, float heightUnits, int pi
 
 std::string AnglesText(const BlockData& b) {
     std::string s;
-    for (BlockAngle a : b.availableAngles) s += (s.empty() ? "" : " ") + std::to_string(Degrees(a)) + "";
+    for (BlockAngle a : b.availableAngles) s.append(s.empty() ? "" : " ").append(std::to_string(Degrees(a)));
     return s;
 }
 
@@ -107,7 +107,7 @@ TEST(BlockConfiguresPictureTest, CatalogueDrawsEveryCellOfEveryShape) {
         Label(w, std::to_string(shape.id) + "  " + shape.name(), under, 0.34f, Color::White());
         Label(w, std::to_string(shape.cellCount()) + (shape.cellCount() == 1 ? " cell" : " cells"),
               under + Vec3{0, -0.42f, 0}, 0.26f, Color::Hex(0xaab4d8));
-        Label(w, AnglesText(shape) + (shape.differentAngleEachTurn ? "  *" : ""), under + Vec3{0, -0.78f, 0}, 0.26f,
+        Label(w, AnglesText(shape).append(shape.differentAngleEachTurn ? "  *" : ""), under + Vec3{0, -0.78f, 0}, 0.26f,
               Color::Hex(0x8fd3ff));
     }
 

@@ -90,7 +90,7 @@ TEST(EventLogFile, RotatesAtFiveMebibytesKeepingTwoFilesAndEveryLine) {
         engine::BackgroundWorker worker;
         Quarn::EventLog log(worker, data.path() / "events.jsonl");
         for (int i = 0; i < kRecords; ++i)
-            log.Record(Quarn::EventLog::kAnalytics, "e" + std::to_string(i), Quarn::AnalyticsParameters{{"f", filler}});
+            log.Record(Quarn::EventLog::kAnalytics, std::string("e").append(std::to_string(i)), Quarn::AnalyticsParameters{{"f", filler}});
         worker.Flush();
     }
     const auto current = data.path() / "events.jsonl";
@@ -102,7 +102,7 @@ TEST(EventLogFile, RotatesAtFiveMebibytesKeepingTwoFilesAndEveryLine) {
     const std::vector<json> newer = Lines(current);
     all.insert(all.end(), newer.begin(), newer.end());
     ASSERT_EQ(all.size(), size_t(kRecords));
-    for (int i = 0; i < kRecords; ++i) ASSERT_EQ(all[size_t(i)]["name"], "e" + std::to_string(i));
+    for (int i = 0; i < kRecords; ++i) ASSERT_EQ(all[size_t(i)]["name"], std::string("e").append(std::to_string(i)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/rules/SpawnRules.h"
 #include "game/services/RemoteConfigure.h"
 
 namespace Quarn {
@@ -121,6 +123,23 @@ TEST_F(RemoteConfigureDecode, DecodesTheDocumentedExample) {
     EXPECT_EQ(rules[0].midBlockIds, (std::vector<int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(rules[1].endTurn, -1);
     EXPECT_EQ(rules[1].repeatOnTurn, 5);
+}
+
+TEST_F(RemoteConfigureDecode, ARuleStartingAtTheLowestIntegerCountsItsFitTurnsWithoutOverflow) {
+    remote->FetchBlockGroups();
+    ASSERT_TRUE(remote->DecodeRules(R"({"id":4,"roadmaps":[{"difficulty":0,"road_map":[
+        {"Start":-2147483648,"End":2147483647,"Repeat":0,"Interval_spwan_turn":4,"Left":"1","Mid":"1","Right":"1"}]}]})"));
+    const auto& rules = remote->rulesByDifficulty().at(0)->rules;
+    ASSERT_EQ(rules.at(0).startTurn, INT32_MIN);
+    std::vector<int> fit;
+    for (int turn : {INT32_MIN, -5, 0, 1, 4, 6, 8, INT32_MAX}) {
+        int t = turn;
+        const SpawnByTurnRule* rule = SpawnRules::UpdateRule(rules, t, {});
+        ASSERT_EQ(rule, &rules[0]) << turn;
+        if (SpawnRules::IsFitTurn(rule, t)) fit.push_back(turn);
+    }
+    // 2^31 is a multiple of 4: the fit turns are those of a rule starting at 0.
+    EXPECT_EQ(fit, (std::vector<int>{INT32_MIN, 0, 4, 8}));
 }
 
 TEST_F(RemoteConfigureDecode, ARoadMapThatFailsIsReplacedByTheShippedOne) {

@@ -90,8 +90,12 @@ public:
     void UseRules(const std::vector<std::string>& rules, const std::string& fit = "", const std::string& unique = "") {
         std::string groups = "[";
         for (int id = 1; id <= 22; ++id)
-            groups += (id > 1 ? "," : "") + std::string("{\"Id\":") + std::to_string(id) + ",\"BlockIds\":\"" +
-                      std::to_string(id) + "\"}";
+            groups.append(id > 1 ? "," : "")
+                .append("{\"Id\":")
+                .append(std::to_string(id))
+                .append(",\"BlockIds\":\"")
+                .append(std::to_string(id))
+                .append("\"}");
         groups += "]";
         std::string roadMap = "{\"id\":1,\"roadmaps\":[{\"difficulty\":0,\"road_map\":[";
         for (size_t i = 0; i < rules.size(); ++i) roadMap += (i ? "," : "") + rules[i];
