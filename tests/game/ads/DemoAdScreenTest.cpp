@@ -68,6 +68,7 @@ void Tap(GamePlayWorld& world, const std::string& name) {
 // A returning player's match with the demo network, consent given before.
 struct DemoMatch {
     DemoMatch() {
+        store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
         store.SetInt(Quarn::Consts::PREFS_ADS_CONSENT, 1);
         world = std::make_unique<GamePlayWorld>(store);
         EXPECT_GT(world->StepUntilPlaying(), 0);
@@ -129,6 +130,7 @@ TEST(DemoAdScreenTest, TheFirstLaunchAsksForConsentWithTimeHeldAndTheAnswerSurvi
 
 TEST(DemoAdScreenTest, ThePausePopupChangesTheAnswerOnlyInARunWithAnAdNetwork) {
     engine::MemoryPreferenceStore store;
+    testing_support::ReturningPlayer returning(store);  // the tutorial keeps the pause button off
     {
         GamePlayWorld adFree(store);
         ASSERT_GT(adFree.StepUntilPlaying(), 0);
