@@ -109,6 +109,13 @@ async function main() {
     await page.setViewport(kPhone);
     const cdp = await page.createCDPSession();
 
+    // A returning player (the tutorial is done): the store is seeded once, before the first load.
+    await page.evaluateOnNewDocument(() => {
+        if (sessionStorage.getItem('quarn-test-seeded')) return;
+        sessionStorage.setItem('quarn-test-seeded', '1');
+        localStorage.setItem('quarn-prefs', JSON.stringify(
+            {generation: 1, ints: {prefs_shown_tutorial: 1}, floats: {}, texts: {}}));
+    });
     await page.goto(url, {waitUntil: 'load'});
     const start = await waitForPlaying(page);
     const firstFrameMs = await page.evaluate(() => window.quarn.firstFrameMs);
@@ -116,7 +123,7 @@ async function main() {
     const files = new Map(sent.map(r => [r.name, r.bytes]));
     const loaded = [...files.values()].reduce((sum, bytes) => sum + bytes, 0);
     await page.screenshot({path: path.join(out, 'start.png')});
-    if (start.score !== 0 || start.board.cells.length !== 0) fail('a first launch does not start on an empty board');
+    if (start.score !== 0 || start.board.cells.length !== 0) fail('a returning player\'s first match does not start on an empty board');
 
     // Headless Chromium lets sound start on its own; a phone's browser holds it until a touch.
     const silent = await page.evaluate(() => window.quarn.suspendAudio());
