@@ -67,8 +67,11 @@ async function waitForPlaying(page, cdp) {
     const s = await page.evaluate(() => window.quarn && window.quarn.state());
     if (s && s.state === 'Playing' && !s.ads.overlay) break;
     if (Date.now() > deadline) fail('the match never started (state ' + (s && s.state) + ')');
-    if (s && s.ads.overlay && s.ads.overlay.closeShown) await tapTarget(page, cdp, 'AdCloseButton');
-    else await new Promise(r => setTimeout(r, 100));
+    if (s && s.ads.overlay && s.ads.overlay.closeShown) {
+      const shot = path.join(out, 'demo-ad.png');
+      if (!fs.existsSync(shot)) await page.screenshot({path: shot});
+      await tapTarget(page, cdp, 'AdCloseButton');
+    } else await new Promise(r => setTimeout(r, 100));
   }
   // The tray's pieces slide in after the match starts.
   await frames(page, 90);
@@ -167,6 +170,7 @@ const boardOf = s => JSON.stringify([...s.board.cells].sort((p, q) => p.y - q.y 
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) fail('no build in ' + site + ' (run scripts/web.sh)');
   fs.mkdirSync(out, {recursive: true});
+  fs.rmSync(path.join(out, 'demo-ad.png'), {force: true});
   const {server, sent} = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   console.log('web test: serving ' + site + ' at ' + url);
