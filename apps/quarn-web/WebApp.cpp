@@ -118,7 +118,7 @@ void WebApp::StartAds(GameSettings settings) {
     if (!adScript) return;
     h5Ads_ = std::make_unique<Vantor::Ads::H5AdsService>(h5Bridge_);
     Vantor::Ads::H5AdsService::Install(h5Ads_.get());
-    Logger::d("Ads: H5 Games Ads, the page's ad script");
+    Logger::d("Ads: the page's ad script (H5 Games Ads) serves instead");
 }
 
 void WebApp::Quit() {
