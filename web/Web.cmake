@@ -50,8 +50,8 @@ target_link_options(quarn PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFETCH=1 -lidbfs.js -lopenal -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_quarn_state_json,_quarn_world_to_page"
-  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,HEAPF32"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quarn_state_json,_quarn_world_to_page,_quarn_h5_ad_event"
+  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPF32"
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   "--preload-file=${CMAKE_SOURCE_DIR}/resources@/resources"
   "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"

@@ -108,6 +108,76 @@ function quarnAudioContext() {
   return null;
 }
 
+// The H5 Games Ads script (the Ad Placement API) for the game's H5 ads service. The script is
+// loaded only when the settings give a publisher id; a page that already has adBreak and
+// adConfig (a stand-in a test put there) uses those. Each of the script's callbacks goes back
+// to the game as an event number in the game's order: onReady, beforeAd, afterAd,
+// beforeReward, adDismissed, adViewed, adBreakDone.
+Module['quarnH5'] = (function() {
+  var shows = {};
+  function tell(breakId, event, status) {
+    var text = String(status || '').slice(0, 40);
+    var size = lengthBytesUTF8(text) + 1;
+    var p = _malloc(size);
+    stringToUTF8(text, p, size);
+    Module['_quarn_h5_ad_event'](breakId, event, p);
+    _free(p);
+  }
+  return {
+    setUp: function(clientId, scriptUrl, testMode) {
+      if (clientId && scriptUrl && typeof window.adBreak !== 'function' && navigator.onLine !== false) {
+        var script = document.createElement('script');
+        script.async = true;
+        script.crossOrigin = 'anonymous';
+        script.setAttribute('data-ad-client', clientId);
+        if (testMode) script.setAttribute('data-adbreak-test', 'on');
+        script.src = scriptUrl + '?client=' + encodeURIComponent(clientId);
+        document.head.appendChild(script);
+        // The script takes the calls queued before it came.
+        window.adsbygoogle = window.adsbygoogle || [];
+        window.adBreak = window.adConfig = function(o) { window.adsbygoogle.push(o); };
+      }
+      return typeof window.adBreak === 'function' && typeof window.adConfig === 'function';
+    },
+    adConfig: function(soundOn) {
+      window.adConfig({preloadAdBreaks: 'on', sound: soundOn ? 'on' : 'off', onReady: function() { tell(0, 0); }});
+    },
+    adBreak: function(breakId, type, name) {
+      var placement = {
+        type: type,
+        name: name,
+        beforeAd: function() { tell(breakId, 1); },
+        afterAd: function() { tell(breakId, 2); },
+        adBreakDone: function(info) {
+          delete shows[breakId];
+          tell(breakId, 6, info && info.breakStatus);
+        }
+      };
+      if (type === 'reward') {
+        placement.beforeReward = function(showAdFn) {
+          shows[breakId] = showAdFn;
+          tell(breakId, 3);
+        };
+        placement.adDismissed = function() { tell(breakId, 4); };
+        placement.adViewed = function() { tell(breakId, 5); };
+      }
+      window.adBreak(placement);
+    },
+    showReward: function(breakId) {
+      var show = shows[breakId];
+      delete shows[breakId];
+      if (show) show();
+    },
+    // The ad plays its own sound: the game's is held meanwhile.
+    setGameSound: function(on) {
+      var audio = quarnAudioContext();
+      if (!audio) return;
+      if (on) audio.resume();
+      else audio.suspend();
+    }
+  };
+})();
+
 // Automation: the state document and where a world point lies on the page, as the headless
 // scripts aim.
 window.quarn = {

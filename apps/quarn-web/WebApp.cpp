@@ -7,6 +7,7 @@
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/WorkerPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -62,6 +63,7 @@ WebApp::~WebApp() {
     backend_.reset();
     scene_.reset();
     audio_.reset();
+    h5Ads_.reset();
     services_.reset();
     PrefsUtils::SetStore(nullptr);
     Logger::SetCrashLog(nullptr);
@@ -74,7 +76,7 @@ bool WebApp::Start() {
         engine::Log::Error("Bad settings: " + settings.error);
         return false;
     }
-    services_ = std::make_unique<RunServices>(std::move(settings.settings), fs::path(kDataDir), &urlOpener_);
+    StartAds(std::move(settings.settings));
     audio_ = engine::OpenAlAudioBackend::CreateBest();
     scene_ = std::make_unique<engine::Scene>(engine::SceneServices{audio_.get(), nullptr, store_.get(), 0});
     backend_ = engine::WebGlRenderBackend::Create(platform_.canvasSelector());
@@ -96,12 +98,27 @@ bool WebApp::Frame() {
     platform_.PumpEvents(scene);
     if (platform_.FitCanvas(scene)) redraw_->Invalidate();
     Services().Pump();
+    if (h5Ads_) {
+        h5Ads_->Pump();
+        h5Ads_->HoldGame(scene.time());
+    }
     scene.Step(platform_.FrameDelta());
     renderer_->Render(scene);
     redraw_->Present();
     if (std::exchange(firstFrame_, false)) MarkFirstFrame();
     if (scene.quitRequested()) Quit();
     return !quit_;
+}
+
+void WebApp::StartAds(GameSettings settings) {
+    const bool adScript = WebH5AdBridge::PageHasAdScript(Vantor::Ads::H5AdSettings::FromAdsJson(settings.ads));
+    std::optional<uint64_t> demoAdsSeed;
+    if (!adScript) demoAdsSeed = engine::Random::ClockSeed();
+    services_ = std::make_unique<RunServices>(std::move(settings), fs::path(kDataDir), &urlOpener_, demoAdsSeed);
+    if (!adScript) return;
+    h5Ads_ = std::make_unique<Vantor::Ads::H5AdsService>(h5Bridge_);
+    Vantor::Ads::H5AdsService::Install(h5Ads_.get());
+    Logger::d("Ads: the page's ad script (H5 Games Ads) serves instead");
 }
 
 void WebApp::Quit() {

@@ -1,5 +1,5 @@
 // WebApp is the game as a browser page: the same set-up as the desktop run (settings, data
-// directory, preference store, crash log, services, audio, scene) over the browser's platform
+// directory, preference store, crash log, services, ads, audio, scene) over the browser's platform
 // services, and the page's frame, which the browser calls once per display refresh. Player data
 // lives in /data, the page's IndexedDB-backed folder; every flush of the store is copied out
 // to IndexedDB by the page (web/pre.js).
@@ -22,6 +22,8 @@
 #include "engine/web/WebGlRenderBackend.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebUrlOpener.h"
+#include "apps/quarn-web/WebH5AdBridge.h"
+#include "game/ads/web/H5AdsService.h"
 #include "game/app/RunServices.h"
 
 namespace Quarn {
@@ -48,12 +50,16 @@ public:
 
 private:
     void Quit();
+    // The page's ad script when it has one, else the demo network (made by the run's services).
+    void StartAds(GameSettings settings);
 
     engine::BackgroundWorker logWriter_;
     std::unique_ptr<engine::CrashLog> crashLog_;
     std::unique_ptr<engine::JsonFilePreferenceStore> store_;
     engine::WebUrlOpener urlOpener_;
     std::unique_ptr<RunServices> services_;
+    WebH5AdBridge h5Bridge_;
+    std::unique_ptr<Vantor::Ads::H5AdsService> h5Ads_;
     std::unique_ptr<engine::AudioBackend> audio_;
     std::unique_ptr<engine::Scene> scene_;
     engine::WebPlatform platform_;

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/demo/DemoAdNetwork.h"
+#include "game/ads/web/H5AdsService.h"
 #include "game/app/TapTargets.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
@@ -153,7 +154,7 @@ nlohmann::ordered_json DumpAds(engine::Scene& scene) {
     const DemoAdNetwork* demo = DemoAdNetwork::Installed();
     const std::optional<bool> answer = GUIConsent::StoredAnswer();
     const GUIConsent* consent = scene.FindObjectOfType<GUIConsent>();
-    nlohmann::ordered_json ads = {{"network", demo ? "demo" : "none"},
+    nlohmann::ordered_json ads = {{"network", demo ? "demo" : H5AdsService::Installed() ? "h5" : "none"},
                                   {"consent", answer ? nlohmann::ordered_json(*answer ? "yes" : "no") : nullptr},
                                   {"consentScreen", consent && consent->IsOpen()}};
     if (AdManager::s_InstanceExists()) {

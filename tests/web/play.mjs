@@ -3,7 +3,9 @@
 // the score is the piece's cells, reloads and checks the same board and score come back, then
 // stops the server and reloads again: the installed service worker must bring the game back
 // with no network. Checks the manifest, takes screenshots, and prints the gzipped size of
-// everything the page loaded and the time of its first frame.
+// everything the page loaded and the time of its first frame. Ads: a page with no ad script is
+// served by the demo network; a page given a stand-in for the H5 Games Ads script (adConfig,
+// adBreak) takes that path, and a booster's rewarded video watched there grants the booster.
 //
 // Usage: node play.mjs [SITE_DIR [OUT_DIR]]   (default: build/web, build/web-test)
 import fs from 'node:fs';
@@ -57,11 +59,20 @@ async function frames(page, n) {
   for (let i = 0; i < n; ++i) await nextFrame(page);
 }
 
-async function waitForPlaying(page) {
-  await page.waitForFunction(() => {
-    const s = window.quarn && window.quarn.state();
-    return s && s.state === 'Playing';
-  }, {timeout: 60000, polling: 100});
+// Until the match plays; a returning player's demo app-open ad on the way is closed by touch
+// once its close button is up, as a player would.
+async function waitForPlaying(page, cdp) {
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    const s = await page.evaluate(() => window.quarn && window.quarn.state());
+    if (s && s.state === 'Playing' && !s.ads.overlay) break;
+    if (Date.now() > deadline) fail('the match never started (state ' + (s && s.state) + ')');
+    if (s && s.ads.overlay && s.ads.overlay.closeShown) {
+      const shot = path.join(out, 'demo-ad.png');
+      if (!fs.existsSync(shot)) await page.screenshot({path: shot});
+      await tapTarget(page, cdp, 'AdCloseButton');
+    } else await new Promise(r => setTimeout(r, 100));
+  }
   // The tray's pieces slide in after the match starts.
   await frames(page, 90);
   return page.evaluate(() => window.quarn.state());
@@ -82,11 +93,84 @@ async function touchDrag(page, cdp, from, to, moves = 18) {
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 
+// A finger's tap on a named target of the state document, once it can be tapped.
+async function tapTarget(page, cdp, name) {
+  const target = await page.waitForFunction(n => {
+    const t = window.quarn.state().targets.find(t => t.name === n && t.interactive);
+    return t && t.world;
+  }, {timeout: 10000, polling: 50}, name).then(h => h.jsonValue()).catch(() => fail(`no target '${name}' to tap`));
+  const at = await page.evaluate((x, y) => window.quarn.worldToPage(x, y), target.x, target.y);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: at.x, y: at.y, id: 1}]});
+  await frames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await frames(page, 3);
+}
+
+// A returning player, once per page's session: the tutorial done and the ads question answered.
+function seedReturningPlayer() {
+  if (sessionStorage.getItem('quarn-test-seeded')) return;
+  sessionStorage.setItem('quarn-test-seeded', '1');
+  localStorage.setItem('quarn-prefs', JSON.stringify(
+      {generation: 1, ints: {prefs_shown_tutorial: 1, prefs_ads_consent: 1}, floats: {}, texts: {}}));
+}
+
+// A stand-in for the H5 Games Ads script: ready at once, no preroll or next ad to give, and a
+// rewarded video offered on every reward break, watched through as soon as it is shown.
+function standInAdScript() {
+  const record = window.quarnAdBreaks = [];
+  window.adConfig = o => setTimeout(() => o.onReady && o.onReady(), 0);
+  window.adBreak = o => {
+    record.push(o.type);
+    setTimeout(() => {
+      if (o.type !== 'reward') return o.adBreakDone({breakStatus: 'noAdPreloaded'});
+      o.beforeReward(() => {
+        o.beforeAd();
+        setTimeout(() => {
+          o.adViewed();
+          o.afterAd();
+          o.adBreakDone({breakStatus: 'viewed'});
+        }, 100);
+      });
+    }, 0);
+  };
+}
+
+// The H5 path: a fresh context whose page has the stand-in script; watching the rotate
+// booster's video there adds one rotation.
+async function playWithAdScript(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('console', m => console.log('  h5 page: ' + m.text()));
+    await page.setViewport(kPhone);
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument(seedReturningPlayer);
+    await page.evaluateOnNewDocument(standInAdScript);
+    await page.goto(url, {waitUntil: 'load'});
+    const start = await waitForPlaying(page, cdp);
+    if (start.ads.network !== 'h5') fail(`with an ad script the ad network is '${start.ads.network}', not 'h5'`);
+    await page.waitForFunction(() => window.quarn.state().ads.loaded.rewarded, {timeout: 20000, polling: 100})
+        .catch(() => fail('the ad script\'s rewarded video was never loaded'));
+    const before = (await page.evaluate(() => window.quarn.state())).boosters.rotate;
+    await tapTarget(page, cdp, 'Buy Rotate');
+    await tapTarget(page, cdp, 'WatchButton');
+    await page.waitForFunction(n => window.quarn.state().boosters.rotate === n, {timeout: 10000, polling: 50}, before + 1)
+        .catch(() => fail('the watched rewarded video did not grant the rotate booster'));
+    const breaks = await page.evaluate(() => window.quarnAdBreaks);
+    if (!breaks.includes('reward')) fail('the booster video asked the ad script for no reward break');
+    await page.screenshot({path: path.join(out, 'h5-rewarded.png')});
+    console.log(`web test: with an ad script the H5 path served (breaks ${breaks.join(', ')}); the rewarded video granted the booster`);
+  } finally {
+    await context.close();
+  }
+}
+
 const boardOf = s => JSON.stringify([...s.board.cells].sort((p, q) => p.y - q.y || p.x - q.x));
 
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) fail('no build in ' + site + ' (run scripts/web.sh)');
   fs.mkdirSync(out, {recursive: true});
+  fs.rmSync(path.join(out, 'demo-ad.png'), {force: true});
   const {server, sent} = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   console.log('web test: serving ' + site + ' at ' + url);
@@ -110,14 +194,10 @@ async function main() {
     const cdp = await page.createCDPSession();
 
     // A returning player (the tutorial is done): the store is seeded once, before the first load.
-    await page.evaluateOnNewDocument(() => {
-        if (sessionStorage.getItem('quarn-test-seeded')) return;
-        sessionStorage.setItem('quarn-test-seeded', '1');
-        localStorage.setItem('quarn-prefs', JSON.stringify(
-            {generation: 1, ints: {prefs_shown_tutorial: 1}, floats: {}, texts: {}}));
-    });
+    await page.evaluateOnNewDocument(seedReturningPlayer);
     await page.goto(url, {waitUntil: 'load'});
-    const start = await waitForPlaying(page);
+    const start = await waitForPlaying(page, cdp);
+    if (start.ads.network !== 'demo') fail(`with no ad script the ad network is '${start.ads.network}', not 'demo'`);
     const firstFrameMs = await page.evaluate(() => window.quarn.firstFrameMs);
     // Each file once: the service worker's own copy of the build comes on top of the page's.
     const files = new Map(sent.map(r => [r.name, r.bytes]));
@@ -154,7 +234,7 @@ async function main() {
     const fromIndexedDb = await page.evaluateOnNewDocument(() => localStorage.removeItem('quarn-prefs'));
     await page.reload({waitUntil: 'load'});
     await page.removeScriptToEvaluateOnNewDocument(fromIndexedDb.identifier);
-    const back = await waitForPlaying(page);
+    const back = await waitForPlaying(page, cdp);
     if (back.score !== placed.score) fail(`after the reload the score is ${back.score}, not ${placed.score}`);
     if (boardOf(back) !== boardOf(placed)) fail('after the reload the board differs');
     await page.screenshot({path: path.join(out, 'reloaded.png')});
@@ -173,12 +253,14 @@ async function main() {
       if (size !== icon.sizes) fail(`the icon ${icon.src} is ${size}, not ${icon.sizes}`);
     }
 
+    await playWithAdScript(browser, url);
+
     // Installed: with the server gone, the service worker serves the whole game.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     server.closeAllConnections();
     await new Promise(resolve => server.close(resolve));
     await page.reload({waitUntil: 'load'});
-    const offline = await waitForPlaying(page);
+    const offline = await waitForPlaying(page, cdp);
     if (offline.score !== placed.score || boardOf(offline) !== boardOf(placed))
       fail('offline, the game did not come back with the saved board and score');
     await page.screenshot({path: path.join(out, 'offline.png')});
