@@ -16,6 +16,7 @@
 #include "game/ads/demo/DemoAdScreen.h"
 #include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
+#include "game/match/GameManager.h"
 #include "game/screens/GUIConsent.h"
 #include "game/screens/GUIPausePopup.h"
 
@@ -210,6 +211,32 @@ TEST(DemoAdScreenTest, ARewardedVideoPaysOnlyWhenWatchedThrough) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(rewarded, c.rewarded);
         EXPECT_FALSE(demo.network.overlay());
+    }
+}
+
+// Shown through the ad manager, an ad sends the screen type to "showing ads" (the music stops);
+// with no app switch around an ad drawn in the game, its close must bring the game back.
+TEST(DemoAdScreenTest, AClosedAdHandsTheScreenBackToTheGame) {
+    struct Case {
+        const char* name;
+        bool rewarded;
+    };
+    for (const Case& c : {Case{"Interstitial", false}, Case{"RewardedVideo", true}}) {
+        SCOPED_TRACE(c.name);
+        DemoMatch match;
+        GamePlayWorld& world = *match.world;
+        Vantor::Ads::AdManager* ads = Vantor::Ads::AdManager::Instance();
+        world.w.StepSeconds(5);  // the staggered first requests have all been answered
+        ASSERT_TRUE(c.rewarded ? ads->IsRewardedVideoLoaded() : ads->IsInterstitialLoaded());
+        if (c.rewarded) ads->ShowRewardedVideo();
+        else ads->ShowInterstitial();
+        world.w.Step();
+        ASSERT_TRUE(match.demo.network.overlay());
+        EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::SHOWING_ADS);
+        world.w.StepSeconds(5);
+        ASSERT_TRUE(c.rewarded ? match.demo.network.Finish() : match.demo.network.Close());
+        world.w.Step();
+        EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);
     }
 }
 
