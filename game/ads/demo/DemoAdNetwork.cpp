@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "game/ads/AdManager.h"
+#include "game/ads/InGameAdReturn.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 
 namespace Vantor::Ads {
 
@@ -262,7 +262,7 @@ void DemoAdNetwork::EndOverlay() {
     DemoAdOverlay ended = std::move(*overlay_);
     overlay_.reset();
     Logger::d({"[DemoAds] Closed", DemoFormatName(ended.format), ended.rewardEarned ? "with its reward" : ""});
-    ReturnToGame();
+    ReturnFromInGameAd();
     if (!ended.mediation) {
         Raise(ended.googleAd->events.OnAdFullScreenContentClosed);
         return;
@@ -274,17 +274,6 @@ void DemoAdNetwork::EndOverlay() {
     } else {
         TellListeners([&](IMediationListener& l) { l.OnInterstitialAdClosed(info); });
     }
-}
-
-// A phone leaves the app for a full-screen ad and tells the game it is back through the focus,
-// which puts the screen type back to normal (and the music on). This ad is drawn inside the
-// game, so no focus changes: the close is the return.
-void DemoAdNetwork::ReturnToGame() {
-    if (!Quarn::GameManager::s_InstanceExists()) return;
-    Quarn::GameManager* game = Quarn::GameManager::Instance();
-    const Quarn::ScreenType type = game->screenType();
-    if (type == Quarn::ScreenType::SHOWING_ADS || type == Quarn::ScreenType::CLICKED_ADS)
-        game->SetScreenType(Quarn::ScreenType::NORMAL);
 }
 
 bool DemoAdNetwork::Close() {

@@ -154,7 +154,6 @@ private:
     void ReportImpression(DemoFormat format, const char* placement);
     void EarnReward();
     void EndOverlay();
-    void ReturnToGame();
     void LoadMediationRewarded();
     template <class Fn>
     void TellListeners(Fn fn);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/InGameAdReturn.h"
 #include "game/foundation/Logger.h"
 
 namespace Vantor::Ads {
@@ -195,6 +196,7 @@ void H5AdsService::EndBreak(int breakId, Break& ad, const std::string& breakStat
         if (ended.expire) ended.expire();
         return;
     }
+    ReturnFromInGameAd();  // shown or not, the page never left
     if (!ended.opened) {
         Raise(ended.ad->events.OnAdFullScreenContentFailed, error);
         return;

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../scene/GamePlayWorld.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/web/H5AdSettings.h"
+#include "game/match/GameManager.h"
 #include "tests/CaseName.h"
 
 namespace {
@@ -181,6 +184,36 @@ TEST(H5AdsService, WhileAnAdPlaysTheGameIsSilentAndItsTimeHeld) {
     service.HoldGame(clock);
     EXPECT_EQ(clock.timeScale(), 0.5f) << "the scale the game had";
     EXPECT_EQ(bridge.calls, (std::vector<std::string>{"sound off", "sound on"}));
+}
+
+// The page never leaves for an ad break, so no focus change brings the game back: the end of a
+// break that was asked to show does, whether an ad played or not (the music comes back with it).
+TEST(H5AdsService, TheEndOfAShownBreakHandsTheScreenBackToTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"Played", {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}}},
+        {"NotFilled", {{H5AdEvent::AdBreakDone, "notReady"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::MemoryPreferenceStore store;
+        testing_support::ReturningPlayer returning(store);
+        testing_support::GamePlayWorld world(store);
+        ASSERT_GT(world.StepUntilPlaying(), 0);
+        FakeBridge bridge;
+        H5AdsService service(bridge);
+        std::shared_ptr<Vantor::Ads::IInterstitialAd> ad;
+        service.LoadInterstitialAd("", {}, [&](auto loaded, const AdError*) { ad = loaded; });
+        service.Pump();
+        ASSERT_TRUE(ad);
+        Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS);  // as the manager hands it over
+        ad->Show();
+        Play(service, 1, c.steps);
+        EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);
+    }
 }
 
 TEST(H5AdsService, StartsOnTheScriptsReadyAllowsAdsAndHasNoBannersOrLatePreroll) {
