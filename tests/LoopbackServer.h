@@ -31,7 +31,7 @@ class LoopbackServer {
 public:
     LoopbackServer() {
         const std::string script =
-            (std::filesystem::path(__FILE__).parent_path() / "game" / "services" / "loopback_server.py").string();
+            (std::filesystem::path(QUARN_TESTS_DIR) / "game" / "services" / "loopback_server.py").string();
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
