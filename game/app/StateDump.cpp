@@ -106,6 +106,7 @@ void DumpBoosters(nlohmann::ordered_json& doc, const BoosterController& boosters
     const StarProgress* bar = boosters._starProgress;
     doc["stars"] = bar ? bar->chestCollectedStars() : 0;
     doc["chestKind"] = BoosterKindName(bar ? bar->currentBoosterType() : BoosterType::UNKNOWN);
+    doc["starsShown"] = bar ? bar->shownStars() : 0;
 }
 
 // Whether a tutorial step runs, its number (1 to 3; 0 outside the tutorial), the board cells it

@@ -29,8 +29,10 @@ using Vantor::Analytics::AnalyticsHelper;
 
 namespace {
 
-// A stored count below zero (an edited store) reads as zero.
-int ReadCount(const char* key, int defaultValue) { return std::max(PrefsUtils::GetInt(key, defaultValue), 0); }
+// A stored count out of range (an edited store) is logged and read within it.
+int ReadCount(const char* key, int defaultValue) {
+    return PrefsUtils::GetIntInRange(key, defaultValue, 0, BoosterController::kMaxBoosterCount);
+}
 
 BlockSpawner* Spawner() { return GameManager::s_InstanceExists() ? GameManager::Instance()->spawner() : nullptr; }
 
@@ -43,16 +45,17 @@ void BoosterController::Init() {
     _rotateRemainingCount = ReadCount(PREFS_ROTATE_COUNT, kDefaultRotateCount);
     _switchRemainingCount = ReadCount(PREFS_SWITCH_COUNT, kDefaultSwitchCount);
     _bombRemainingCount = ReadCount(PREFS_BOMB_COUNT, kDefaultBombCount);
+    // Idle first: a chest owed from an earlier run opens in the bar's Init.
+    if (_chestAnimator) _chestAnimator->Play(ChestAnimator::kIdleState);
     if (_starProgress) {
-        // Subscribed before Init: a chest owed from the last run opens there.
         _starProgress->onRewardingBooster = [this](BoosterType type) { HandleOnRewardingBooster(type); };
+        _starProgress->onShowingChest = [this](BoosterType type) { HandleOnShowingChest(type); };
         _starProgress->Init();
     }
     if (_rewardedVideoPopup) {
         _rewardedVideoPopup->m_BoosterController = this;
         _rewardedVideoPopup->Configure();
     }
-    if (_chestAnimator) _chestAnimator->Play(ChestAnimator::kIdleState);
     if (_chestPopup) {
         _chestPopup->Init();
         _chestPopup->UpdateInfo(_starProgress ? _starProgress->currentBoosterType() : BoosterType::UNKNOWN, 1);
@@ -92,8 +95,9 @@ void BoosterController::EnableRotateButton() {
 
 // --- counts ---
 
+// Counts stay within 0 … kMaxBoosterCount, so one more never overflows.
 void BoosterController::SetCount(int& count, const char* key, ButtonBooster* button, int value) {
-    count = std::max(value, 0);
+    count = std::clamp(value, 0, kMaxBoosterCount);
     PrefsUtils::SetInt(key, count);
     if (button) button->UpdateBoosterRemainingCount(count);
 }
@@ -212,7 +216,16 @@ ButtonBooster* BoosterController::ButtonOf(BoosterType type) const {
 // --- stars ---
 
 void BoosterController::CollectStars(std::vector<engine::Vec3> starPositions) {
+    EarnStars(int(starPositions.size()));
+    FlyStars(std::move(starPositions));
+}
+
+void BoosterController::FlyStars(std::vector<engine::Vec3> starPositions) {
     StartRoutine(YieldCollectStars(std::move(starPositions)));
+}
+
+void BoosterController::EarnStars(int count) {
+    if (_starProgress) _starProgress->EarnStars(count);
 }
 
 engine::SceneObject* BoosterController::LaunchStar(engine::Vec3 from) {
@@ -246,7 +259,7 @@ engine::Routine BoosterController::YieldCollectStars(std::vector<engine::Vec3> s
     for (const engine::Vec3& position : starPositions)
         if (engine::SceneObject* star = LaunchStar(position)) stars.push_back(star);
     co_await engine::Seconds(kStarFlightTime);
-    // Every star counts, flown or not.
+    // Every star shows, flown or not.
     if (_starProgress) _starProgress->CollectedStars(int(starPositions.size()));
     for (engine::SceneObject* star : stars) scene().pool().Despawn(star);
     co_await engine::NextFrame();
@@ -254,9 +267,19 @@ engine::Routine BoosterController::YieldCollectStars(std::vector<engine::Vec3> s
 
 // --- chest ---
 
-void BoosterController::HandleOnRewardingBooster(BoosterType type) { StartRoutine(YieldCollectBoosterIcon(type)); }
+void BoosterController::HandleOnRewardingBooster(BoosterType type) {
+    if (ButtonBooster* button = ButtonOf(type)) button->AwaitBooster();
+    AddOneTurn(type);
+}
 
+void BoosterController::HandleOnShowingChest(BoosterType type) { StartRoutine(YieldCollectBoosterIcon(type)); }
+
+// Shows a booster already stored; it stores nothing.
 engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
+    // A chest paid at start opens once the loading screen has gone, where it can be seen.
+    co_await engine::Until([] {
+        return !GameManager::s_InstanceExists() || GameManager::Instance()->pState() != GameState::StartUp;
+    });
     if (_chestAnimator) _chestAnimator->Play(ChestAnimator::kOpenState);
     co_await engine::Seconds(kChestOpeningWait);
     SoundManager::Instance()->PlayBoxOpening();
@@ -295,8 +318,10 @@ engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
         co_await engine::Until([&] { return arrived || !flight.IsActive(); });
         scene().pool().Despawn(icon);
     }
-    AddOneTurn(type);
-    if (button) button->AnimateReceivingBoosterIcon();
+    if (button) {
+        button->ReceiveAwaitedBooster();
+        button->AnimateReceivingBoosterIcon();
+    }
     if (_chestPopup) {
         _chestPopup->UpdateInfo(_starProgress ? _starProgress->currentBoosterType() : BoosterType::UNKNOWN, 1);
         _chestPopup->ShowThenAutomaticHide();

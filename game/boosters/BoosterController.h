@@ -1,9 +1,11 @@
 // BoosterController keeps the player's boosters and drives everything of them on screen: the
-// three counts (rotate, switch, bomb; stored at every change, never below 0, the player's and
-// not a match's), rotate mode and the armed bomb, the three buttons, the star bar and the chest.
-// Stars from cleared cells fly to the bar; every sixth opens the chest, whose booster icon flies
-// to its button. A booster can also be won by watching a rewarded video from the offer popup.
-// The game manager's booster entry points call in here and tie it to the spawner.
+// three counts (rotate, switch, bomb; stored at every change, held to 0 … kMaxBoosterCount, the
+// player's and not a match's), rotate mode and the armed bomb, the three buttons, the star bar
+// and the chest. Stars from cleared cells fly to the bar; every sixth opens the chest, whose
+// booster icon flies to its button. Stars and the chest's booster are stored when they are
+// earned; the flights only show them. A booster can also be won by watching a rewarded video
+// from the offer popup. The game manager's booster entry points call in here and tie it to the
+// spawner.
 //
 // One per scene, made by Create (or bare, by a test: every missing part skips its step); the
 // game manager borrows it. The scene owns the parts it borrows; the definition's templates are
@@ -19,6 +21,7 @@
 #include "game/boosters/BoosterControllerDefinition.h"
 #include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/foundation/PrefsUtils.h"
 
 namespace engine {
 class Node;
@@ -44,6 +47,8 @@ public:
     static constexpr int kDefaultRotateCount = 3;
     static constexpr int kDefaultSwitchCount = 3;
     static constexpr int kDefaultBombCount = 1;
+    // A stored count above this (an edited store) reads as this, and rewards stop adding there.
+    static constexpr int kMaxBoosterCount = PrefsUtils::kMaxCount;
     // The star flight and the chest's reward.
     static constexpr float kStarFlightTime = 1.2f;
     static constexpr float kChestOpeningWait = 1.2f;
@@ -110,11 +115,17 @@ public:
     void AddOneBombTurn();
 
     // --- stars and chest ---
-    // Stars of cleared cells (world positions) fly to the bar and are counted there.
+    // Stars of cleared cells (world positions): earned now, and they fly to the bar.
     void CollectStars(std::vector<engine::Vec3> starPositions);
+    // The flight alone, for a move that earns its stars once it is whole (EarnStars).
+    void FlyStars(std::vector<engine::Vec3> starPositions);
     engine::Routine YieldCollectStars(std::vector<engine::Vec3> starPositions);
-    // The chest opened: its booster flies to its button.
+    // Stores `count` stars toward the chest now, and the booster of every chest they open.
+    void EarnStars(int count);
+    // A chest's booster is earned: stored at once, its button counts it when its icon lands.
     void HandleOnRewardingBooster(BoosterType type);
+    // The bar filled on screen: the chest opens and the booster it gave flies to its button.
+    void HandleOnShowingChest(BoosterType type);
     engine::Routine YieldCollectBoosterIcon(BoosterType type);
     // A tap on the chest shows or hides its bubble.
     void OnChestPressed();

@@ -1,5 +1,6 @@
 #include "game/boosters/ButtonBooster.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/Collider2D.h"
@@ -20,7 +21,23 @@ void ButtonBooster::Init() {
 }
 
 void ButtonBooster::UpdateBoosterRemainingCount(int count) {
-    if (_rotateCountText) _rotateCountText->SetText(std::to_string(count));
+    m_Count = count;
+    ShowCount();
+}
+
+void ButtonBooster::AwaitBooster() {
+    ++m_Awaited;
+    ShowCount();
+}
+
+void ButtonBooster::ReceiveAwaitedBooster() {
+    m_Awaited = std::max(m_Awaited - 1, 0);
+    ShowCount();
+}
+
+// Spending one while another flies here can leave fewer than are awaited: the badge shows 0 then.
+void ButtonBooster::ShowCount() {
+    if (_rotateCountText) _rotateCountText->SetText(std::to_string(std::max(m_Count - m_Awaited, 0)));
 }
 
 void ButtonBooster::Enable() {

@@ -43,7 +43,11 @@ public:
     engine::SceneObject* _receivedEffect = nullptr;
 
     void Init();
+    // The player's count; the badge leaves out the boosters still flying here.
     void UpdateBoosterRemainingCount(int count);
+    // A booster already counted is on its way here: the badge adds it when it lands.
+    void AwaitBooster();
+    void ReceiveAwaitedBooster();
     void Enable();
     void Disable();
     void TurnOnHighlight();
@@ -69,6 +73,12 @@ public:
 
 protected:
     void ReleaseMembers() override;
+
+private:
+    void ShowCount();
+
+    int m_Count = 0;
+    int m_Awaited = 0;
 };
 
 }  // namespace Quarn

@@ -1,9 +1,14 @@
-// CollectingStarCommand is one star that reached the star bar and waits to be counted. It
-// carries nothing: the queue's length is the number of stars still to count.
+// CollectingStarCommand is one earned star that the bar has still to show. The star is already
+// counted and stored when it is earned; this carries only what showing it must do: the kind of
+// the chest it opened, when it was the sixth.
 #pragma once
+
+#include "game/boosters/BoosterType.h"
 
 namespace Quarn {
 
-struct CollectingStarCommand {};
+struct CollectingStarCommand {
+    BoosterType openedChest = BoosterType::UNKNOWN;  // UNKNOWN: it opened none
+};
 
 }  // namespace Quarn

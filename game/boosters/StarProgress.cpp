@@ -22,19 +22,24 @@ void StarProgress::Init() {
     _currentBoosterType = BoosterTypeFromInt(PrefsUtils::GetInt(PREFS_CHEST_REWARD_BOOSTER_TYPE, -1));
     if (_currentBoosterType == BoosterType::UNKNOWN) DrawNextBoosterType();
     _collectingStarCommandQueue = {};
+    m_FlyingStars = {};
+    m_ArrivedUnearned = 0;
     // An edited store is brought back into range.
-    _chestCollectedStars = std::clamp(PrefsUtils::GetInt(PREFS_CHEST_COLLECTED_STARS, 0), 0, STAR_AMOUNT_PER_CHEST);
+    _chestCollectedStars = PrefsUtils::GetIntInRange(PREFS_CHEST_COLLECTED_STARS, 0, 0, STAR_AMOUNT_PER_CHEST);
     if (_chestCollectedStars == STAR_AMOUNT_PER_CHEST) PayOwedChest();
+    m_ShownStars = _chestCollectedStars;
     UpdateProgress(float(_chestCollectedStars) / float(STAR_AMOUNT_PER_CHEST));
 }
 
-// The sixth star is stored before the bar has grown to it; a run stopped in between still owes
-// the chest, and the next start opens it.
+// A store from an older version may hold the sixth star of a chest that never opened: it is
+// paid now, and the chest opens on screen.
 void StarProgress::PayOwedChest() {
+    const BoosterType kind = _currentBoosterType;
     _chestCollectedStars = 0;
     PrefsUtils::SetInt(PREFS_CHEST_COLLECTED_STARS, 0);
-    if (onRewardingBooster) onRewardingBooster(_currentBoosterType);
+    if (onRewardingBooster) onRewardingBooster(kind);
     DrawNextBoosterType();
+    if (onShowingChest) onShowingChest(kind);
 }
 
 // The container's first child is the tick template; ticks 1 … 5 divide the bar into sixths.
@@ -97,12 +102,48 @@ engine::Vec3 StarProgress::currentStarPosition() const {
     return _starTransform ? _starTransform->position() : node().position();
 }
 
+CollectingStarCommand StarProgress::EarnStar() {
+    CollectingStarCommand star;
+    if (++_chestCollectedStars < STAR_AMOUNT_PER_CHEST) return star;
+    star.openedChest = _currentBoosterType;
+    _chestCollectedStars = 0;
+    if (onRewardingBooster) onRewardingBooster(star.openedChest);
+    DrawNextBoosterType();
+    return star;
+}
+
+void StarProgress::EarnStars(int count) {
+    if (count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        const CollectingStarCommand star = EarnStar();
+        if (m_ArrivedUnearned > 0) {
+            --m_ArrivedUnearned;
+            _collectingStarCommandQueue.push(star);
+        } else {
+            m_FlyingStars.push(star);
+        }
+    }
+    PrefsUtils::SetInt(PREFS_CHEST_COLLECTED_STARS, _chestCollectedStars);
+    StartCounting();
+}
+
 void StarProgress::CollectedStars(int count) {
-    for (int i = 0; i < count; ++i) _collectingStarCommandQueue.push({});
+    for (int i = 0; i < count; ++i) {
+        if (m_FlyingStars.empty()) {
+            ++m_ArrivedUnearned;
+            continue;
+        }
+        _collectingStarCommandQueue.push(m_FlyingStars.front());
+        m_FlyingStars.pop();
+    }
     if (m_GlowRoutine) StopRoutine(m_GlowRoutine);
     m_GlowRoutine = StartRoutine(YieldShowReceivedStarEffect());
     SoundManager::Instance()->PlayAddStar(count);
-    if (!_isAnimating) StartRoutine(YieldCollectedStars());
+    StartCounting();
+}
+
+void StarProgress::StartCounting() {
+    if (!_isAnimating && !_collectingStarCommandQueue.empty()) StartRoutine(YieldCollectedStars());
 }
 
 engine::Routine StarProgress::YieldShowReceivedStarEffect() {
@@ -111,23 +152,22 @@ engine::Routine StarProgress::YieldShowReceivedStarEffect() {
     if (_receivedStarEffectObject) _receivedStarEffectObject->SetActive(false);
 }
 
+// Shows what was stored when the stars were earned; it stores nothing.
 engine::Routine StarProgress::YieldCollectedStars() {
     _isAnimating = true;
     ShowStar(true);
     co_await engine::Seconds(kCountingDelay);
     while (!_collectingStarCommandQueue.empty()) {
+        const CollectingStarCommand star = _collectingStarCommandQueue.front();
         _collectingStarCommandQueue.pop();
-        ++_chestCollectedStars;
-        PrefsUtils::SetInt(PREFS_CHEST_COLLECTED_STARS, _chestCollectedStars);
+        m_ShownStars = std::min(m_ShownStars + 1, STAR_AMOUNT_PER_CHEST);
         ShowStar(true);
-        AnimateProgress(float(_chestCollectedStars) / float(STAR_AMOUNT_PER_CHEST));
+        AnimateProgress(float(m_ShownStars) / float(STAR_AMOUNT_PER_CHEST));
         co_await engine::Until([this] { return !scene().routines().IsRunning(_progressCoroutine); });
-        if (_chestCollectedStars < STAR_AMOUNT_PER_CHEST) continue;
-        _chestCollectedStars = 0;
-        PrefsUtils::SetInt(PREFS_CHEST_COLLECTED_STARS, 0);
-        if (onRewardingBooster) onRewardingBooster(_currentBoosterType);
-        DrawNextBoosterType();
+        if (star.openedChest == BoosterType::UNKNOWN) continue;
+        if (onShowingChest) onShowingChest(star.openedChest);
         co_await engine::Seconds(kEmptyingDelay);
+        m_ShownStars = 0;
         UpdateProgress(0);
     }
     _isAnimating = false;
@@ -157,6 +197,7 @@ engine::Routine StarProgress::YieldAnimateProgress(float progress) {
 
 void StarProgress::ReleaseMembers() {
     onRewardingBooster = nullptr;
+    onShowingChest = nullptr;
     _containerRenderer = nullptr;
     _progressRenderer = nullptr;
     _starTransform = nullptr;
@@ -164,6 +205,7 @@ void StarProgress::ReleaseMembers() {
     _indicatorContainer = nullptr;
     _indicatorTransformList.clear();
     _collectingStarCommandQueue = {};
+    m_FlyingStars = {};
     BaseBehaviour::ReleaseMembers();
 }
 

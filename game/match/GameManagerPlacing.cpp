@@ -228,6 +228,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     scene().pool().Despawn(&block->sceneObject());
 
     // No line: a short pause. Lines: praise, shake, break them, fly their stars to the bar.
+    int earnedStars = 0;
     if (m_WillBreakElementCoordinates.empty()) {
         co_await Seconds(0.1f);
     } else {
@@ -241,7 +242,8 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
             if (e->containStar()) stars.push_back(e->node().position());
             e->Break(colour, m_BrokenLines);
         }
-        if (!stars.empty() && m_BoosterController) m_BoosterController->CollectStars(std::move(stars));
+        earnedStars = int(stars.size());
+        if (!stars.empty() && m_BoosterController) m_BoosterController->FlyStars(std::move(stars));
         co_await Seconds(0.2f);
         co_await Seconds(0.1f);
     }
@@ -257,7 +259,10 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     }
     HandleTutorial();
 
-    // The move is whole: a save asked for while it ran now writes where it led.
+    // The move is whole: its stars are the player's now (a save during the move wrote the
+    // position before it, so the stars before them too), and a save asked for while it ran now
+    // writes where it led.
+    if (earnedStars > 0 && m_BoosterController) m_BoosterController->EarnStars(earnedStars);
     m_SaveBeforePlacing.reset();
     if (std::exchange(m_SaveWhenPlaced, false) && m_State == GameState::Playing) SaveMatch();
 

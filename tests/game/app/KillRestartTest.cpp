@@ -2,9 +2,9 @@
 // launched again on what it left. A kill point is a script that dumps its state and then writes
 // a second dump into a FIFO nobody reads: opening it blocks, so the game stands still right
 // there, and the test kills it once the first dump is on disk. Every relaunch must find an intact
-// store and a whole position (the score is what the cells on the board imply, as no line is ever
-// cleared here; the tray holds pieces), and exactly the position the last flush held or the one
-// the move under way led to.
+// store and a whole position (the score is what the cells on the board imply where no line is
+// cleared; the tray holds pieces), and exactly the position the last flush held or the one the
+// move under way led to, with every star and booster that position earned, and no more.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,6 +23,8 @@
 
 #include "TestFiles.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "game/boosters/BoosterController.h"
+#include "game/boosters/StarProgress.h"
 #include "game/foundation/Consts.h"
 
 extern char** environ;
@@ -263,6 +265,74 @@ TEST_F(KillRestart, DuringTheLossAndOnTheGameOverScreenTheNextLaunchBeginsAnEmpt
         EXPECT_TRUE(relaunched["board"]["cells"].empty()) << "the lost board came back";
         EXPECT_EQ(relaunched["score"], 0);
         for (const auto& slot : relaunched["tray"]) EXPECT_FALSE(slot["piece"].is_null()) << "a fresh tray";
+    }
+}
+
+// Row 4 filled but for cell (4, 4), three of its cells with stars: the single cell in the left
+// slot completes it.
+json RowWithStars() {
+    json grid = json::array();
+    for (int x = 0; x < 10; ++x)
+        if (x != 4) grid.push_back({{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
+    return {{"grid", grid}};
+}
+
+const std::string kCompleteTheRow =
+    "until-playing\n"
+    "dump START\n"
+    "drag -3.4 -7.69 -0.5 -2.95\n";  // the single cell onto cell (4, 4): the row breaks 9 frames on
+
+// The stars a state document holds, every switch past the three stored counted as its chest's six.
+int StarsEarned(const json& dump) { return dump["stars"].get<int>() + 6 * (dump["boosters"]["switch"].get<int>() - 3); }
+
+TEST_F(KillRestart, WhileStarsAndAChestsBoosterFlyTheRelaunchHasWhatTheyGaveAndNoMore) {
+    const json tray = {{"blocks", {{{"numberId", 1}, {"type", 2}, {"blockAngle", 0}},
+                                   {{"numberId", 2}, {"type", 3}, {"blockAngle", 0}},
+                                   {{"numberId", 6}, {"type", 4}, {"blockAngle", 0}}}},
+                       {"spawnedCount", 4}};
+    struct Case {
+        const char* name;
+        std::string tail;
+        bool moveKept;  // the relaunch finds the row broken, and its three stars and the chest they open
+    };
+    // The move is whole 27 frames after the drag; its stars reach the bar at 80 and fill it at
+    // 144; the chest's switch flies until about 414.
+    const Case cases[] = {
+        {"killed while the stars fly", "frames 60\n", false},
+        {"focus lost as the row breaks, killed", "frames 15\nfocus lost\nfocus gained\n", false},
+        {"focus lost while the stars fly, killed", "frames 60\nfocus lost\nfocus gained\n", true},
+        {"focus lost while the chest's switch flies, killed", "frames 300\nfocus lost\nfocus gained\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        StoreReturningPlayer(data / "prefs.db",
+                             {{Consts::PREFS_BOARD_SAVED_DATA, RowWithStars().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}});
+        {
+            // Four stars toward a chest of switches.
+            engine::SqlitePreferenceStore store(data / "prefs.db");
+            store.SetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 4);
+            store.SetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, 1);
+            store.SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 3);
+            ASSERT_TRUE(store.Flush());
+        }
+        std::string script = kCompleteTheRow;
+        script.replace(script.find("START"), 5, Path("start.json").string());
+        const json atKill = RunAndKill(script + c.tail);
+        ASSERT_FALSE(atKill.is_null());
+        const json start = Read("start.json");
+        ASSERT_EQ(start["board"]["cells"].size(), 9u);
+        ASSERT_EQ(StarsEarned(start), 4);
+        EXPECT_TRUE(atKill["board"]["cells"].empty()) << "the row had broken at the kill";
+
+        const json relaunched = Relaunch();
+        EXPECT_EQ(relaunched["state"], "Playing");
+        EXPECT_EQ(Position(relaunched), Position(c.moveKept ? atKill : start));
+        EXPECT_EQ(StarsEarned(relaunched), c.moveKept ? 7 : 4) << "stars and chests lost or made from nothing";
+        EXPECT_EQ(relaunched["stars"], c.moveKept ? 1 : 4);
+        if (c.moveKept) {
+            EXPECT_EQ(relaunched["chestKind"], atKill["chestKind"]);
+        }
     }
 }
 

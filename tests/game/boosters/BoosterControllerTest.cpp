@@ -2,9 +2,12 @@
 // spends and what does not, the analytics of each use, and counts that survive a restart.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <ostream>
 #include <string>
 
 #include "BoostersWorld.h"
+#include "CaseName.h"
 #include "engine/input/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
@@ -163,6 +166,57 @@ TEST(BoostersAcrossRuns, CountsSurviveARestartAndAnEditedNegativeCountReadsAsZer
     edited.Init();
     EXPECT_EQ(edited.c().bombRemainingCount(), 0);
 }
+
+// An edited store's counts are read within 0 … kMaxBoosterCount, logged when outside it, and a
+// reward (a video's, a chest's) stops adding at the top.
+struct StoredCount {
+    const char* name;
+    int stored;
+    int read;
+    bool logged;
+    int afterReward;
+    friend void PrintTo(const StoredCount& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoredCountRead : public testing::TestWithParam<StoredCount> {};
+
+TEST_P(StoredCountRead, IsHeldToItsRangeAndARewardNeverOverflows) {
+    const StoredCount& c = GetParam();
+    constexpr const char* keys[] = {BoosterController::PREFS_ROTATE_COUNT, BoosterController::PREFS_SWITCH_COUNT,
+                                    BoosterController::PREFS_BOMB_COUNT};
+    testing_support::BoostersWorld w;
+    for (const char* key : keys) w.store().SetInt(key, c.stored);
+    w.store().SetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 5);
+    w.store().SetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, int(BoosterType::BOMB));
+    w.Init();
+    EXPECT_EQ(w.c().rotateRemainingCount(), c.read);
+    EXPECT_EQ(w.c().switchRemainingCount(), c.read);
+    EXPECT_EQ(w.c().bombRemainingCount(), c.read);
+    for (const char* key : keys) {
+        bool named = false;
+        for (const std::string& line : w.s.errors) named = named || line.find(key) != std::string::npos;
+        EXPECT_EQ(named, c.logged) << key;
+    }
+
+    w.c().RewardRotateByWatchingVideo();
+    w.c().AddOneSwitchTurn();
+    w.c().CollectStars({{0, 0, 0}});  // the sixth star: a chest of bombs
+    w.StepSeconds(8);
+    EXPECT_EQ(w.c().rotateRemainingCount(), c.afterReward);
+    EXPECT_EQ(w.c().switchRemainingCount(), c.afterReward);
+    EXPECT_EQ(w.c().bombRemainingCount(), c.afterReward);
+    for (const char* key : keys) EXPECT_EQ(w.store().GetInt(key, -1), c.afterReward) << key;
+    EXPECT_EQ(w.button(BoosterType::BOMB)._rotateCountText->text(), std::to_string(c.afterReward));
+}
+
+constexpr int kMaxCount = BoosterController::kMaxBoosterCount;
+
+INSTANTIATE_TEST_SUITE_P(Boosters, StoredCountRead,
+                         testing::Values(StoredCount{"Ordinary", 7, 7, false, 8},
+                                         StoredCount{"Negative", -5, 0, true, 1},
+                                         StoredCount{"AtTheTop", kMaxCount, kMaxCount, false, kMaxCount},
+                                         StoredCount{"IntMax", INT_MAX, kMaxCount, true, kMaxCount}),
+                         testing_support::CaseName());
 
 // A controller without any part still keeps its counts (the match road runs without them).
 TEST(BoostersBare, AControllerWithoutPartsKeepsItsCounts) {

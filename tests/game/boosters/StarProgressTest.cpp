@@ -1,7 +1,7 @@
 // Stars and the chest on the fixed clock: the bar's ticks and its look after a restart, stars
-// flying from cleared cells and counted one by one, the sixth opening the chest (whose booster
-// flies to its button) and the seventh counted into the next chest, a chest owed by a run that
-// stopped, the bubble's rules, and a star that cannot fly still counting.
+// stored when earned and shown one by one when they arrive, the sixth opening the chest (its
+// booster stored at once, flying to its button) and the seventh counted into the next chest, a
+// chest owed by an earlier run, the bubble's rules, and a star that cannot fly still counting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,28 +81,49 @@ TEST_F(Stars, TheSixthStarOpensTheChestAndTheSeventhCountsTowardTheNext) {
     Seed(5, BoosterType::BOMB);
     w.Init();
     w.c().CollectStars({{-2, 0, 0}, {2, 0, 0}});
+    // Earned: stored at once, the chest's bomb with them; the flights only show it.
+    EXPECT_EQ(StoredStars(), 1);
+    EXPECT_EQ(bar().chestCollectedStars(), 1);
+    EXPECT_EQ(w.c().bombRemainingCount(), 2);
+    EXPECT_EQ(w.store().GetInt(BoosterController::PREFS_BOMB_COUNT, -1), 2);
+    EXPECT_NE(StoredKind(), -1);
     w.StepSeconds(1.0f);
-    EXPECT_EQ(StoredStars(), 5) << "stars are counted when they arrive";
-    w.StepSeconds(1.5f);  // 2.5 s: arrived, waited, the sixth counted and the chest opened
-    EXPECT_EQ(StoredStars(), 0);
+    EXPECT_EQ(bar().shownStars(), 5) << "the bar shows stars when they arrive";
+    EXPECT_NEAR(bar().progressWidth(), 5.0f, 1e-4f);
+    w.StepSeconds(1.5f);  // 2.5 s: arrived, waited, the sixth shown and the chest opened
     EXPECT_NEAR(bar().progressWidth(), 6.0f, 1e-4f) << "the full bar waits half a second";
     EXPECT_EQ(w.c()._chestAnimator->currentState(), Quarn::ChestAnimator::kOpenState);
-    EXPECT_NE(StoredKind(), -1);
     w.StepSeconds(1.0f);  // 3.5 s
-    EXPECT_EQ(bar().chestCollectedStars(), 1);
+    EXPECT_EQ(bar().shownStars(), 1);
     EXPECT_EQ(StoredStars(), 1);
     EXPECT_NEAR(bar().progressWidth(), 1.0f, 1e-4f);
     EXPECT_FALSE(bar().isAnimating());
 
-    EXPECT_EQ(w.c().bombRemainingCount(), 1) << "the bomb is still flying";
+    EXPECT_EQ(w.button(BoosterType::BOMB)._rotateCountText->text(), "1") << "the bomb is still flying";
     w.StepSeconds(3.6f);  // 7.1 s: the icon landed on the bomb button
-    EXPECT_EQ(w.c().bombRemainingCount(), 2);
+    EXPECT_EQ(w.c().bombRemainingCount(), 2) << "counted once";
     EXPECT_EQ(w.store().GetInt(BoosterController::PREFS_BOMB_COUNT, -1), 2);
     EXPECT_EQ(w.button(BoosterType::BOMB)._rotateCountText->text(), "2");
     EXPECT_TRUE(w.button(BoosterType::BOMB)._receivedEffect->activeSelf());
     EXPECT_TRUE(bubble().pIsShowing()) << "the bubble names the next chest";
     w.StepSeconds(3.5f);
     EXPECT_FALSE(bubble().pIsShowing()) << "and hides itself after three seconds";
+}
+
+// A bomb spent while the chest's bomb flies: the badge never shows less than nothing and ends
+// at the count.
+TEST_F(Stars, ABoosterSpentWhileTheChestsOneFliesEndsAtItsCount) {
+    Seed(5, BoosterType::BOMB);
+    w.store().SetInt(BoosterController::PREFS_BOMB_COUNT, 0);
+    w.Init();
+    w.c().CollectStars({{0, 0, 0}});
+    EXPECT_EQ(w.c().bombRemainingCount(), 1);
+    w.StepSeconds(4.0f);
+    w.c().ConfirmUsedBomb();
+    EXPECT_EQ(w.button(BoosterType::BOMB)._rotateCountText->text(), "0");
+    w.StepSeconds(4.0f);
+    EXPECT_EQ(w.c().bombRemainingCount(), 0);
+    EXPECT_EQ(w.button(BoosterType::BOMB)._rotateCountText->text(), "0");
 }
 
 TEST_F(Stars, FlightsThatOverlapAreCountedOneByOne) {
@@ -113,20 +134,30 @@ TEST_F(Stars, FlightsThatOverlapAreCountedOneByOne) {
     w.c().CollectStars({{1, 0, 0}, {2, 0, 0}, {3, 1, 0}});
     w.StepSeconds(1.0f);
     EXPECT_TRUE(bar().isAnimating());
+    EXPECT_EQ(StoredStars(), 4) << "stored when earned";
     w.StepSeconds(3.0f);
     EXPECT_EQ(bar().chestCollectedStars(), 4);
+    EXPECT_EQ(bar().shownStars(), 4);
     EXPECT_EQ(StoredStars(), 4);
     EXPECT_EQ(bar().queuedStars(), 0);
     EXPECT_NEAR(bar().progressWidth(), 4.0f, 1e-4f);
 }
 
-TEST_F(Stars, AChestOwedByARunThatStoppedOpensAtTheNextStart) {
+// A store from an older version can hold six stars: the chest is paid at start and opens on screen.
+TEST_F(Stars, AChestOwedByAnEarlierRunIsPaidAtStartAndOpens) {
     Seed(6, BoosterType::SWITCH);
     w.Init();
     EXPECT_EQ(StoredStars(), 0);
+    EXPECT_EQ(w.store().GetInt(BoosterController::PREFS_SWITCH_COUNT, -1), 4) << "paid at once";
     EXPECT_NEAR(bar().progressWidth(), 0, 1e-6f);
-    w.StepSeconds(5.0f);
+    w.Step();
+    EXPECT_EQ(w.c()._chestAnimator->currentState(), Quarn::ChestAnimator::kOpenState);
+    w.StepSeconds(1.0f);
+    EXPECT_TRUE(w.c()._chestAnimator->lidOpen());
+    EXPECT_EQ(w.button(BoosterType::SWITCH)._rotateCountText->text(), "3");
+    w.StepSeconds(4.0f);
     EXPECT_EQ(w.c().switchRemainingCount(), 4);
+    EXPECT_EQ(w.button(BoosterType::SWITCH)._rotateCountText->text(), "4");
 }
 
 TEST_F(Stars, AStarThatCannotFlyIsLoggedAndStillCounted) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
+#include "game/boosters/BoosterController.h"
+#include "game/boosters/ButtonBooster.h"
+#include "game/boosters/ChestAnimator.h"
+#include "game/boosters/StarProgress.h"
 #include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
@@ -152,6 +157,134 @@ TEST_F(Saving, AFocusLossDuringAPlacementSavesThePositionBeforeItAndTheLandedOne
 
     EXPECT_EQ(Resumed(std::move(atFocusLoss)), before) << "the piece back in its slot, no cells, no points";
     EXPECT_EQ(Resumed(std::move(afterLanding)), landed) << "saved again once the move was whole";
+}
+
+// --- what a player earns is kept the moment it is earned ---
+
+// Row 4 filled but for cell (4, 4), three of its cells with stars; four stars stored toward a
+// chest of switches. The single cell in slot 0 completes the row: its stars open the chest.
+class EarningAChest : public Saving {
+protected:
+    static std::string RowWithStars() {
+        ordered_json grid = ordered_json::array();
+        for (int x = 0; x < kGrid; ++x)
+            if (x != 4) grid.push_back({{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
+        return ordered_json{{"grid", grid}}.dump();
+    }
+    void SetUp() override {
+        Saving::SetUp();
+        store->SetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 4);
+        store->SetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, int(Quarn::BoosterType::SWITCH));
+        store->SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 3);
+        SaveMatch(RowWithStars(), Tray({1, 2, 6}), 9);
+        LaunchToPlay();
+        before = Now();
+        Drop(0, FingerOverCell(4, 4));
+    }
+    Quarn::BoosterController& boosters() { return *gm().pBoosterController(); }
+    void StepWhile(const std::function<bool()>& condition) {
+        for (int i = 0; i < 600 && condition(); ++i) G().w.Step();
+        ASSERT_FALSE(condition());
+    }
+    // The stars and chests a store holds, as counted stars: every switch past the three stored
+    // is a chest of six.
+    static int StarsEarned(engine::PreferenceStore& s) {
+        return s.GetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, -1) +
+               6 * (s.GetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, -1) - 3);
+    }
+
+    ordered_json before;
+};
+
+struct LeavingWhileItShows {
+    const char* name;
+    bool rowBreaking;  // the row has just broken, the move is not yet whole
+    float afterMove;   // else: seconds after the move was whole
+    bool quit;         // the player quits (else the app loses focus)
+    friend void PrintTo(const LeavingWhileItShows& c, std::ostream* os) { *os << c.name; }
+};
+
+class LeavingAnEarningMove : public EarningAChest, public testing::WithParamInterface<LeavingWhileItShows> {};
+
+TEST_P(LeavingAnEarningMove, KeepsEveryStarAndBoosterEarnedAndCountsNoneTwice) {
+    const LeavingWhileItShows& c = GetParam();
+    if (c.rowBreaking) {
+        StepWhile([&] { return boosters().collectedStars() == 0; });
+        ASSERT_TRUE(gm().placingBlock());
+    } else {
+        StepWhile([&] { return gm().placingBlock(); });
+        G().w.StepSeconds(c.afterMove);
+    }
+    const ordered_json landed = Now();
+    ASSERT_LT(landed["cells"].size(), before["cells"].size()) << "the row is broken";
+    const auto& badge = *boosters().ButtonOf(Quarn::BoosterType::SWITCH)->_rotateCountText;
+    ASSERT_EQ(badge.text(), "3") << "the chest's switch has not landed yet";
+
+    if (c.quit) {
+        G().w.scene.Focus(false);
+        G().w.scene.Quit();
+        Quarn::PrefsUtils::Save();
+        G().w.scene.Shutdown();
+        Quarn::PrefsUtils::Save();
+    } else {
+        G().w.scene.Focus(false);
+    }
+    auto left = Durable();
+    // The move and what it earned are kept together, or neither: four stars, or seven.
+    const bool moveKept = !c.rowBreaking;
+    EXPECT_EQ(StarsEarned(*left), moveKept ? 7 : 4);
+    EXPECT_EQ(left->GetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, -1), moveKept ? 1 : 4);
+    const int kindLeft = left->GetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, -1);
+    EXPECT_GE(kindLeft, 0);
+
+    if (!c.quit) {
+        // Played on to the end of the show: the landing stars and switch add nothing more.
+        G().w.scene.Focus(true);
+        G().w.StepSeconds(8);
+        EXPECT_EQ(StarsEarned(*store), 7);
+        EXPECT_EQ(badge.text(), "4");
+        EXPECT_EQ(StarsEarned(*Durable()), 7) << "a move saved half-way is saved again once whole";
+    }
+
+    // Launched on what was left: the position and its earnings together, and nothing flies in.
+    world.reset();
+    store = std::move(left);
+    LaunchToPlay(9);
+    G().w.StepSeconds(3);
+    const ordered_json resumed = Quarn::DumpState(G().w.scene);
+    EXPECT_EQ(Position(resumed), moveKept ? landed : before);
+    EXPECT_EQ(resumed["stars"], moveKept ? 1 : 4);
+    EXPECT_EQ(resumed["boosters"]["switch"], moveKept ? 4 : 3);
+    EXPECT_EQ(StarsEarned(*store), moveKept ? 7 : 4);
+    if (moveKept) {
+        EXPECT_EQ(store->GetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, -1), kindLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saving, LeavingAnEarningMove,
+    testing::Values(LeavingWhileItShows{"FocusLostAsTheRowBreaks", true, 0, false},
+                    LeavingWhileItShows{"FocusLostWhileTheStarsFly", false, 0.3f, false},
+                    LeavingWhileItShows{"QuitWhileTheStarsFly", false, 0.3f, true},
+                    LeavingWhileItShows{"FocusLostWhileTheChestsSwitchFlies", false, 4.5f, false},
+                    LeavingWhileItShows{"QuitWhileTheChestsSwitchFlies", false, 4.5f, true}),
+    testing_support::CaseName());
+
+// A chest owed by an earlier version's store (six stars) is paid at start and opens on screen
+// once the loading screen has gone.
+TEST_F(Saving, AChestOwedAtStartOpensWhereThePlayerSeesIt) {
+    store->SetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 6);
+    store->SetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, int(Quarn::BoosterType::BOMB));
+    store->Flush();
+    LaunchToPlay();
+    const Quarn::ChestAnimator& chest = *gm().pBoosterController()->_chestAnimator;
+    EXPECT_EQ(store->GetInt(Quarn::BoosterController::PREFS_BOMB_COUNT, -1), 2) << "paid at start";
+    G().w.StepSeconds(1);
+    EXPECT_EQ(chest.currentState(), Quarn::ChestAnimator::kOpenState);
+    EXPECT_TRUE(chest.lidOpen());
+    G().w.StepSeconds(4);
+    EXPECT_EQ(gm().pBoosterController()->ButtonOf(Quarn::BoosterType::BOMB)->_rotateCountText->text(), "2");
+    EXPECT_EQ(store->GetInt(Quarn::BoosterController::PREFS_BOMB_COUNT, -1), 2) << "paid once";
 }
 
 // --- a dead end never stays in play ---
