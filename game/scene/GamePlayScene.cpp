@@ -176,7 +176,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_Rating = GUIRating::Create(scene);
     gm->m_WaitingScreen = waiting;
     gm->m_Highscore = GUIHighscore::Create(scene);
-    gm->m_PausePopup = GUIPausePopup::Create(scene);
+    gm->m_PausePopup = GUIPausePopup::Create(scene, debugLabels);
     gm->m_PausePopup->m_Consent = consent;
     gm->m_Camera = camera;
     gm->m_Transition = transition;

@@ -222,7 +222,7 @@ void BuildVideoReplayRow(engine::Scene& scene, engine::Node& panel, GUIPausePopu
 
 }  // namespace
 
-GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
+GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene, bool presetReplays) {
     const ArtBook& art = ArtBook::Shared();
     auto* popup = BasePopup::Create<GUIPausePopup>(scene, "GUIPausePopup", kPanelSize, kSortingOrder);
     popup->sceneObject().AddComponent<CanvasResize>();
@@ -239,7 +239,7 @@ GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
                  engine::Color::Hex(0x1a3d9a), *popup, &GUIPausePopup::Replay);
     BuildToolRow(scene, panel, *popup);
     BuildPolicyLinks(scene, panel, *popup);
-    BuildVideoReplayRow(scene, panel, *popup);
+    if (presetReplays) BuildVideoReplayRow(scene, panel, *popup);
     return popup;
 }
 

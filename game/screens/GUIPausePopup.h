@@ -1,8 +1,10 @@
 // GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
 // button, replay, the sound and music switches (each button shows its switch's state), the
 // leaderboard, rating and the privacy policy, and, in a run with an ad network, "Ad Choices":
-// the consent screen again, to change the answer given at the first launch. A small, faint row of three buttons restarts on the preset
-// boards of the video matches, for QA and recording. Every button plays the click sound first.
+// the consent screen again, to change the answer given at the first launch. In a debug run only,
+// a small, faint row of three buttons restarts on the preset boards of the video matches, for QA
+// and recording: a tap drops the match in play, so a player never sees it. Every button plays
+// the click sound first.
 // Touches on the board are off from Show until the popup has faded out.
 //
 // One per scene; the game manager borrows it and opens it through ShowPausePopup. The popup's
@@ -67,8 +69,9 @@ public:
     // Show calls so far.
     int showRequests() const { return m_ShowRequests; }
 
-    // The popup on its own canvas, not configured yet.
-    static GUIPausePopup* Create(engine::Scene& scene);
+    // The popup on its own canvas, not configured yet; with `presetReplays` (a debug run) it has
+    // the row of preset replays.
+    static GUIPausePopup* Create(engine::Scene& scene, bool presetReplays = false);
 
 protected:
     void ReleaseMembers() override;

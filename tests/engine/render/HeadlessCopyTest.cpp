@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
@@ -26,6 +27,7 @@ struct CopyCase {
     SDL_Rect src, dst;  // texels, and target pixels from the top left
     SDL_Color tint;
     bool opaque = false;  // a picture with no transparent texel
+    friend void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::shared_ptr<Texture> Picture(bool opaque) {
@@ -119,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"OpaqueFaded", {0, 0, 37, 23}, {5, 8, 90, 61}, {255, 255, 255, 140}, true},
                     CopyCase{"OpaqueBiggerThanTheTarget", {2, 1, 33, 20}, {-14, -24, 148, 138}, kWhite, true},
                     CopyCase{"OpaqueOverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, kWhite, true}),
-    [](const testing::TestParamInfo<CopyCase>& param) { return param.param.name; });
+    testing_support::CaseName());
 
 }  // namespace
