@@ -1,5 +1,6 @@
 // GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
-// button, replay, the sound and music switches (each button shows its switch's state), the
+// button, replay, the sound and music switches (each button shows its switch's state, greyed
+// while off), the
 // leaderboard, rating and the privacy policy, and, in a run with an ad network, "Ad Choices":
 // the consent screen again, to change the answer given at the first launch. In a debug run only,
 // a small, faint row of three buttons restarts on the preset boards of the video matches, for QA
@@ -33,6 +34,11 @@ public:
     std::shared_ptr<engine::Sprite> m_SoundOnSprite;
     std::shared_ptr<engine::Sprite> m_SoundOffSprite;
     engine::Image* m_MusicImage = nullptr;  // the music button's icon
+    // The two switches' discs: greyed, with a faded icon, while their switch is off.
+    engine::Image* m_SoundFace = nullptr;
+    engine::Image* m_MusicFace = nullptr;
+    static constexpr engine::Color kSwitchedOffTint{0.58f, 0.58f, 0.64f, 1};
+    static constexpr float kSwitchedOffIconAlpha = 0.5f;
     std::shared_ptr<engine::Sprite> m_MusicOnSprite;
     std::shared_ptr<engine::Sprite> m_MusicOffSprite;
     // The consent screen (the scene's); null in a run without an ad network, which has no

@@ -197,6 +197,10 @@ TEST_F(PopupsInPlay, SwitchingSoundClicksBeforeSwitchingAndShowsTheSwitchOnTheBu
         EXPECT_EQ(ClicksOf(scene(), [&] { Press(*pause, "SoundButton"); }), s.clicks);
         EXPECT_EQ(sound->IsSoundOn(), s.soundAfter);
         EXPECT_EQ(pause->m_SoundImage->sprite(), s.soundAfter ? pause->m_SoundOnSprite : pause->m_SoundOffSprite);
+        EXPECT_EQ(pause->m_SoundFace->color(), s.soundAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint)
+            << "a switch that is off looks off: greyed";
+        EXPECT_LT(pause->m_SoundImage->color().a, s.soundAfter ? 1.01f : 0.6f);
+        EXPECT_EQ(pause->m_MusicFace->color(), engine::Color::White()) << "the other switch keeps its look";
     }
     // Reopening reads the switch as it is now.
     sound->SwitchSound();
@@ -204,6 +208,19 @@ TEST_F(PopupsInPlay, SwitchingSoundClicksBeforeSwitchingAndShowsTheSwitchOnTheBu
     Fade();
     gm().ShowPausePopup();
     EXPECT_EQ(pause->m_SoundImage->sprite(), pause->m_SoundOffSprite);
+    EXPECT_EQ(pause->m_SoundFace->color(), Quarn::GUIPausePopup::kSwitchedOffTint);
+}
+
+TEST_F(PopupsInPlay, TheMusicButtonIsGreyedWhileTheMusicIsOff) {
+    gm().ShowPausePopup();
+    Fade();
+    for (bool musicAfter : {false, true}) {
+        Press(*pause, "MusicButton");
+        EXPECT_EQ(Quarn::SoundManager::Instance()->IsMusicOn(), musicAfter);
+        EXPECT_EQ(pause->m_MusicImage->sprite(), musicAfter ? pause->m_MusicOnSprite : pause->m_MusicOffSprite);
+        EXPECT_EQ(pause->m_MusicFace->color(), musicAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint);
+        EXPECT_EQ(pause->m_SoundFace->color(), engine::Color::White());
+    }
 }
 
 // A --debug run, whose pause popup has the preset replays.
