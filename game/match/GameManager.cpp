@@ -171,6 +171,8 @@ void GameManager::ReleaseMembers() {
     m_BombHighlightTargetHandler = nullptr;
     m_GridElementTypeConfigures = nullptr;
     m_BreakingEffectPrefab = nullptr;
+    m_TutorialCaption = nullptr;
+    m_FloatingPoints = nullptr;
     m_SpawnedCountText = m_BlockFitDataText = nullptr;
     m_GroupIdTextInBottomBlocks.fill(nullptr);
     m_CheckingElements.clear();

@@ -37,8 +37,8 @@ public:
     // The two switches' discs: greyed, with a faded icon, while their switch is off.
     engine::Image* m_SoundFace = nullptr;
     engine::Image* m_MusicFace = nullptr;
-    static constexpr engine::Color kSwitchedOffTint{0.58f, 0.58f, 0.64f, 1};
-    static constexpr float kSwitchedOffIconAlpha = 0.5f;
+    static constexpr engine::Color kSwitchedOffTint{0.5f, 0.48f, 0.58f, 1};
+    static constexpr float kSwitchedOffIconAlpha = 0.45f;
     std::shared_ptr<engine::Sprite> m_MusicOnSprite;
     std::shared_ptr<engine::Sprite> m_MusicOffSprite;
     // The consent screen (the scene's); null in a run without an ad network, which has no
