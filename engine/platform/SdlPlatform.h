@@ -5,7 +5,7 @@
 //
 // Feature checklist: mouse as finger 0 (left button), real touches as fingers 1..n, window
 // focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen (the scene
-// then tells its behaviours, OnScreenResize), close -> quit request; SIGINT and SIGTERM are left
+// then tells its behaviours, OnScreenResize), close and Ctrl+Q -> quit request; SIGINT and SIGTERM are left
 // to the app; frame times from the high-resolution counter, sleeping out the rest of a short frame.
 #pragma once
 

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SoftwareRaster.h"
@@ -71,7 +73,8 @@ void SdlRenderBackend::ReleaseAll() {
 
 size_t SdlRenderBackend::StretchHash::operator()(const StretchKey& k) const {
     size_t h = std::hash<uint64_t>()(k.upload) ^ (size_t(k.version) << 1);
-    for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.dstW, k.dstH}) h = h * 1000003u ^ size_t(uint32_t(v));
+    for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.dstW, k.dstH, k.partX, k.partY, k.partW, k.partH})
+        h = h * 1000003u ^ size_t(uint32_t(v));
     return h;
 }
 
@@ -326,6 +329,8 @@ bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLev
     src.h = texel(vBottom, img.height) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
     if (flip != SDL_FLIP_NONE) {
+        // The renderer's flipped copy stretches the whole quad first: a huge one is filled instead.
+        if (int64_t(dst.w) * int64_t(dst.h) > int64_t(surface_->w) * int64_t(surface_->h)) return false;
         SDL_Texture* tex = TextureOf(up, img);
         if (!tex) return true;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -345,7 +350,19 @@ bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLev
     SDL_Rect* fromRect = &src;
     bool opaque = up.opaque;
     if (src.w != dst.w || src.h != dst.h) {
-        const Stretch* stretch = Stretched({uploadKey, up.version, src.x, src.y, src.w, src.h, dst.w, dst.h}, up.pixels);
+        StretchKey key{uploadKey, up.version, src.x, src.y, src.w, src.h, dst.w, dst.h};
+        if (int64_t(dst.w) * int64_t(dst.h) > int64_t(surface_->w) * int64_t(surface_->h)) {
+            // Larger than the screen: only what the screen shows of it.
+            const SDL_Rect screen{0, 0, surface_->w, surface_->h};
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&dst, &screen, &part)) return true;
+            key.partX = part.x - dst.x;
+            key.partY = part.y - dst.y;
+            key.partW = part.w;
+            key.partH = part.h;
+            dst = part;
+        }
+        const Stretch* stretch = Stretched(key, up.pixels);
         if (!stretch) return true;
         from = stretch->surface;
         opaque = stretch->opaque;
@@ -361,19 +378,68 @@ bool SdlRenderBackend::CopyQuad(Upload& up, uint64_t uploadKey, const TextureLev
     return true;
 }
 
+namespace {
+
+// Where each pixel of a part of a stretch to `dstSize` samples the source span [srcStart,
+// srcStart + srcSize): the lower texel and the weight (0..256) of the one after it, pixel
+// centres mapped onto texel centres and clamped to the span, as a linear stretch does.
+void SampleSpan(int srcStart, int srcSize, int dstSize, int partStart, int partSize, std::vector<int>& texel,
+                std::vector<int>& weight) {
+    texel.resize(size_t(partSize));
+    weight.resize(size_t(partSize));
+    const double step = double(srcSize) / double(dstSize);
+    for (int i = 0; i < partSize; ++i) {
+        const double at = std::clamp((double(partStart + i) + 0.5) * step - 0.5, 0.0, double(srcSize - 1));
+        const int lower = std::min(int(at), srcSize - 1);
+        texel[size_t(i)] = srcStart + lower;
+        weight[size_t(i)] = lower + 1 < srcSize ? int((at - double(lower)) * 256.0) : 0;
+    }
+}
+
+// The part (partX, partY, partW, partH) of `src` stretched bilinearly to dstW x dstH, into `out`
+// (partW x partH, RGBA32), without making the whole stretch.
+void StretchPart(const SDL_Surface* source, const SDL_Rect& src, int dstW, int dstH, const SDL_Rect& part,
+                 SDL_Surface* out) {
+    std::vector<int> xs, wx, ys, wy;
+    SampleSpan(src.x, src.w, dstW, part.x, part.w, xs, wx);
+    SampleSpan(src.y, src.h, dstH, part.y, part.h, ys, wy);
+    const auto* pixels = static_cast<const uint8_t*>(source->pixels);
+    for (int y = 0; y < part.h; ++y) {
+        const uint8_t* rowA = pixels + size_t(ys[size_t(y)]) * size_t(source->pitch);
+        const uint8_t* rowB = wy[size_t(y)] ? rowA + source->pitch : rowA;
+        const int fy = wy[size_t(y)];
+        uint8_t* to = static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
+        for (int x = 0; x < part.w; ++x) {
+            const size_t a = size_t(xs[size_t(x)]) * 4, b = wx[size_t(x)] ? a + 4 : a;
+            const int fx = wx[size_t(x)];
+            for (int k = 0; k < 4; ++k) {
+                const int top = rowA[a + size_t(k)] * (256 - fx) + rowA[b + size_t(k)] * fx;
+                const int bottom = rowB[a + size_t(k)] * (256 - fx) + rowB[b + size_t(k)] * fx;
+                to[size_t(x) * 4 + size_t(k)] = uint8_t((top * (256 - fy) + bottom * fy + (1 << 15)) >> 16);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 const SdlRenderBackend::Stretch* SdlRenderBackend::Stretched(const StretchKey& key, SDL_Surface* source) {
     Stretch& kept = stretches_[key];
     kept.lastFrame = frame_;
     if (kept.surface) return &kept;
-    kept.surface = SDL_CreateRGBSurfaceWithFormat(0, key.dstW, key.dstH, 0, source->format->format);
+    const bool whole = key.partW == 0;
+    const int w = whole ? key.dstW : key.partW, h = whole ? key.dstH : key.partH;
+    kept.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 0, source->format->format);
     if (!kept.surface) {
         stretches_.erase(key);
         return nullptr;
     }
     SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
-    SDL_SoftStretchLinear(source, &src, kept.surface, nullptr);
+    if (whole) SDL_SoftStretchLinear(source, &src, kept.surface, nullptr);
+    else StretchPart(source, src, key.dstW, key.dstH, {key.partX, key.partY, key.partW, key.partH}, kept.surface);
     kept.opaque = Opaque(kept.surface);
-    stretchBytes_ += size_t(kept.surface->pitch) * size_t(key.dstH);
+    stretchBytes_ += size_t(kept.surface->pitch) * size_t(h);
+    largestStretchPixels_ = std::max(largestStretchPixels_, size_t(w) * size_t(h));
     return &kept;
 }
 

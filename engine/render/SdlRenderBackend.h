@@ -18,7 +18,11 @@
 // the two rectangles, so it is kept between frames (freed when undrawn for kEvictStretchAfterFrames
 // or past kStretchBudgetBytes) instead of being made again on every frame; an opaque, untinted
 // picture is copied without blending, as the blend would leave it. The pixels are the ones the
-// renderer's own copy would give (HeadlessCopyTest compares them with it).
+// renderer's own copy would give (HeadlessCopyTest compares them with it). A quad whose stretch
+// would hold more pixels than the screen (the tutorial's veil reaches far past any view) is
+// clipped to the screen first and only its visible part is stretched, with our own bilinear
+// filter, so memory stays bounded by the screen's size whatever the quad's (the renderer's own
+// copy would make the whole stretch and fails past SDL's sizes).
 // The Renderer's choice of the texture level nearest the on-screen size keeps sprites drawn
 // much smaller than their pixels smooth on every path.
 #pragma once
@@ -76,6 +80,9 @@ public:
     static constexpr uint64_t kEvictStretchAfterFrames = 30;
     static constexpr size_t kStretchBudgetBytes = size_t(64) << 20;
     int stretchCount() const { return int(stretches_.size()); }
+    // Headless: the most pixels one kept stretch has held since the last reset, never more than
+    // the screen's (a quad larger than the screen keeps only its visible part).
+    size_t largestStretchPixels() const { return largestStretchPixels_; }
 
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -93,6 +100,8 @@ private:
         uint64_t upload;
         uint32_t version;
         int srcX, srcY, srcW, srcH, dstW, dstH;
+        // The part of the dstW x dstH stretch kept, from its top left; all 0: the whole.
+        int partX = 0, partY = 0, partW = 0, partH = 0;
         bool operator==(const StretchKey&) const = default;
     };
     struct StretchHash {
@@ -120,6 +129,7 @@ private:
     std::unordered_map<uint64_t, Upload> cache_;  // key: texture id * 64 + level
     std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
     size_t stretchBytes_ = 0;
+    size_t largestStretchPixels_ = 0;
     bool queued_ = false;  // SDL drawing queued since the last flush
     std::vector<SDL_Vertex> scratch_;
     uint64_t frame_ = 0;

@@ -12,6 +12,7 @@
 #include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
+#include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/screens/GUIConsent.h"
 #include "game/match/ScoreController.h"
@@ -19,6 +20,7 @@
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
@@ -58,6 +60,16 @@ void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
         doc["score"] = score->currentScore();
         doc["highScore"] = score->highScore();
     }
+    // The last "+N" a drop showed: its text, where it rose from, and whether it is still up.
+    const FloatingPoints* points = gm.floatingPoints();
+    if (points && !points->lastText().empty())
+        doc["floatingText"] = {{"text", points->lastText()},
+                               {"x", points->lastPosition().x},
+                               {"y", points->lastPosition().y},
+                               {"seconds", points->secondsSinceLast()},
+                               {"shown", points->showing()}};
+    else
+        doc["floatingText"] = nullptr;
     if (const BlockSpawner* spawner = gm.spawner()) {
         doc["turn"] = spawner->spawnedCount();
         nlohmann::ordered_json tray = nlohmann::ordered_json::array();
@@ -123,6 +135,8 @@ void DumpTutorial(nlohmann::ordered_json& doc, const GameManager& gm) {
     const bool hinting = tutorial && tutorial->handShown();
     entry["hint"] = hinting ? nlohmann::ordered_json(tutorial->handDrags() ? "drag" : "press") : nullptr;
     if (hinting) entry["handTarget"] = {{"x", tutorial->handTarget().x}, {"y", tutorial->handTarget().y}};
+    const TutorialCaption* caption = gm.tutorialCaption();
+    entry["caption"] = caption && !caption->caption().empty() ? nlohmann::ordered_json(caption->caption()) : nullptr;
     doc["tutorial"] = std::move(entry);
 }
 

@@ -252,7 +252,13 @@ void Block::HandleRelease() {
 void Block::MoveBack() {
     m_Motion.MoveBack();
     UnhighlightAllElements();
-    ScaleWithChildren(0.5f, 1, 0.2f);
+    ScaleWithChildren(TrayScale(), 1, 0.2f);
+}
+
+float Block::TrayScale() const {
+    // Cell centres are one unit apart, so a side of n cells spans n - 1 between its centres.
+    const float longest = std::max(m_BlockRect.width, m_BlockRect.height) + 1;
+    return std::min(kTrayScale, kTrayScale * kTraySpanCells / std::max(longest, 1.0f));
 }
 
 void Block::PlaceBlock(Vec3 targetPos, std::function<void()> onPlacedBlock) {

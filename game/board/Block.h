@@ -47,6 +47,11 @@ public:
     static constexpr float kRotateDuration = 0.2f;
     static constexpr float kTintDuration = 0.5f;
     static constexpr engine::Color kDimmedTint{0.7f, 0.7f, 0.7f, 1};
+    // Resting in the tray a piece is drawn at half size, and a long one (four or five cells on
+    // a side) smaller still, so its longest side spans no more than three half-size cells: then
+    // no piece, at any angle, reaches the booster buttons above the tray or the banner below.
+    static constexpr float kTrayScale = 0.5f;
+    static constexpr float kTraySpanCells = 3;
 
     // --- shape and colour ---
     // Builds the cell lists for shape `id` at `targetAngle`, always from the template layout;
@@ -108,6 +113,9 @@ public:
     const std::vector<engine::Node*>& elementTransforms() const { return m_ElementTransforms; }
     const std::vector<engine::SpriteRenderer*>& elementRenderers() const { return m_ElementRenderers; }
     BlockRect blockRect() const { return m_BlockRect; }
+    // The piece's scale while it rests in the tray (kTrayScale, less for a long piece); the same
+    // at every angle.
+    float TrayScale() const;
     bool isRotateMode() const { return m_IsRotateMode; }
     const PieceMotion& motion() const { return m_Motion; }
 

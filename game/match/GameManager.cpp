@@ -1,5 +1,6 @@
 #include "game/match/GameManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -170,6 +171,8 @@ void GameManager::ReleaseMembers() {
     m_BombHighlightTargetHandler = nullptr;
     m_GridElementTypeConfigures = nullptr;
     m_BreakingEffectPrefab = nullptr;
+    m_TutorialCaption = nullptr;
+    m_FloatingPoints = nullptr;
     m_SpawnedCountText = m_BlockFitDataText = nullptr;
     m_GroupIdTextInBottomBlocks.fill(nullptr);
     m_CheckingElements.clear();
@@ -187,9 +190,18 @@ int GameManager::blockTypeCount() const {
 // ---------------------------------------------------------------- layout
 
 GameManager::Layout GameManager::LayoutFor(float aspect) {
-    if (aspect >= kWideAspect)
-        return {{0, 1.05f, 0}, {0, -5.87f, 0}, {0, -7.69f, 0}, {-0.76f, 6.43f, 0}, {3.8f, 6.25f, 0}, {0, 7.75f, 0}};
-    return {{0, 0.7f, 0}, {0, -6.15f, 0}, {0, -8.18f, 0}, {-0.76f, 6.64f, 0}, {3.8f, 6.46f, 0}, {0, 8.25f, 0}};
+    constexpr Layout wide{{0, 1.05f, 0}, {0, -5.87f, 0}, {0, -7.69f, 0}, {-0.76f, 6.43f, 0}, {3.8f, 6.25f, 0}, {0, 7.75f, 0}};
+    constexpr Layout tall{{0, 0.7f, 0}, {0, -6.15f, 0}, {0, -8.18f, 0}, {-0.76f, 6.64f, 0}, {3.8f, 6.46f, 0}, {0, 8.25f, 0}};
+    if (aspect >= kWideAspect) return wide;
+    // Below 9:16 the camera keeps the width, so the view grows taller as the screen narrows: the
+    // column spreads from the wide places to the tall ones as that room comes (all of it by 9:20),
+    // never reaching lower than the view and its banner allow.
+    constexpr float kTallAspect = 0.45f;
+    const float t = std::clamp((kWideAspect / std::max(aspect, 0.01f) - 1) / (kWideAspect / kTallAspect - 1), 0.0f, 1.0f);
+    auto mix = [t](engine::Vec3 a, engine::Vec3 b) { return a + (b - a) * t; };
+    return {mix(wide.board, tall.board),          mix(wide.bonusGroup, tall.bonusGroup),
+            mix(wide.trayGroup, tall.trayGroup),  mix(wide.starProgressBar, tall.starProgressBar),
+            mix(wide.chest, tall.chest),          mix(wide.header, tall.header)};
 }
 
 void GameManager::ApplyLayout() {

@@ -54,6 +54,8 @@ class GUIWaitingScreen;
 class PlayerInput;
 class ScoreController;
 class TutorialController;
+class TutorialCaption;
+class FloatingPoints;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -69,6 +71,8 @@ public:
     PlayerInput* m_Input = nullptr;
     GUILoading* m_Loading = nullptr;
     TutorialController* m_Tutorial = nullptr;
+    TutorialCaption* m_TutorialCaption = nullptr;  // the words under the board for each step
+    FloatingPoints* m_FloatingPoints = nullptr;    // the "+N" a drop earned
     ScoreController* m_Score = nullptr;
     GUIMenu* m_Menu = nullptr;
     GUIGameOver* m_GameOver = nullptr;
@@ -113,6 +117,8 @@ public:
     GUIGameOver* guiGameOver() const { return m_GameOver; }
     BoosterController* pBoosterController() const { return m_BoosterController; }
     TutorialController* tutorial() const { return m_Tutorial; }
+    TutorialCaption* tutorialCaption() const { return m_TutorialCaption; }
+    FloatingPoints* floatingPoints() const { return m_FloatingPoints; }
     const GridElementTypeConfigures* gridElementTypeConfigures() const { return m_GridElementTypeConfigures; }
     // The colour catalogue in force: the scene's game manager's, else the shipped one. Never
     // creates a manager, so the board and the tray can ask from anywhere.
@@ -261,6 +267,11 @@ private:
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
     void EndTutorialRotateMode();
+    // The step's caption, read from what it asks: a turn when the middle piece does not fit its
+    // cells as dealt, two lines at once when its cells complete a row and a column, else the drop.
+    const char* TutorialCaptionFor(const Block* middle) const;
+    // Between the board and the booster buttons, where the caption goes.
+    engine::Vec3 TutorialCaptionPosition() const;
     // The click, then the offer of a video for one booster of `type`.
     void ShowRewardedVideoPopup(BoosterType type);
     // The armed bomb's side of the three touch entry points (slot 1 only).

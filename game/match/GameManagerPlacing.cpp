@@ -14,6 +14,7 @@
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
+#include "game/match/FloatingPoints.h"
 #include "game/match/ScoreController.h"
 #include "game/sound/SoundManager.h"
 #include "game/screens/GUIContinue.h"
@@ -209,6 +210,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     // settles to full size.
     const engine::Vec3 target =
         cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
+    if (m_FloatingPoints) m_FloatingPoints->Show(int(block->elementTransforms().size()), target);
     Completion<> arrived;
     block->PlaceBlock(target, arrived.callback());
     co_await arrived;

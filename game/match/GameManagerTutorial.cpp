@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/AdManager.h"
 #include "game/board/Block.h"
+#include "game/board/Board.h"
+#include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
@@ -16,6 +18,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
@@ -37,6 +40,7 @@ void GameManager::HandleTutorial() {
     if (!m_CurrentTutorialData) {
         AnalyticsHelper::LogEvent("comple_tut_3");
         if (m_Tutorial) m_Tutorial->Hide();
+        if (m_TutorialCaption) m_TutorialCaption->ShowReady(TutorialCaptionPosition());
         PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
         PrefsUtils::Save();
         EndTutorialRotateMode();
@@ -63,7 +67,9 @@ void GameManager::HandleTutorial() {
         UnitRect rect = GetTutorialTargetUnitRect();
         m_Tutorial->Show({rect.x, rect.y, 0}, UnitToPixel(rect.width), UnitToPixel(rect.height));
     }
-    if (Block* middle = SlotBlock(BlockSpawner::kMiddleSlot)) ShowTutorialAnimation(*middle);
+    Block* middle = SlotBlock(BlockSpawner::kMiddleSlot);
+    if (m_TutorialCaption) m_TutorialCaption->Show(TutorialCaptionFor(middle), TutorialCaptionPosition());
+    if (middle) ShowTutorialAnimation(*middle);
 
     if (m_TutorialStep > 1) AnalyticsHelper::LogEvent("comple_tut_" + std::to_string(m_TutorialStep - 1));
     AnalyticsHelper::LogEvent("start_tut_" + std::to_string(m_TutorialStep));
@@ -93,6 +99,34 @@ void GameManager::EndTutorialRotateMode() {
     if (!m_BoosterController || !m_BoosterController->enabledRotate()) return;
     m_BoosterController->SelectBoosterRotate();
     if (m_Spawner) m_Spawner->DisableRotate();
+}
+
+const char* GameManager::TutorialCaptionFor(const Block* middle) const {
+    if (!m_CurrentTutorialData || !m_Board) return TutorialCaption::kDragCaption;
+    const std::vector<GridCoordinate>& targets = m_CurrentTutorialData->targetPositions;
+    if (middle && !m_Board->CheckIfBlockFitSlots(*middle, targets)) return TutorialCaption::kRotateCaption;
+    auto filledOrTarget = [&](int x, int y) {
+        const GridElement* e = m_Board->GetElement(x, y);
+        return (e && e->IsFilled()) || std::find(targets.begin(), targets.end(), GridCoordinate{x, y}) != targets.end();
+    };
+    bool row = false, column = false;
+    for (GridCoordinate c : targets) {
+        bool fullRow = true, fullColumn = true;
+        for (int i = 0; i < Board::GRID_NUMBER; ++i) {
+            fullRow = fullRow && filledOrTarget(i, c.y);
+            fullColumn = fullColumn && filledOrTarget(c.x, i);
+        }
+        row = row || fullRow;
+        column = column || fullColumn;
+    }
+    return row && column ? TutorialCaption::kRowAndColumnCaption : TutorialCaption::kDragCaption;
+}
+
+engine::Vec3 GameManager::TutorialCaptionPosition() const {
+    // The board's frame reaches a little past its ten cells; the buttons' discs are 0.78 across.
+    const float boardBottom = (m_BoardNode ? m_BoardNode->position().y : 1.05f) - Board::GRID_NUMBER * 0.5f - 0.1f;
+    const float buttonsTop = (m_BonusGroup ? m_BonusGroup->position().y : -5.87f) + 0.8f;
+    return {0, (boardBottom + buttonsTop) * 0.5f, 0};
 }
 
 GameManager::UnitRect GameManager::GetTutorialTargetUnitRect() const {

@@ -18,6 +18,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
+#include "game/match/FloatingPoints.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
@@ -39,6 +40,7 @@
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
@@ -169,6 +171,8 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_Input = input;
     gm->m_Loading = loading;
     gm->m_Tutorial = TutorialController::Create(scene);
+    gm->m_TutorialCaption = TutorialCaption::Create(scene);
+    gm->m_FloatingPoints = FloatingPoints::Create(scene);
     gm->m_Score = score;
     gm->m_Menu = menu;
     gm->m_GameOver = GUIGameOver::Create(scene);
@@ -176,7 +180,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     gm->m_Rating = GUIRating::Create(scene);
     gm->m_WaitingScreen = waiting;
     gm->m_Highscore = GUIHighscore::Create(scene);
-    gm->m_PausePopup = GUIPausePopup::Create(scene);
+    gm->m_PausePopup = GUIPausePopup::Create(scene, debugLabels);
     gm->m_PausePopup->m_Consent = consent;
     gm->m_Camera = camera;
     gm->m_Transition = transition;

@@ -12,7 +12,7 @@ namespace Quarn {
 
 inline constexpr const char* kGamePlaySceneName = "GamePlay";
 
-// `debugLabels` adds the spawner's read-outs (a --debug run).
+// `debugLabels` (a --debug run) adds the spawner's read-outs and the pause popup's preset replays.
 void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false);
 
 }  // namespace Quarn

@@ -96,10 +96,23 @@ void GUIPausePopup::OpenAdChoices() {
     if (m_Consent) m_Consent->OpenToChange();
 }
 
+namespace {
+
+// A switch's button as its state: the on or off glyph, and greyed while off.
+void ShowSwitch(bool on, engine::Image* icon, engine::Image* face, const SpritePtr& onSprite, const SpritePtr& offSprite) {
+    if (icon) {
+        icon->SetSprite(on ? onSprite : offSprite);
+        icon->SetColor(engine::Color(1, 1, 1, on ? 1 : GUIPausePopup::kSwitchedOffIconAlpha));
+    }
+    if (face) face->SetColor(on ? engine::Color::White() : GUIPausePopup::kSwitchedOffTint);
+}
+
+}  // namespace
+
 void GUIPausePopup::UpdateSwitchSprites() {
     const SoundManager* sound = SoundManager::Instance();
-    if (m_SoundImage) m_SoundImage->SetSprite(sound->IsSoundOn() ? m_SoundOnSprite : m_SoundOffSprite);
-    if (m_MusicImage) m_MusicImage->SetSprite(sound->IsMusicOn() ? m_MusicOnSprite : m_MusicOffSprite);
+    ShowSwitch(sound->IsSoundOn(), m_SoundImage, m_SoundFace, m_SoundOnSprite, m_SoundOffSprite);
+    ShowSwitch(sound->IsMusicOn(), m_MusicImage, m_MusicFace, m_MusicOnSprite, m_MusicOffSprite);
 }
 
 void GUIPausePopup::ReleaseMembers() {
@@ -109,6 +122,7 @@ void GUIPausePopup::ReleaseMembers() {
     m_MusicImage = nullptr;
     m_MusicOnSprite = nullptr;
     m_MusicOffSprite = nullptr;
+    m_SoundFace = m_MusicFace = nullptr;
     m_Consent = nullptr;
     m_AdChoicesButton = nullptr;
     BasePopup::ReleaseMembers();
@@ -160,15 +174,16 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
         SpritePtr icon;
         Press press;
         engine::Image** image;  // where the popup keeps the icon, for a switch
+        engine::Image** face;   // and the disc
     };
     const Tool tools[] = {
         {"SoundButton", "Sound", Tone::Pink, art.Icon(ArtBook::PopupIcon::SoundOn), &GUIPausePopup::SwitchSound,
-         &popup.m_SoundImage},
+         &popup.m_SoundImage, &popup.m_SoundFace},
         {"MusicButton", "Music", Tone::Pink, art.Icon(ArtBook::PopupIcon::MusicOn), &GUIPausePopup::SwitchMusic,
-         &popup.m_MusicImage},
+         &popup.m_MusicImage, &popup.m_MusicFace},
         {"LeaderboardButton", "Ranking", Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
-         &GUIPausePopup::OpenLeaderboard, nullptr},
-        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating, nullptr},
+         &GUIPausePopup::OpenLeaderboard, nullptr, nullptr},
+        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating, nullptr, nullptr},
     };
     constexpr int kCount = int(std::size(tools));
     constexpr float kSpacing = 200, kY = -140, kSize = 170;
@@ -179,6 +194,7 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
             MakeButton(scene, panel, t.name, {x, kY}, {kSize, kSize}, art.RoundButton(t.tone), popup, t.press);
         engine::Image* icon = AddIcon(scene, *button, t.icon, {0, 6}, 104);
         if (t.image) *t.image = icon;
+        if (t.face) *t.face = button->sceneObject().GetComponent<engine::Image>();
         engine::RectTransform* caption =
             UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 125}, {200, 60});
         UiFactory::AddLabel(*caption, t.caption, 40, kPale);
@@ -222,7 +238,7 @@ void BuildVideoReplayRow(engine::Scene& scene, engine::Node& panel, GUIPausePopu
 
 }  // namespace
 
-GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
+GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene, bool presetReplays) {
     const ArtBook& art = ArtBook::Shared();
     auto* popup = BasePopup::Create<GUIPausePopup>(scene, "GUIPausePopup", kPanelSize, kSortingOrder);
     popup->sceneObject().AddComponent<CanvasResize>();
@@ -239,7 +255,7 @@ GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene) {
                  engine::Color::Hex(0x1a3d9a), *popup, &GUIPausePopup::Replay);
     BuildToolRow(scene, panel, *popup);
     BuildPolicyLinks(scene, panel, *popup);
-    BuildVideoReplayRow(scene, panel, *popup);
+    if (presetReplays) BuildVideoReplayRow(scene, panel, *popup);
     return popup;
 }
 

@@ -1,8 +1,11 @@
 // GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
-// button, replay, the sound and music switches (each button shows its switch's state), the
+// button, replay, the sound and music switches (each button shows its switch's state, greyed
+// while off), the
 // leaderboard, rating and the privacy policy, and, in a run with an ad network, "Ad Choices":
-// the consent screen again, to change the answer given at the first launch. A small, faint row of three buttons restarts on the preset
-// boards of the video matches, for QA and recording. Every button plays the click sound first.
+// the consent screen again, to change the answer given at the first launch. In a debug run only,
+// a small, faint row of three buttons restarts on the preset boards of the video matches, for QA
+// and recording: a tap drops the match in play, so a player never sees it. Every button plays
+// the click sound first.
 // Touches on the board are off from Show until the popup has faded out.
 //
 // One per scene; the game manager borrows it and opens it through ShowPausePopup. The popup's
@@ -31,6 +34,11 @@ public:
     std::shared_ptr<engine::Sprite> m_SoundOnSprite;
     std::shared_ptr<engine::Sprite> m_SoundOffSprite;
     engine::Image* m_MusicImage = nullptr;  // the music button's icon
+    // The two switches' discs: greyed, with a faded icon, while their switch is off.
+    engine::Image* m_SoundFace = nullptr;
+    engine::Image* m_MusicFace = nullptr;
+    static constexpr engine::Color kSwitchedOffTint{0.5f, 0.48f, 0.58f, 1};
+    static constexpr float kSwitchedOffIconAlpha = 0.45f;
     std::shared_ptr<engine::Sprite> m_MusicOnSprite;
     std::shared_ptr<engine::Sprite> m_MusicOffSprite;
     // The consent screen (the scene's); null in a run without an ad network, which has no
@@ -67,8 +75,9 @@ public:
     // Show calls so far.
     int showRequests() const { return m_ShowRequests; }
 
-    // The popup on its own canvas, not configured yet.
-    static GUIPausePopup* Create(engine::Scene& scene);
+    // The popup on its own canvas, not configured yet; with `presetReplays` (a debug run) it has
+    // the row of preset replays.
+    static GUIPausePopup* Create(engine::Scene& scene, bool presetReplays = false);
 
 protected:
     void ReleaseMembers() override;

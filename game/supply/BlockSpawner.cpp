@@ -240,7 +240,7 @@ Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridE
 
 void BlockSpawner::ShowBlocks() {
     for (Block* block : m_Blocks)
-        if (block) block->ScaleWithChildren(0.5f, 1, 0.2f);
+        if (block) block->ScaleWithChildren(block->TrayScale(), 1, 0.2f);
     if (m_EnabledRotate) EnableRotate();
 }
 
@@ -312,7 +312,7 @@ void BlockSpawner::CancelBoosterBomb() {
         _blockBomb = nullptr;
     }
     for (Block* block : m_Blocks)
-        if (block) block->ScaleWithChildren(0.5f, 1, 0.2f);
+        if (block) block->ScaleWithChildren(block->TrayScale(), 1, 0.2f);
     ShowRotateMarkers(true);
 }
 

@@ -1,14 +1,17 @@
 // The headless backend blits axis-aligned quads itself, keeping each stretched picture between
-// frames; the pixels must be exactly those of SDL's own software-renderer copy. Every case draws
-// one quad through the backend (twice: the second frame uses the kept stretch) and through a
-// plain SDL renderer, and compares the two surfaces byte for byte.
+// frames; for every quad no larger than the target the pixels must be exactly those of SDL's own
+// software-renderer copy. Every case draws one quad through the backend (twice: the second frame
+// uses the kept stretch) and through a plain SDL renderer, and compares the two surfaces.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
@@ -26,6 +29,7 @@ struct CopyCase {
     SDL_Rect src, dst;  // texels, and target pixels from the top left
     SDL_Color tint;
     bool opaque = false;  // a picture with no transparent texel
+    friend void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::shared_ptr<Texture> Picture(bool opaque) {
@@ -48,7 +52,7 @@ std::vector<RenderVertex> QuadFor(const CopyCase& k, const Texture& t) {
             {{x1, yTop}, c, {u1, vTop}}, {{x0, yTop}, c, {u0, vTop}}};
 }
 
-std::vector<uint8_t> ThroughBackend(const CopyCase& k, const Texture& t) {
+std::vector<uint8_t> ThroughBackend(const CopyCase& k, const Texture& t, size_t* largestStretch = nullptr) {
     auto backend = SdlRenderBackend::CreateHeadless(kW, kH);
     const std::vector<RenderVertex> quad = QuadFor(k, t);
     const int indices[] = {0, 1, 2, 0, 2, 3};
@@ -60,6 +64,7 @@ std::vector<uint8_t> ThroughBackend(const CopyCase& k, const Texture& t) {
         int w = 0, h = 0;
         EXPECT_TRUE(backend->ReadPixels(rgba, w, h));
     }
+    if (largestStretch) *largestStretch = backend->largestStretchPixels();
     return rgba;
 }
 
@@ -111,14 +116,45 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"Tinted", {0, 0, 37, 23}, {5, 8, 90, 61}, {200, 120, 255, 180}},
                     CopyCase{"OverTheLeftAndTop", {0, 0, 37, 23}, {-20, -15, 80, 50}, kWhite},
                     CopyCase{"OverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, {255, 255, 255, 128}},
-                    CopyCase{"BiggerThanTheTarget", {0, 0, 37, 23}, {-14, -24, 148, 138}, kWhite},
                     CopyCase{"OffTheTarget", {0, 0, 37, 23}, {130, 10, 40, 40}, kWhite},
                     CopyCase{"OpaqueSameSize", {0, 0, 37, 23}, {10, 20, 37, 23}, kWhite, true},
                     CopyCase{"OpaqueEnlarged", {0, 0, 37, 23}, {5, 8, 90, 61}, kWhite, true},
                     CopyCase{"OpaqueTinted", {0, 0, 37, 23}, {5, 8, 90, 61}, {200, 120, 255, 255}, true},
                     CopyCase{"OpaqueFaded", {0, 0, 37, 23}, {5, 8, 90, 61}, {255, 255, 255, 140}, true},
-                    CopyCase{"OpaqueBiggerThanTheTarget", {2, 1, 33, 20}, {-14, -24, 148, 138}, kWhite, true},
                     CopyCase{"OpaqueOverTheRightAndBottom", {0, 0, 37, 23}, {70, 60, 80, 50}, kWhite, true}),
-    [](const testing::TestParamInfo<CopyCase>& param) { return param.param.name; });
+    testing_support::CaseName());
+
+// A quad whose stretch would hold more pixels than the target (the tutorial's veil reaches far
+// past the screen) is clipped first: only its visible part is ever stretched, so what a frame
+// keeps is bounded by the screen's size, and it looks like SDL's copy to within rounding.
+class HeadlessCopyOfAHugeQuad : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(HeadlessCopyOfAHugeQuad, StretchesOnlyWhatTheTargetShows) {
+    const auto picture = Picture(GetParam().opaque);
+    const std::vector<uint8_t> want = ThroughSdl(GetParam(), *picture);
+    size_t largest = 0;
+    const std::vector<uint8_t> got = ThroughBackend(GetParam(), *picture, &largest);
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, size_t(kW) * kH) << "no kept stretch is larger than the target";
+    ASSERT_EQ(got.size(), want.size());
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const int d = std::abs(int(got[i]) - int(want[i]));
+        worst = std::max(worst, d);
+        differing += d > 2;
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_LE(differing, int(got.size() / 100)) << "the same picture but for rounding";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargerThanTheTarget, HeadlessCopyOfAHugeQuad,
+    testing::Values(CopyCase{"JustBiggerThanTheTarget", {0, 0, 37, 23}, {-14, -24, 148, 138}, kWhite},
+                    CopyCase{"OpaqueJustBiggerThanTheTarget", {2, 1, 33, 20}, {-14, -24, 148, 138}, kWhite, true},
+                    CopyCase{"PastEveryEdge", {0, 0, 37, 23}, {-700, -500, 1500, 1100}, kWhite},
+                    CopyCase{"TallStripOverTheTop", {4, 2, 20, 18}, {30, -1900, 50, 2000}, kWhite},
+                    CopyCase{"TintedPastTheLeft", {0, 0, 37, 23}, {-2400, 10, 2500, 60}, {90, 110, 200, 170}},
+                    CopyCase{"OpaquePastEveryEdge", {0, 0, 37, 23}, {-900, -800, 1900, 1700}, kWhite, true}),
+    testing_support::CaseName());
 
 }  // namespace

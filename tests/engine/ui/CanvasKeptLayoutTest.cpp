@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "CaseName.h"
 #include "TestWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
@@ -58,6 +59,7 @@ struct Change {
     Vec2 hitAfter;   // where the button is found afterwards
     Vec2 missAfter;  // where it is no longer
     bool shown = true;  // false: it is found nowhere
+    friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 };
 
 class CanvasKeptLayoutChanges : public CanvasKeptLayout, public testing::WithParamInterface<Change> {};
@@ -88,8 +90,7 @@ const Change kChanges[] = {
      {180, 180}, {140, 140}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, CanvasKeptLayoutChanges, testing::ValuesIn(kChanges),
-                         [](const testing::TestParamInfo<Change>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, CanvasKeptLayoutChanges, testing::ValuesIn(kChanges), testing_support::CaseName());
 
 TEST_F(CanvasKeptLayout, SwitchingOnAnElementAndMovingItWhileOffAreSeen) {
     button->sceneObject().SetActive(false);

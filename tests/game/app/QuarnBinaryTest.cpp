@@ -244,7 +244,7 @@ TEST(QuarnBinary, AResizeDuringPlayRefitsTheViewForTheNextPicture) {
     auto n = nlohmann::json::parse(testing_support::ReadBytes(narrow.string() + ".json"))["screen"];
     auto w = nlohmann::json::parse(testing_support::ReadBytes(wide.string() + ".json"))["screen"];
     EXPECT_EQ(n["width"], 360);
-    EXPECT_NEAR(n["viewWidth"].get<float>(), 10.5f, 1e-3f) << "the board's width and a margin, no more";
+    EXPECT_NEAR(n["viewWidth"].get<float>(), 11.25f, 1e-3f) << "the board's width and a margin, no more";
     EXPECT_EQ(w["height"], 720);
     EXPECT_NEAR(w["viewHeight"].get<float>(), 20, 1e-3f);
 }

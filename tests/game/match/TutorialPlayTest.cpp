@@ -262,6 +262,49 @@ TEST_F(PlayedTutorial, TheStateDocumentNamesTheStepItsCellsAndTheHint) {
     EXPECT_TRUE(doc["tutorial"]["hint"].is_null()) << "hidden while the piece is held";
 }
 
+// Each step says in words what it asks, the state document's tutorial shows the same words, and
+// the end says "You're ready!" for a moment; each drop floats the points it earned.
+TEST_F(PlayedTutorial, EachStepHasItsCaptionAndTheEndSaysReady) {
+    auto caption = [&] { return Quarn::DumpState(g->w.scene)["tutorial"]["caption"]; };
+    EXPECT_EQ(caption(), "Drag the piece onto the glowing cells");
+    EXPECT_TRUE(Quarn::DumpState(g->w.scene)["floatingText"].is_null()) << "nothing dropped yet";
+    DropMiddleOn({3, 4});
+    EXPECT_EQ(caption(), "Clear a row and a column at once");
+    DropMiddleOn({6, 7});
+    EXPECT_EQ(caption(), "Tap Rotate, then tap the piece to turn it");
+    Tap(gm().pBoosterController()->GetButtonRotatePosition());
+    Tap(slot());
+    g->w.StepSeconds(0.5f);
+    EXPECT_EQ(caption(), "Tap Rotate, then tap the piece to turn it") << "the step's words stay through the turn";
+    HoldMiddleOver({3, 3});
+    g->Release(heldAt);
+    g->w.StepSeconds(0.5f);
+    EXPECT_EQ(caption(), "You're ready!");
+    EXPECT_EQ(Quarn::DumpState(g->w.scene)["tutorial"]["running"], false);
+    g->w.StepSeconds(2);
+    EXPECT_TRUE(caption().is_null()) << "brief: it goes by itself";
+}
+
+// The "+N" of a drop: N is what the score counted for it, shown where the piece lands.
+TEST_F(PlayedTutorial, ADropFloatsThePointsItEarnedWhereThePieceLands) {
+    const int before = gm().scoreController()->currentScore();
+    const int cells = int(middle()->elementTransforms().size());
+    HoldMiddleOver({3, 4});
+    g->Release(heldAt);
+    g->w.StepSeconds(0.2f);
+    nlohmann::ordered_json shown = Quarn::DumpState(g->w.scene)["floatingText"];
+    ASSERT_TRUE(shown.is_object());
+    EXPECT_EQ(shown["text"], "+" + std::to_string(gm().scoreController()->currentScore() - before));
+    EXPECT_EQ(shown["text"], "+" + std::to_string(cells)) << "one point a cell: the score rule";
+    EXPECT_NEAR(shown["x"].get<float>(), cell({4, 4}).x, 1e-3f) << "the middle of the straight three";
+    EXPECT_NEAR(shown["y"].get<float>(), cell({4, 4}).y, 1e-3f);
+    EXPECT_EQ(shown["shown"], true);
+    g->w.StepSeconds(1);
+    shown = Quarn::DumpState(g->w.scene)["floatingText"];
+    EXPECT_EQ(shown["shown"], false) << "it fades within a second";
+    EXPECT_EQ(shown["text"], "+" + std::to_string(cells)) << "and stays readable as the last one shown";
+}
+
 // The overlay dims everything round the frame and leaves the target cells, the tray piece and
 // the header lit; it follows its cells when the window changes shape.
 TEST_F(PlayedTutorial, TheDimLayerHasAHoleOverTheTargetThatFollowsAResize) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/GUIPausePopup.h"
@@ -74,7 +75,7 @@ class PopupsInPlay : public testing::Test {
 protected:
     void SetUp() override {
         store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
-        world = std::make_unique<testing_support::GamePlayWorld>(store, 5);
+        world = std::make_unique<testing_support::GamePlayWorld>(store, 5, 1080, 1920, Options());
         ASSERT_GT(g().StepUntilPlaying(), 0);
         // The popups of the game scene, configured by its start-up.
         pause = gm().m_PausePopup;
@@ -85,6 +86,7 @@ protected:
         ASSERT_TRUE(rating->hasConfigured());
         ASSERT_TRUE(gm().input()->canTouch());
     }
+    virtual Quarn::AppOptions Options() const { return {}; }
     testing_support::GamePlayWorld& g() { return *world; }
     engine::Scene& scene() { return g().w.scene; }
     Quarn::GameManager& gm() { return *g().gm(); }
@@ -195,6 +197,10 @@ TEST_F(PopupsInPlay, SwitchingSoundClicksBeforeSwitchingAndShowsTheSwitchOnTheBu
         EXPECT_EQ(ClicksOf(scene(), [&] { Press(*pause, "SoundButton"); }), s.clicks);
         EXPECT_EQ(sound->IsSoundOn(), s.soundAfter);
         EXPECT_EQ(pause->m_SoundImage->sprite(), s.soundAfter ? pause->m_SoundOnSprite : pause->m_SoundOffSprite);
+        EXPECT_EQ(pause->m_SoundFace->color(), s.soundAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint)
+            << "a switch that is off looks off: greyed";
+        EXPECT_LT(pause->m_SoundImage->color().a, s.soundAfter ? 1.01f : 0.6f);
+        EXPECT_EQ(pause->m_MusicFace->color(), engine::Color::White()) << "the other switch keeps its look";
     }
     // Reopening reads the switch as it is now.
     sound->SwitchSound();
@@ -202,9 +208,56 @@ TEST_F(PopupsInPlay, SwitchingSoundClicksBeforeSwitchingAndShowsTheSwitchOnTheBu
     Fade();
     gm().ShowPausePopup();
     EXPECT_EQ(pause->m_SoundImage->sprite(), pause->m_SoundOffSprite);
+    EXPECT_EQ(pause->m_SoundFace->color(), Quarn::GUIPausePopup::kSwitchedOffTint);
 }
 
-TEST_F(PopupsInPlay, ReplayButtonsCloseAndRestartOnTheirBoard) {
+TEST_F(PopupsInPlay, TheMusicButtonIsGreyedWhileTheMusicIsOff) {
+    gm().ShowPausePopup();
+    Fade();
+    for (bool musicAfter : {false, true}) {
+        Press(*pause, "MusicButton");
+        EXPECT_EQ(Quarn::SoundManager::Instance()->IsMusicOn(), musicAfter);
+        EXPECT_EQ(pause->m_MusicImage->sprite(), musicAfter ? pause->m_MusicOnSprite : pause->m_MusicOffSprite);
+        EXPECT_EQ(pause->m_MusicFace->color(), musicAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint);
+        EXPECT_EQ(pause->m_SoundFace->color(), engine::Color::White());
+    }
+}
+
+// A --debug run, whose pause popup has the preset replays.
+class PopupsInDebugPlay : public PopupsInPlay {
+protected:
+    Quarn::AppOptions Options() const override {
+        Quarn::AppOptions options;
+        options.debug = true;
+        return options;
+    }
+};
+
+// The preset replays drop the match in play at one tap: only a debug run has them, on the popup
+// and among the tap targets.
+TEST_F(PopupsInPlay, APlayersPausePopupHasNoPresetReplays) {
+    gm().ShowPausePopup();
+    Fade();
+    const std::vector<Quarn::TapTarget> targets = Quarn::FindTapTargets(scene());
+    for (const char* name : {"ReplayVideo1Button", "ReplayVideo2Button", "ReplayVideo3Button"}) {
+        EXPECT_EQ(FindBelow(pause->node(), name), nullptr) << name;
+        EXPECT_EQ(Quarn::ChooseTapTarget(targets, name), nullptr) << name;
+    }
+    EXPECT_NE(FindBelow(pause->node(), "ReplayButton"), nullptr);
+}
+
+TEST_F(PopupsInDebugPlay, ADebugRunsPausePopupOffersThePresetReplays) {
+    gm().ShowPausePopup();
+    Fade();
+    const std::vector<Quarn::TapTarget> targets = Quarn::FindTapTargets(scene());
+    for (const char* name : {"ReplayVideo1Button", "ReplayVideo2Button", "ReplayVideo3Button"}) {
+        const Quarn::TapTarget* target = Quarn::ChooseTapTarget(targets, name);
+        ASSERT_NE(target, nullptr) << name;
+        EXPECT_TRUE(target->interactive) << name;
+    }
+}
+
+TEST_F(PopupsInDebugPlay, ReplayButtonsCloseAndRestartOnTheirBoard) {
     struct Case {
         const char* button;
         Quarn::PreloadGameType kind;

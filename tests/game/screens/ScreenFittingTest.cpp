@@ -42,7 +42,7 @@ TEST_P(ScreenShape, CanvasMatchAndCameraZoomFollowTheAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScreenShape,
-                         testing::Values(ShapeCase{"TallPhone", 1080, 2400, 0, 10.5f / 0.45f * 0.5f},
+                         testing::Values(ShapeCase{"TallPhone", 1080, 2400, 0, 11.25f / 0.45f * 0.5f},
                                          ShapeCase{"Tablet", 1536, 2048, 1, 10},
                                          ShapeCase{"ExactlyNineBySixteen", 1080, 1920, 0, 10},
                                          ShapeCase{"AspectOneAndAHalfItself", 1000, 1500, 1, 10}),
@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, ScreenShape,
 
 TEST(CameraZoom, ExactlyNineBySixteenKeepsTheDefault) {
     EXPECT_FLOAT_EQ(Quarn::MultipleResolutionCamera::OrthographicSizeFor(9.0f / 16.0f), 10);
-    EXPECT_NEAR(Quarn::MultipleResolutionCamera::OrthographicSizeFor(0.5f), 10.5f, 1e-5f);
+    EXPECT_NEAR(Quarn::MultipleResolutionCamera::OrthographicSizeFor(0.5f), 11.25f, 1e-5f);
+    EXPECT_NEAR(Quarn::MultipleResolutionCamera::OrthographicSizeFor(0.5624f), 10, 3e-3f) << "no jump below 9:16";
 }
 
 struct SafeCase {

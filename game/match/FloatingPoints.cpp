@@ -1,0 +1,70 @@
+#include "game/match/FloatingPoints.h"
+
+#include "engine/render/Text.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/ComponentShortcuts.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Quarn {
+
+namespace {
+
+constexpr engine::Color kPointsColour = engine::Color::Hex(0xfff3a8);
+
+}  // namespace
+
+FloatingPoints* FloatingPoints::Create(engine::Scene& scene) {
+    engine::SceneObject* object = scene.CreateObject("Floating Points");
+    auto* points = object->AddComponent<FloatingPoints>();
+    for (engine::Text*& label : points->m_Labels) {
+        engine::SceneObject* child = scene.CreateObject("Points", &object->node());
+        label = child->AddComponent<engine::Text>("", kFontSize);
+        label->SetAlignment(engine::TextAlign::Center);
+        label->SetVerticalAlignment(engine::TextVerticalAlign::Middle);
+        label->SetColor(kPointsColour);
+        label->SetOutline(engine::Color::Hex(0x141a5c, 0.85f), 0.07f);
+        label->SetShadow(engine::Color(0.02f, 0.03f, 0.2f, 0.5f), {0, -0.06f});
+        label->SetSortingOrder(kSortingOrder);
+        label->SetEnabled(false);
+    }
+    return points;
+}
+
+void FloatingPoints::Show(int points, engine::Vec3 at) {
+    m_LastText = "+" + std::to_string(points);
+    m_LastPosition = at;
+    m_LastShownAt = time().time();
+    engine::Text* label = m_Labels[m_Next];
+    m_Next = (m_Next + 1) % m_Labels.size();
+    if (!label) return;
+    engine::TweenManager& tweens = scene().tweens();
+    engine::Node& node = label->sceneObject().node();
+    tweens.KillTarget(&node);
+    tweens.KillTarget(label);
+    node.SetPosition(at);
+    label->SetText(m_LastText);
+    label->SetColor(kPointsColour);
+    label->SetEnabled(true);
+    engine::DOMoveY(tweens, node, at.y + kRise, kSeconds).SetEase(engine::Ease::OutQuad);
+    engine::DOFade(tweens, *label, 0, kSeconds * 0.5f)
+        .SetDelay(kSeconds * 0.5f)
+        .OnComplete([label] { label->SetEnabled(false); });
+}
+
+float FloatingPoints::secondsSinceLast() const { return m_LastShownAt < 0 ? -1 : time().time() - m_LastShownAt; }
+
+bool FloatingPoints::showing() const {
+    for (const engine::Text* label : m_Labels)
+        if (label && label->enabled()) return true;
+    return false;
+}
+
+void FloatingPoints::ReleaseMembers() {
+    m_Labels = {};
+    BaseBehaviour::ReleaseMembers();
+}
+
+}  // namespace Quarn
