@@ -463,7 +463,7 @@ TEST(QuarnBinary, AnUnreadableOrMalformedSettingsFileExitsWithTwoNamingIt) {
         std::string err;
         EXPECT_EQ(RunQuarn({"--headless", "--frames", "1", "--settings", file.string(), "--data-dir",
                             (tmp.path() / "d").string()},
-                           &err, [] { alarm(60); }),
+                           &err, [] { alarm(20); }),
                   2);
         const size_t line = err.find("bad settings: ");
         ASSERT_NE(line, std::string::npos) << err;
