@@ -63,14 +63,14 @@ public:
 extern "C" int fsync(int fd) {
     using Real = int (*)(int);
     static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
-    Record("fsync " + PathOf(fd));
+    if (g_recording) Record("fsync " + PathOf(fd));
     return real(fd);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
     using Real = int (*)(const char*, const char*);
     static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "rename"));
-    Record(std::string("rename ") + from + " -> " + to);
+    if (g_recording) Record(std::string("rename ") + from + " -> " + to);
     return real(from, to);
 }
 
