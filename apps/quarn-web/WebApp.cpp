@@ -78,7 +78,7 @@ bool WebApp::Start() {
     }
     StartAds(std::move(settings.settings));
     audio_ = engine::OpenAlAudioBackend::CreateBest();
-    scene_ = std::make_unique<engine::Scene>(engine::SceneServices{audio_.get(), nullptr, store_.get(), 0});
+    scene_ = std::make_unique<engine::Scene>(engine::SceneServices{audio_.get(), nullptr, store_.get(), std::nullopt});
     backend_ = engine::WebGlRenderBackend::Create(platform_.canvasSelector());
     if (!backend_) return false;
     redraw_ = std::make_unique<engine::RedrawFilter>(*backend_);

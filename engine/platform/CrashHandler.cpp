@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/io/SmallFile.h"
 
 namespace engine {
 
@@ -21,10 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
 constexpr size_t kLineBytes = 240;
 constexpr size_t kAltStackBytes = 64 * 1024;
 constexpr int kMaxFrames = 64;
+// How much of a report left by the last run is read, and of its signal line.
+constexpr size_t kReportHeadBytes = 4096;
+constexpr size_t kSignalTextBytes = 40;
 
 // Everything the handler reads, prepared before any signal can come. Process-wide because a
 // signal handler has no other way to find it.
@@ -72,6 +76,7 @@ const char* SignalName(int signal) {
         case SIGABRT: return "SIGABRT";
         case SIGFPE: return "SIGFPE";
         case SIGBUS: return "SIGBUS";
+        case SIGILL: return "SIGILL";
     }
     return "signal";
 }
@@ -173,15 +178,17 @@ std::optional<CrashHandler::WaitingReport> CrashHandler::TakeWaitingReport(const
     std::error_code ec;
     if (!fs::is_regular_file(report, ec)) return std::nullopt;
     WaitingReport waiting{directory / "crash_report.last.txt", {}};
-    {
-        std::ifstream in(report);
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("signal: ", 0) == 0) {
-                waiting.signal = line.substr(8);
-                break;
-            }
-    }
+    // Only the head names the signal; a report grown huge or replaced by junk is read no further.
+    const SmallFile::ReadResult head = SmallFile::ReadHead(report, kReportHeadBytes);
+    std::istringstream in(head.text.value_or(std::string()));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("signal: ", 0) == 0) {
+            waiting.signal = line.substr(8, kSignalTextBytes);
+            // It goes into a log line: printable characters only.
+            for (char& c : waiting.signal)
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+            break;
+        }
     fs::rename(report, waiting.path, ec);
     if (ec) waiting.path = report;
     return waiting;

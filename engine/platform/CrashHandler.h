@@ -1,5 +1,5 @@
 // CrashHandler leaves a report behind when the game dies of a fatal signal (SIGSEGV, SIGABRT,
-// SIGFPE, SIGBUS): crash_report.txt in the data directory, with the signal, a backtrace and
+// SIGFPE, SIGBUS, SIGILL): crash_report.txt in the data directory, with the signal, a backtrace and
 // the last 200 lines of the engine log. Everything the handler needs is prepared beforehand
 // (the report's path, the log lines in fixed buffers, an alternate stack so a stack overflow
 // can still be reported), so the handler itself only calls async-signal-safe functions:

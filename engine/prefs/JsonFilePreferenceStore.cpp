@@ -1,16 +1,15 @@
 #include "engine/prefs/JsonFilePreferenceStore.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/SmallFile.h"
 
 namespace engine {
 
@@ -21,6 +20,12 @@ namespace {
 
 // The document is three levels deep; anything deeper is not ours.
 constexpr int kMaxDepth = 3;
+// The document without entries, its generation at the widest: {"generation":N,"ints":{},...}.
+constexpr size_t kFrameBytes = 80;
+// Names tried for a document set aside: ".bad", then ".bad-2" up to this.
+constexpr int kMaxAsideNames = 100;
+// How much of a refused key a log line quotes.
+constexpr size_t kLoggedKeyBytes = 64;
 
 Json ParseBounded(const std::string& text) {
     bool tooDeep = false;
@@ -32,61 +37,103 @@ Json ParseBounded(const std::string& text) {
     return tooDeep ? Json(Json::value_t::discarded) : document;
 }
 
-bool ReadBounded(const fs::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    text.assign(JsonFilePreferenceStore::kMaxBytes + 1, '\0');  // one more tells a larger file
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(in.gcount()));
-    if (text.size() > JsonFilePreferenceStore::kMaxBytes) {
-        error = "is larger than " + std::to_string(JsonFilePreferenceStore::kMaxBytes) + " bytes";
-        return false;
-    }
-    return true;
+size_t DumpedBytes(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace).size(); }
+
+// What one entry adds to the document: the key, a colon, the value and a comma. Written the
+// way Document writes it, so the sum is the document's size give or take the frame.
+size_t EntryBytes(const std::string& key, const PreferenceValue& value) {
+    size_t bytes = DumpedBytes(Json(key)) + 2;
+    if (auto* i = std::get_if<int32_t>(&value)) bytes += std::to_string(*i).size();
+    else if (auto* f = std::get_if<float>(&value)) bytes += DumpedBytes(Json(std::isfinite(*f) ? double(*f) : 0.0));
+    else bytes += DumpedBytes(Json(std::get<std::string>(value)));
+    return bytes;
+}
+
+bool KeyFits(const std::string& key) { return !key.empty() && key.size() <= JsonFilePreferenceStore::kMaxKeyBytes; }
+
+std::string LoggedKey(const std::string& key) {
+    return key.size() <= kLoggedKeyBytes ? key : key.substr(0, kLoggedKeyBytes) + "...";
 }
 
 }  // namespace
 
 JsonFilePreferenceStore::JsonFilePreferenceStore(fs::path file, FlushedHook flushed)
-    : file_(std::move(file)), flushed_(std::move(flushed)) {
+    : file_(std::move(file)), flushed_(std::move(flushed)), documentBytes_(kFrameBytes) {
     Load();
 }
 
 void JsonFilePreferenceStore::Put(const std::string& key, PreferenceValue value) {
+    if (!KeyFits(key)) {
+        Log::Error("Preferences: the key \"" + LoggedKey(key) + "\" is empty or longer than " +
+                   std::to_string(kMaxKeyBytes) + " bytes; its value is not stored");
+        return;
+    }
+    const PreferenceValue* old = values_.Find(key);
+    const size_t bytes = documentBytes_ - (old ? EntryBytes(key, *old) : 0) + EntryBytes(key, value);
+    if (bytes > kMaxBytes) {
+        Log::Error("Preferences: the value of \"" + LoggedKey(key) + "\" would take the saved preferences past " +
+                   std::to_string(kMaxBytes) + " bytes; it is refused and the key keeps what it held");
+        return;
+    }
     if (values_.Put(key, std::move(value))) dirty_ = true;
+    documentBytes_ = bytes;
 }
 
 void JsonFilePreferenceStore::DeleteKey(const std::string& key) {
-    if (!values_.HasKey(key)) return;
+    const PreferenceValue* old = values_.Find(key);
+    if (!old) return;
+    documentBytes_ -= EntryBytes(key, *old);
     values_.DeleteKey(key);
     dirty_ = true;
 }
 
 void JsonFilePreferenceStore::DeleteAll() {
     values_.DeleteAll();
+    documentBytes_ = kFrameBytes;
     dirty_ = true;
 }
 
 void JsonFilePreferenceStore::Load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::string text, error;
-    Json document;
-    if (ReadBounded(file_, text, error)) {
-        document = ParseBounded(text);
-        if (document.is_discarded() || !document.is_object()) error = "is not a preference document";
-    }
-    if (!error.empty()) {
-        fs::path aside = file_;
-        aside += ".bad";
-        fs::rename(file_, aside, ec);
-        Log::Error("The preference file " + file_.string() + " " + error + "; it is kept as " + aside.string() +
-                   " and the game starts from empty preferences");
+    SmallFile::ReadResult read = SmallFile::Read(file_, kMaxBytes);
+    if (read.missing) return;
+    if (!read.text && !read.tooLarge) {
+        // Unreadable is not broken: the player's values may all be in there.
+        memoryOnly_ = true;
+        Log::Error("The preference file " + read.error + "; it is left as it is and the game plays from memory, " +
+                   "saving nothing this run");
         return;
     }
+    Json document;
+    if (read.text) document = ParseBounded(*read.text);
+    if (read.tooLarge) MoveAside("is larger than " + std::to_string(kMaxBytes) + " bytes");
+    else if (document.is_discarded() || !document.is_object()) MoveAside("is not a preference document");
+    else LoadEntries(document);
+}
+
+bool JsonFilePreferenceStore::MoveAside(const std::string& why) {
+    std::error_code ec;
+    fs::path aside;
+    for (int n = 1; n <= kMaxAsideNames && aside.empty(); ++n) {
+        fs::path candidate = file_;
+        candidate += n == 1 ? std::string(".bad") : std::string(".bad-").append(std::to_string(n));
+        // An earlier copy set aside is the player's too: never replaced.
+        if (!fs::exists(fs::symlink_status(candidate, ec))) aside = candidate;
+    }
+    if (!aside.empty()) fs::rename(file_, aside, ec);
+    if (aside.empty() || ec) {
+        memoryOnly_ = true;
+        Log::Error("The preference file " + file_.string() + " " + why + " and cannot be moved aside" +
+                   (ec ? ": " + ec.message() : std::string()) +
+                   "; it is left as it is and the game plays from memory, saving nothing this run");
+        return false;
+    }
+    movedAsideTo_ = aside;
+    Log::Error("The preference file " + file_.string() + " " + why + "; it is kept as " + aside.string() +
+               " and the game starts from empty preferences");
+    return true;
+}
+
+void JsonFilePreferenceStore::LoadEntries(const Json& document) {
     int dropped = 0;
     auto section = [&](const char* name) -> const Json* {
         auto it = document.find(name);
@@ -95,24 +142,27 @@ void JsonFilePreferenceStore::Load() {
         ++dropped;
         return nullptr;
     };
-    auto keyOk = [&](const std::string& key) { return !key.empty() && key.size() <= kMaxKeyBytes; };
+    auto keep = [&](const std::string& key, PreferenceValue value) {
+        documentBytes_ += EntryBytes(key, value);
+        values_.Put(key, std::move(value));
+    };
     if (const Json* ints = section("ints"))
         for (auto& [key, value] : ints->items()) {
             const bool fits = value.is_number_integer() && value >= std::numeric_limits<int32_t>::min() &&
                               value <= std::numeric_limits<int32_t>::max();
-            if (keyOk(key) && fits) values_.Put(key, int32_t(value.get<int64_t>()));
+            if (KeyFits(key) && fits) keep(key, int32_t(value.get<int64_t>()));
             else ++dropped;
         }
     if (const Json* floats = section("floats"))
         for (auto& [key, value] : floats->items()) {
             const bool fits = value.is_number() && std::isfinite(value.get<double>()) &&
                               std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
-            if (keyOk(key) && fits) values_.Put(key, float(value.get<double>()));
+            if (KeyFits(key) && fits) keep(key, float(value.get<double>()));
             else ++dropped;
         }
     if (const Json* texts = section("texts"))
         for (auto& [key, value] : texts->items()) {
-            if (keyOk(key) && value.is_string()) values_.Put(key, value.get<std::string>());
+            if (KeyFits(key) && value.is_string()) keep(key, value.get<std::string>());
             else ++dropped;
         }
     if (auto it = document.find("generation"); it != document.end() && it->is_number_unsigned())
@@ -140,22 +190,8 @@ std::string JsonFilePreferenceStore::Document() const {
 bool JsonFilePreferenceStore::Write(const std::string& document) {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    fs::path fresh = file_;
-    fresh += ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out.write(document.data(), std::streamsize(document.size()));
-        out.flush();
-        if (!out) {
-            Log::Error("Cannot write the preference file " + fresh.string());
-            fs::remove(fresh, ec);
-            return false;
-        }
-    }
-    fs::rename(fresh, file_, ec);
-    if (ec) {
-        Log::Error("Cannot replace the preference file " + file_.string() + ": " + ec.message());
-        fs::remove(fresh, ec);
+    if (std::string error = SmallFile::WriteAtomically(file_, document); !error.empty()) {
+        Log::Error("Cannot write the preference file: " + error);
         return false;
     }
     return true;
@@ -163,8 +199,11 @@ bool JsonFilePreferenceStore::Write(const std::string& document) {
 
 bool JsonFilePreferenceStore::Flush() {
     if (!dirty_) return true;
+    // The file that could not be read stays as it was; the error at open said so.
+    if (memoryOnly_) return false;
     const std::string document = Document();
     if (document.size() > kMaxBytes) {
+        // Put keeps the document within the bound; this is the last line of defence.
         Log::Error("The preferences would take " + std::to_string(document.size()) + " bytes, more than " +
                    std::to_string(kMaxBytes) + "; they are kept in memory only");
         return false;

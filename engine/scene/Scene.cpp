@@ -17,14 +17,19 @@
 namespace engine {
 
 namespace {
-Scene* g_active = nullptr;  // the running scene, for singleton lookup only
+// The scenes alive, oldest first; the newest is the running one. For singleton lookup only:
+// when a newer scene goes, the one still alive before it is the running one again.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
+}  // namespace
 
-Scene* Scene::Active() { return g_active; }
+Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 Scene::Scene(SceneServices services)
     : services_(services),
-      random_(services.seed != 0 ? services.seed : Random::ClockSeed()),
+      random_(services.seed.value_or(Random::ClockSeed())),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tweens_(std::make_unique<TweenManager>()),
       input_(std::make_unique<Input>()),
@@ -43,13 +48,14 @@ Scene::Scene(SceneServices services)
         ownedResources_ = std::make_unique<TextResources>(TextResources::DefaultFolder());
         resources_ = ownedResources_.get();
     }
-    g_active = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
     Shutdown();
     pool_.reset();
-    if (g_active == this) g_active = nullptr;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 SceneObject* Scene::CreateObject(std::string name, Node* parent) {

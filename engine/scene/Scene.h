@@ -54,7 +54,7 @@ struct SceneServices {
     AudioBackend* audio = nullptr;        // a silent backend is used when null
     TextResources* resources = nullptr;   // the shipped resources folder when null
     PreferenceStore* prefs = nullptr;
-    uint64_t seed = 0;                    // 0: clock seed
+    std::optional<uint64_t> seed;         // none: a clock seed; 0 is a seed like any other
 };
 
 class Scene {
@@ -64,7 +64,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene that is running (the latest constructed); singletons find their objects here.
+    // The scene that is running (the newest one alive; null only when none is); singletons find
+    // their objects here.
     static Scene* Active();
 
     // --- objects ---

@@ -15,8 +15,6 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-constexpr size_t kMessageWordBytes = 40;
-
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -149,14 +147,6 @@ std::string ResolveDataDir(const AppOptions& options) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quarn";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quarn";
     return ".quarn";
-}
-
-std::string ShortForMessage(std::string_view word) {
-    if (word.size() <= kMessageWordBytes) return std::string(word);
-    size_t cut = kMessageWordBytes;
-    // Not inside a UTF-8 character.
-    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(word.substr(0, cut)) + "...";
 }
 
 }  // namespace Quarn

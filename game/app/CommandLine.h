@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/MessageText.h"
+
 namespace Quarn {
 
 // A preference stored before the scene loads: `KEY:int=1`, `KEY:float=0.5`, `KEY:text=...`,
@@ -60,6 +62,6 @@ std::string ParsePrefArg(const std::string& text, PrefArg& out);
 std::string ResolveDataDir(const AppOptions& options);
 
 // A word from outside as a message quotes it: whole when short, else its first bytes and "...".
-std::string ShortForMessage(std::string_view word);
+using engine::ShortForMessage;
 
 }  // namespace Quarn

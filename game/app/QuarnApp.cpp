@@ -227,7 +227,7 @@ int RunApp(const AppOptions& options) {
     }
     int status;
     {
-        engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed.value_or(0)});
+        engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed});
         status = options.headless ? RunHeadless(options, commands, scene) : RunWindowed(options, scene);
     }
     engine::SdlPlatform::Shutdown();

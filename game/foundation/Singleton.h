@@ -3,14 +3,20 @@
 // the scene, else creates one named "<type> (Singleton)" that persists across scene loads. A second
 // object of the class destroys itself in its creation hook; an object that Instance registered
 // before its own creation hook ran counts as the registered one and stays.
+//
+// Instance never returns null: every caller relies on that. With no scene alive at all there is
+// nothing to find the object in or make it in; that is a fault of the caller, reported in the
+// log by name before the program stops, never a null pointer handed on.
 #pragma once
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "engine/scene/Scene.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/foundation/Logger.h"
 
 // The fully qualified name of T, e.g. "Quarn::GameManager". Outside any namespace, because the
 // compiler shortens names relative to the namespace of the function that asks.
@@ -34,7 +40,7 @@ public:
         if (!s_InstanceExists()) {
             s_Instance = nullptr;
             engine::Scene* scene = engine::Scene::Active();
-            if (!scene) return nullptr;
+            if (!scene) NoScene();
             s_Instance = scene->FindObjectOfType<T>();
             if (!s_Instance) {
                 engine::SceneObject* obj = scene->CreateObject(singleton_detail::FullTypeName<T>() + " (Singleton)");
@@ -77,6 +83,12 @@ protected:
     static void SetInstance(T* instance) { s_Instance = instance; }
 
 private:
+    [[noreturn]] static void NoScene() {
+        Logger::e(singleton_detail::FullTypeName<T>() +
+                  "::Instance was asked for with no scene running: there is no object to find or make");
+        std::abort();
+    }
+
     static inline bool m_ShuttingDown = false;
     static inline std::recursive_mutex m_Lock;
     static inline T* s_Instance = nullptr;

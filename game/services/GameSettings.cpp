@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/core/MessageText.h"
 #include "engine/io/SmallFile.h"
 #include "engine/net/Url.h"
 #include "engine/resources/TextResources.h"
@@ -63,6 +64,13 @@ public:
         return Section(member, Name(key), error_);
     }
 
+    // The member when it is an object; a section with nothing in it otherwise (whoever reads the
+    // member says what else is wrong with it).
+    Section ObjectChild(const char* key) {
+        const json* member = Member(key);
+        return Section(member && member->is_object() ? member : nullptr, Name(key), error_);
+    }
+
     const json* object() const { return ok() ? object_ : nullptr; }
 
     void OnlyKeys(std::initializer_list<const char*> keys) {
@@ -70,7 +78,7 @@ public:
         for (const auto& item : object_->items()) {
             bool known = false;
             for (const char* key : keys) known = known || item.key() == key;
-            if (!known) return Fail(item.key(), "is not a known setting");
+            if (!known) return Fail(engine::ShortForMessage(item.key()), "is not a known setting");
         }
     }
 
@@ -155,6 +163,20 @@ void ReadAttribution(Section s, GameSettings& out) {
     if (!out.attributionHostName.empty()) s.RequireToken("host_name", out.attributionHostName, "-.");
 }
 
+// The ad layer reads its own part; every key in it must still be one it reads.
+void CheckAdKeys(Section ads) {
+    ads.OnlyKeys({"priority", "rewarded_video_per_day", "admob", "ironsource", "amazon", "h5", "demo"});
+    ads.ObjectChild("priority").OnlyKeys({"banner", "interstitial", "rewarded", "app_open"});
+    ads.ObjectChild("admob").OnlyKeys({"app_id", "banner", "interstitial", "rewarded", "app_open"});
+    ads.ObjectChild("ironsource").OnlyKeys({"app_key", "banner", "interstitial", "rewarded", "app_open"});
+    ads.ObjectChild("amazon").OnlyKeys({"app_id", "banner", "interstitial", "rewarded"});
+    ads.ObjectChild("h5").OnlyKeys({"client_id", "script_url", "test_mode"});
+    Section demo = ads.ObjectChild("demo");
+    demo.OnlyKeys({"banner", "interstitial", "rewarded", "app_open"});
+    for (const char* format : {"banner", "interstitial", "rewarded", "app_open"})
+        demo.ObjectChild(format).OnlyKeys({"fill_rate", "load_seconds", "fail_first"});
+}
+
 void ReadStore(Section s, GameSettings& out) {
     s.OnlyKeys({"package_id", "privacy_policy_url"});
     s.Text("package_id", out.packageId);
@@ -187,8 +209,9 @@ SettingsResult ParseSettings(std::string_view text, const std::string& fileName)
     ReadAnalyticsUpload(root.Child("analytics_upload"), s.analyticsUpload);
     ReadAttribution(root.Child("attribution"), s);
     ReadStore(root.Child("store"), s);
-    // The ad layer reads its own part; here it only has to be an object.
+    // The ad layer reads its own part; here it has to be an object of the keys it knows.
     Section ads = root.Child("ads");
+    CheckAdKeys(ads);
     if (const json* object = ads.object()) s.ads = object->dump();
     if (!error.empty()) result.error = fileName + ": " + error;
     return result;

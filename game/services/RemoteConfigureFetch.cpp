@@ -54,6 +54,10 @@ constexpr RemoteRow kRemoteRows[] = {
     {"break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, Stored::Integer},
 };
 
+// The longest remote text the preference store takes: the shipped documents are a few KiB,
+// and the four text keys together must leave the save its room in a store of bounded size.
+constexpr size_t kMaxStoredTextBytes = 64 * 1024;
+
 void StoreRow(const RemoteRow& row, const RemoteConfigValue& value) {
     switch (row.stored) {
         case Stored::Integer:
@@ -68,7 +72,12 @@ void StoreRow(const RemoteRow& row, const RemoteConfigValue& value) {
             PrefsUtils::SetBool(row.prefsKey, value.BooleanValue());
             return;
         case Stored::Text:
-            PrefsUtils::SetString(row.prefsKey, value.StringValue());
+            if (const std::string& text = value.StringValue(); text.size() <= kMaxStoredTextBytes) {
+                PrefsUtils::SetString(row.prefsKey, text);
+            } else {
+                Logger::e({"Remote value longer than", std::to_string(kMaxStoredTextBytes),
+                           "bytes, kept the stored one:", row.remoteKey, std::to_string(text.size()), "bytes"});
+            }
             return;
         case Stored::IntegerIsOne:
             PrefsUtils::SetBool(row.prefsKey, std::trunc(value.DoubleValue()) == 1.0);

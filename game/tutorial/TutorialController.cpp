@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -13,10 +14,12 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/TutorialPainter.h"
+#include "game/board/BlockConfigures.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/supply/BlockSpawner.h"
 
 namespace Quarn {
 
@@ -31,6 +34,71 @@ std::optional<int32_t> TargetCoordinate(const nlohmann::json& target, const char
     auto it = target.find(key);
     if (it == target.end() || !it->is_number_integer()) return std::nullopt;
     return JsonDocument::ToInt32(*it);
+}
+
+// An integer of a step's record the way the loaders read it: `fallback` when absent, none when
+// it is no number or out of range.
+std::optional<int32_t> RecordInt(const nlohmann::json& record, const char* key, int32_t fallback) {
+    auto it = record.find(key);
+    if (it == record.end()) return fallback;
+    if (!it->is_number()) return std::nullopt;
+    return JsonDocument::ToInt32(*it);
+}
+
+// Lays a step's board record over `board` as the board loads it: record by record, up to the
+// first that names no cell of the board.
+void LayBoardRecord(const nlohmann::json& boardData, BitBoard& board) {
+    auto grid = boardData.is_object() ? boardData.find("grid") : boardData.end();
+    if (!boardData.is_object() || grid == boardData.end() || !grid->is_array()) return;
+    for (const nlohmann::json& record : *grid) {
+        const auto x = record.is_object() ? RecordInt(record, "coordX", 0) : std::nullopt;
+        const auto y = record.is_object() ? RecordInt(record, "coordY", 0) : std::nullopt;
+        if (!x || !y || !BitBoard::Inside(*x, *y)) return;
+        board.Fill(*x, *y);
+    }
+}
+
+// The middle piece's shape of a step's tray record; null when it names none of the catalogue.
+const BlockData* MiddleShape(const nlohmann::json& blockData) {
+    auto blocks = blockData.is_object() ? blockData.find("blocks") : blockData.end();
+    if (!blockData.is_object() || blocks == blockData.end() || !blocks->is_array() ||
+        blocks->size() <= size_t(BlockSpawner::kMiddleSlot))
+        return nullptr;
+    const nlohmann::json& entry = (*blocks)[size_t(BlockSpawner::kMiddleSlot)];
+    const auto id = entry.is_object() ? RecordInt(entry, "numberId", 1) : std::nullopt;
+    if (!id || *id <= 0) return nullptr;
+    for (const BlockData& shape : BlockConfigures::Default().blocks)
+        if (shape.id == *id) return &shape;
+    return nullptr;
+}
+
+// Whether the middle piece, at some angle the rotate booster can turn it to, covers exactly
+// the targets on `board`; on success `board` is left as the drop leaves it (lines cleared).
+std::string WhyNoDropCompletes(const TutorialData& step, BitBoard& board) {
+    const BlockData* shape = MiddleShape(step.blockData);
+    if (!shape) return "the middle slot holds no piece of the catalogue";
+    const auto& targets = step.targetPositions;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!BitBoard::Inside(targets[i].x, targets[i].y)) return "a target lies off the board";
+        if (board.IsFilled(targets[i].x, targets[i].y)) return "a target cell is filled";
+        if (std::find(targets.begin(), targets.begin() + long(i), targets[i]) != targets.begin() + long(i))
+            return "a target cell is named twice";
+    }
+    auto isTarget = [&](GridCoordinate c) { return std::find(targets.begin(), targets.end(), c) != targets.end(); };
+    for (const ChildrenCoordinateByAngle& turned : shape->childrenCoordinateByAngleList) {
+        if (turned.childrenCoordinate.size() != targets.size()) continue;
+        for (GridCoordinate anchor : targets) {
+            bool covers = board.Fits(turned.mask, anchor.x, anchor.y);
+            for (GridCoordinate offset : turned.childrenCoordinate)
+                covers = covers && isTarget({anchor.x + offset.x, anchor.y + offset.y});
+            if (!covers) continue;
+            const LineSet lines = board.LinesCompletedBy(turned.mask, anchor.x, anchor.y);
+            board.Place(turned.mask, anchor.x, anchor.y);
+            board.Clear(lines);
+            return {};
+        }
+    }
+    return "the targets are not the middle piece's shape at any angle";
 }
 
 engine::SpriteRenderer* AddSprite(engine::Scene& scene, engine::Node* parent, const char* name, SpritePtr sprite,
@@ -76,11 +144,13 @@ void TutorialController::Configure() {
     HideHand();
     m_TutorialQueue.clear();
     if (DidShowTutorial()) return;
+    // Each step is laid over the board the step before it leaves, from an empty one.
+    BitBoard board;
     for (const char* name : TUTORIAL_FILE_NAME_LIST)
-        if (auto step = LoadStep(name)) m_TutorialQueue.push_back(std::move(*step));
+        if (auto step = LoadStep(name, board)) m_TutorialQueue.push_back(std::move(*step));
 }
 
-std::optional<TutorialData> TutorialController::LoadStep(const char* name) {
+std::optional<TutorialData> TutorialController::LoadStep(const char* name, BitBoard& board) {
     std::optional<std::string> text = scene().resources().Load(name);
     if (!text) {
         // A shipped file gone missing is a broken build: say so, and teach with the others.
@@ -114,6 +184,14 @@ std::optional<TutorialData> TutorialController::LoadStep(const char* name) {
         Logger::e({"Tutorial step has no target cells: ", name});
         return std::nullopt;
     }
+    // A step no drop can complete would hold the player on it at every launch.
+    BitBoard after = board;
+    LayBoardRecord(step.boardData, after);
+    if (const std::string why = WhyNoDropCompletes(step, after); !why.empty()) {
+        Logger::e({"Tutorial step cannot be completed, it is skipped: ", name, why});
+        return std::nullopt;
+    }
+    board = after;
     Logger::d("Target: " + targets.dump());
     return step;
 }

@@ -20,6 +20,7 @@
 
 #include "engine/core/Math.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BitBoard.h"
 #include "game/tutorial/TutorialData.h"
 
 namespace engine {
@@ -89,8 +90,10 @@ protected:
     void ReleaseMembers() override;
 
 private:
-    // Reads one step file; none when it is missing or broken (logged).
-    std::optional<TutorialData> LoadStep(const char* name);
+    // Reads one step file laid over `board`, the board the steps before it leave; none when it
+    // is missing, broken or no drop can complete it (logged). A step taken leaves `board` as
+    // its drop does.
+    std::optional<TutorialData> LoadStep(const char* name, BitBoard& board);
     // Places the frame and the four veil panels around the hole `hole` (world).
     void LayOutOverlay(engine::Rect hole);
     // Kills the running hand sequence and puts the hand at rest beside `spot`.

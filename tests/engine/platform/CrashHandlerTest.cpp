@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "TestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CrashHandler.h"
@@ -29,7 +30,17 @@ pid_t StartChild(const std::filesystem::path& dir, int lines, int ready) {
     for (;;) pause();
 }
 
-TEST(CrashHandler, AChildKilledWithSigsegvLeavesItsReport) {
+struct SignalCase {
+    const char* name;
+    int signal;
+    const char* text;  // as the report names it
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class FatalSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(FatalSignal, AChildKilledByItLeavesItsReport) {
+    const SignalCase& c = GetParam();
     ScratchDir dir;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -40,14 +51,14 @@ TEST(CrashHandler, AChildKilledWithSigsegvLeavesItsReport) {
     close(pipeFds[0]);
     close(pipeFds[1]);
     EXPECT_EQ(ready, 'y');
-    ASSERT_EQ(kill(child, SIGSEGV), 0);
+    ASSERT_EQ(kill(child, c.signal), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the signal keeps its default action";
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
 
     const std::string report = ReadBytes(engine::CrashHandler::ReportPath(dir.path()));
-    EXPECT_NE(report.find("signal: SIGSEGV (11)"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string("signal: ") + c.text), std::string::npos) << report;
     EXPECT_NE(report.find("process: " + std::to_string(child)), std::string::npos);
     const size_t trace = report.find("backtrace:\n");
     const size_t logs = report.find("last log lines:\n");
@@ -61,9 +72,32 @@ TEST(CrashHandler, AChildKilledWithSigsegvLeavesItsReport) {
 
     auto waiting = engine::CrashHandler::TakeWaitingReport(dir.path());
     ASSERT_TRUE(waiting);
-    EXPECT_EQ(waiting->signal, "SIGSEGV (11)");
+    EXPECT_EQ(waiting->signal, c.text);
     EXPECT_EQ(ReadBytes(waiting->path), report);
     EXPECT_FALSE(engine::CrashHandler::TakeWaitingReport(dir.path())) << "announced once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
+                         testing::Values(SignalCase{"Segv", SIGSEGV, "SIGSEGV (11)"},
+                                         SignalCase{"Ill", SIGILL, "SIGILL (4)"},
+                                         SignalCase{"Abrt", SIGABRT, "SIGABRT (6)"}),
+                         testing_support::CaseName());
+
+// A report left behind is outside input by the next launch: only its head is read, and the
+// signal it names is cut to a short, printable text.
+TEST(CrashHandler, ALeftoverReportIsReadOnlyAsFarAsItsHead) {
+    ScratchDir dir;
+    const auto report = engine::CrashHandler::ReportPath(dir.path());
+    testing_support::WriteBytes(report, "Quarn Blocks crash report\nsignal: SIG\x1b[2J" + std::string(8 << 20, 'X'));
+    auto waiting = engine::CrashHandler::TakeWaitingReport(dir.path());
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->signal, "SIG?[2J" + std::string(33, 'X'));
+    EXPECT_EQ(std::filesystem::file_size(waiting->path), 26u + 8 + 7 + (8u << 20)) << "moved whole, not rewritten";
+
+    testing_support::WriteBytes(report, std::string(1 << 20, '\n') + "signal: SIGSEGV (11)\n");
+    waiting = engine::CrashHandler::TakeWaitingReport(dir.path());
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->signal, "") << "a signal line past the head is not looked for";
 }
 
 TEST(CrashHandler, OnlyOneHandlerAtATime) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "CaseName.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DiskFaults.h"
 #include "engine/prefs/JsonFilePreferenceStore.h"
 
 namespace engine {
@@ -202,16 +204,95 @@ TEST_F(JsonFilePreferenceStoreTest, BadEntriesAreLeftOutAndTheRestIsRead) {
     EXPECT_TRUE(fs::exists(file_)) << "a file with some bad entries is not moved aside";
 }
 
-TEST_F(JsonFilePreferenceStoreTest, ADocumentPastTheBoundIsNotWritten) {
+TEST_F(JsonFilePreferenceStoreTest, AValueTheFileCannotHoldIsRefusedAndTheRestIsStillSaved) {
     auto store = Open();
-    store->SetString("small", "kept");
+    store->SetString("board", "kept");
     ASSERT_TRUE(store->Flush());
-    store->SetString("big", std::string(JsonFilePreferenceStore::kMaxBytes, 'x'));
-    EXPECT_FALSE(store->Flush());
-    EXPECT_FALSE(errors_.empty());
-    EXPECT_EQ(store->GetString("big", "").size(), JsonFilePreferenceStore::kMaxBytes) << "kept in memory";
-    EXPECT_EQ(Open()->GetString("small", ""), "kept");
-    EXPECT_FALSE(Open()->HasKey("big"));
+
+    // Near the bound on its own, as a remote answer at its own size limit would be.
+    store->SetString("remote", std::string(JsonFilePreferenceStore::kMaxBytes - 100, 'x'));
+    store->SetString("board", std::string(JsonFilePreferenceStore::kMaxBytes, 'y'));
+    store->SetString(std::string(JsonFilePreferenceStore::kMaxKeyBytes + 1, 'k'), "value");
+    ASSERT_EQ(errors_.size(), 3u);
+    EXPECT_NE(errors_[0].find("\"remote\""), std::string::npos) << errors_[0];
+    EXPECT_FALSE(store->HasKey("remote")) << "refused, not half stored";
+    EXPECT_EQ(store->GetString("board", ""), "kept") << "a refused value leaves the key as it was";
+
+    store->SetInt("best", 900);
+    store->SetString("remote", std::string(1000, 'r'));
+    EXPECT_TRUE(store->Flush()) << "every later save still goes through";
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("best", 0), 900);
+    EXPECT_EQ(reopened->GetString("remote", "").size(), 1000u);
+    EXPECT_EQ(reopened->GetString("board", ""), "kept");
+}
+
+TEST_F(JsonFilePreferenceStoreTest, ValuesFillTheFileUpToItsBoundButNeverPast) {
+    // Texts that escape to several bytes a character count at their written size.
+    const std::string escaped(2000, '\x01');  // written as \u0001: 12000 bytes
+    auto store = Open();
+    int stored = 0;
+    for (int i = 0; i < 400; ++i) {
+        store->SetString("t" + std::to_string(i), escaped);
+        stored += store->HasKey("t" + std::to_string(i)) ? 1 : 0;
+    }
+    EXPECT_GT(stored, 80);
+    EXPECT_LT(stored, 90);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_LE(fs::file_size(file_), JsonFilePreferenceStore::kMaxBytes);
+    store->DeleteKey("t0");
+    store->SetString("after", "fits again");
+    EXPECT_TRUE(store->HasKey("after")) << "a deleted value gives its room back";
+    EXPECT_TRUE(store->Flush());
+}
+
+struct UnreadableCase {
+    const char* name;
+    // Puts something unreadable where the file should be; false when this system cannot.
+    std::function<bool(const fs::path&)> make;
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class JsonFileUnreadableTest : public JsonFilePreferenceStoreTest,
+                               public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(JsonFileUnreadableTest, IsLeftInPlaceAndThePlayGoesOnFromMemory) {
+    // Root reads through missing permissions unless it gives up the override.
+    testing_support::ScopedPermissionsApply permissions;
+    if (!GetParam().make(file_)) GTEST_SKIP() << "this system reads it anyway";
+    const auto before = FilesIn();
+    auto store = Open();
+    EXPECT_TRUE(store->isMemoryOnly());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("left as it is"), std::string::npos) << errors_[0];
+    store->SetInt("score", 12);
+    EXPECT_EQ(store->GetInt("score", 0), 12) << "the game plays on";
+    EXPECT_FALSE(store->Flush()) << "nothing is written over the player's file";
+    EXPECT_EQ(FilesIn(), before) << "nothing is moved or added beside it";
+    EXPECT_TRUE(flushed_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JsonFileUnreadableTest,
+    ::testing::Values(UnreadableCase{"NoPermission",
+                                     [](const fs::path& file) {
+                                         Write(file, "{\"ints\": {\"a\": 1}}");
+                                         fs::permissions(file, fs::perms::none);
+                                         return !std::ifstream(file);
+                                     }},
+                      UnreadableCase{"AFolder", [](const fs::path& file) { return fs::create_directory(file); }}),
+    testing_support::CaseName());
+
+TEST_F(JsonFilePreferenceStoreTest, ASecondBadFileDoesNotReplaceTheFirstSetAside) {
+    Write(file_, "first broken");
+    Open();
+    Write(file_, "second broken");
+    auto store = Open();
+    EXPECT_EQ(store->movedAsideTo(), dir_ / "prefs.json.bad-2");
+    EXPECT_EQ(Read(dir_ / "prefs.json.bad"), "first broken");
+    EXPECT_EQ(Read(dir_ / "prefs.json.bad-2"), "second broken");
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[1].find("prefs.json.bad-2"), std::string::npos) << errors_[1];
 }
 
 }  // namespace

@@ -257,4 +257,19 @@ TEST(SceneRoutines, ARoutineThatDestroysItsOwnerFinishesItsStepAndNothingOfItRes
     }
 }
 
+// `--seed 0` is a seed like any other: two runs with it deal alike. Only no seed at all means
+// one from the clock.
+TEST(SceneRandom, SeedZeroIsAFixedSeedAndNoSeedIsTheClocks) {
+    Scene first{SceneServices{.seed = 0}};
+    const uint32_t drawn = first.random().NextU32();
+    first.Shutdown();
+    Scene second{SceneServices{.seed = 0}};
+    EXPECT_EQ(second.random().NextU32(), drawn);
+    EXPECT_EQ(second.random().seed(), 0u);
+    EXPECT_EQ(drawn, Random(0).NextU32());
+    second.Shutdown();
+    Scene unseeded{SceneServices{}};
+    EXPECT_NE(unseeded.random().seed(), 0u) << "a clock seed (0 only with odds of 1 in 2^64)";
+}
+
 }  // namespace

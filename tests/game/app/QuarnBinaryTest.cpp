@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -454,14 +455,19 @@ TEST(QuarnBinary, AnUnreadableOrMalformedSettingsFileExitsWithTwoNamingIt) {
     TempDir tmp;
     const fs::path broken = tmp.path() / "broken.json";
     testing_support::WriteBytes(broken, R"({"remote_config": {"source": "json", "json": {"url": "http://example.com/x"}}})");
-    for (const fs::path& file : {tmp.path() / "missing.json", broken}) {
+    // A FIFO nobody writes to is refused at once, not waited on.
+    const fs::path fifo = tmp.path() / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& file : {tmp.path() / "missing.json", broken, fifo}) {
         SCOPED_TRACE(file.string());
         std::string err;
         EXPECT_EQ(RunQuarn({"--headless", "--frames", "1", "--settings", file.string(), "--data-dir",
                             (tmp.path() / "d").string()},
-                           &err),
+                           &err, [] { alarm(20); }),
                   2);
-        EXPECT_NE(err.find("bad settings: " + file.string()), std::string::npos) << err;
+        const size_t line = err.find("bad settings: ");
+        ASSERT_NE(line, std::string::npos) << err;
+        EXPECT_NE(err.substr(line, err.find('\n', line) - line).find(file.string()), std::string::npos) << err;
     }
 }
 

@@ -115,7 +115,8 @@ TutorialLoad LoadTutorialSteps(const std::vector<std::string>& steps) {
 
 // A playable step without its closing brace.
 std::string StepBody(const std::string& coordX = "4") {
-    return R"({"board":{"grid":[]},"blocks":{"blocks":[]},"targetPositions":[{"coordX":)" + coordX + R"(,"coordY":4}])";
+    return R"({"board":{"grid":[]},"blocks":{"blocks":[{"numberId":-1},{"numberId":1},{"numberId":-1}]},)"
+           R"("targetPositions":[{"coordX":)" + coordX + R"(,"coordY":4}])";
 }
 
 TEST_P(BoundedDocumentReaders, ATutorialStepIsSkipped) {

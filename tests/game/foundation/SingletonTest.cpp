@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "TestWorld.h"
 #include "game/foundation/Singleton.h"
 
@@ -70,6 +73,32 @@ TEST(SingletonTest, PersistentSingletonSurvivesSceneLoads) {
     w.scene.LoadScene("Next");
     EXPECT_TRUE(w.scene.IsAlive(obj->id()));
     EXPECT_TRUE(Persistent::s_InstanceExists());
+}
+
+// A newer scene gone, the one still alive runs again: a lookup from its behaviours finds or
+// makes the object there instead of coming back empty.
+TEST(SingletonTest, WhenANewerSceneGoesTheOneLeftIsSearched) {
+    TestWorld older;
+    { TestWorld newer; }
+    EXPECT_EQ(engine::Scene::Active(), &older.scene);
+    Manager* m = Manager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(&m->scene(), &older.scene);
+}
+
+// With no scene at all there is nothing to hand out: the lookup says so by name and stops the
+// program, instead of returning a null pointer for the caller to follow.
+TEST(SingletonDeathTest, WithNoSceneAtAllTheLookupStopsNamingTheClass) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(engine::Scene::Active(), nullptr);
+    EXPECT_DEATH(
+        {
+            Manager* m = Manager::Instance();
+            // Reached only when the lookup came back: the old, silent way.
+            std::fprintf(stderr, "returned %p\n", static_cast<void*>(m));
+            std::exit(m ? 0 : 1);
+        },
+        "Quarn::singleton_test::Manager::Instance was asked for with no scene running");
 }
 
 }  // namespace singleton_test

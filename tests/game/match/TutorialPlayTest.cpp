@@ -371,6 +371,12 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, CanvasUnits,
                                          CanvasCase{"NoViewAtAll", 1080, 1920, 0, 1}),
                          testing_support::CaseName());
 
+// One cell dropped on (5, 5): it completes nothing, so the cell stays filled for the next step.
+constexpr const char* kSingleAtFiveFive = R"({"board": {"grid": []},
+    "blocks": {"blocks": [{"numberId": -1}, {"numberId": 1}, {"numberId": -1}]},
+    "targetPositions": [{"coordX": 5, "coordY": 5}]})";
+const std::string kCannot = "Tutorial step cannot be completed, it is skipped:  ";
+
 // A first launch whose step files are missing or broken teaches with what is left.
 struct BrokenSteps {
     const char* name;
@@ -418,7 +424,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Tutorial step has no target cells:  Board_Tutorial_3"}},
                     BrokenSteps{"AllMissing", {nullptr, nullptr, nullptr}, 0,
                                 {"Tutorial step file is missing:  Board_Tutorial_1",
-                                 "Tutorial step file is missing:  Board_Tutorial_3"}}),
+                                 "Tutorial step file is missing:  Board_Tutorial_3"}},
+                    // Steps no drop can complete: the player would be held on them for good.
+                    BrokenSteps{"ATargetOffTheBoard", {"", "", R"({"board": {"grid": []},
+                                    "blocks": {"blocks": [{"numberId": -1}, {"numberId": 3}, {"numberId": -1}]},
+                                    "targetPositions": [{"coordX": 3, "coordY": 10}, {"coordX": 3, "coordY": 9},
+                                                        {"coordX": 3, "coordY": 8}]})"},
+                                2, {kCannot + "Board_Tutorial_3 a target lies off the board"}},
+                    BrokenSteps{"ATargetOnAFilledCell", {"", "", R"({"board": {"grid": [{"coordX": 3, "coordY": 2}]},
+                                    "blocks": {"blocks": [{"numberId": -1}, {"numberId": 3}, {"numberId": -1}]},
+                                    "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
+                                                        {"coordX": 3, "coordY": 1}]})"},
+                                2, {kCannot + "Board_Tutorial_3 a target cell is filled"}},
+                    BrokenSteps{"TargetsOfAnotherSize", {"", "", R"({"board": {"grid": []},
+                                    "blocks": {"blocks": [{"numberId": -1}, {"numberId": 2}, {"numberId": -1}]},
+                                    "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
+                                                        {"coordX": 3, "coordY": 1}]})"},
+                                2, {kCannot + "Board_Tutorial_3 the targets are not the middle piece's shape"}},
+                    BrokenSteps{"TargetsOfAnotherShape", {"", "", R"({"board": {"grid": []},
+                                    "blocks": {"blocks": [{"numberId": -1}, {"numberId": 3}, {"numberId": -1}]},
+                                    "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
+                                                        {"coordX": 4, "coordY": 2}]})"},
+                                2, {kCannot + "Board_Tutorial_3 the targets are not the middle piece's shape"}},
+                    BrokenSteps{"NoPieceInTheMiddle", {"", "", R"({"board": {"grid": []},
+                                    "blocks": {"blocks": [{"numberId": 3}, {"numberId": -1}, {"numberId": -1}]},
+                                    "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
+                                                        {"coordX": 3, "coordY": 1}]})"},
+                                2, {kCannot + "Board_Tutorial_3 the middle slot holds no piece"}},
+                    BrokenSteps{"ACellTheStepBeforeLeftFilled", {kSingleAtFiveFive, kSingleAtFiveFive, ""}, 2,
+                                {kCannot + "Board_Tutorial_2 a target cell is filled"}}),
     testing_support::CaseName());
 
 // The hand's two sequences on the fixed clock: where the glove is, how big, and whether it is

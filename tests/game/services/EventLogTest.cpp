@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -103,6 +104,41 @@ TEST(EventLogFile, RotatesAtFiveMebibytesKeepingTwoFilesAndEveryLine) {
     all.insert(all.end(), newer.begin(), newer.end());
     ASSERT_EQ(all.size(), size_t(kRecords));
     for (int i = 0; i < kRecords; ++i) ASSERT_EQ(all[size_t(i)]["name"], std::string("e").append(std::to_string(i)));
+}
+
+// A crash in the middle of a line leaves it torn; the next launch's first event starts a line of
+// its own instead of joining the fragment and being lost with it.
+TEST(EventLogFile, ATornLastLineIsEndedAndTheNextEventIsWhole) {
+    struct Case {
+        const char* name;
+        std::string before;
+        size_t wholeLinesBefore;
+    };
+    const Case cases[] = {{"torn", R"({"channel":"analytics","name":"a"})" "\n" R"({"time":"2024-05-01T13:4)", 1},
+                          {"whole", R"({"channel":"analytics","name":"a"})" "\n", 1},
+                          {"empty", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir data;
+        const auto file = data.path() / "events.jsonl";
+        testing_support::WriteBytes(file, c.before);
+        {
+            engine::BackgroundWorker worker;
+            Quarn::EventLog log(worker, file);
+            log.Record(Quarn::EventLog::kAnalytics, "next", Quarn::AnalyticsParameters{});
+            worker.Flush();
+        }
+        const std::string text = ReadBytes(file);
+        ASSERT_EQ(text.rfind(c.before, 0), 0u) << "what was there stays";
+        std::istringstream in(text.substr(c.before.size()));
+        std::vector<std::string> added;
+        for (std::string line; std::getline(in, line);) added.push_back(line);
+        const bool torn = !c.before.empty() && c.before.back() != '\n';
+        ASSERT_EQ(added.size(), torn ? 2u : 1u) << text;
+        EXPECT_TRUE(!torn || added[0].empty()) << "the fragment is only ended";
+        EXPECT_EQ(json::parse(added.back())["name"], "next");
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(c.wholeLinesBefore) + (torn ? 2 : 1));
+    }
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ TEST(GameSettings, FaultsAreRefusedNamingTheFileAndTheSetting) {
          "store.privacy_policy_url must be an https:// address"},
         {"a malformed package id", R"({"store": {"package_id": "com..quarn"}})", "store.package_id must be a package name"},
         {"ads that are not an object", R"({"ads": []})", "ads must be an object"},
+        {"an unknown ad network", R"({"ads": {"admobb": {"app_id": "x"}}})", "ads.admobb is not a known setting"},
+        {"an unknown ad unit", R"({"ads": {"ironsource": {"app_key": "k", "rewarded_video": "r"}}})",
+         "ads.ironsource.rewarded_video is not a known setting"},
+        {"an unknown demo format key", R"({"ads": {"demo": {"banner": {"fill": 0.5}}}})",
+         "ads.demo.banner.fill is not a known setting"},
+        {"an unknown demo format", R"({"ads": {"demo": {"video": {}}}})", "ads.demo.video is not a known setting"},
         {"too deep", R"({"ads": {"a": {"b": {"c": {"d": {"e": {"f": 1}}}}}}})", "nests deeper than 6 levels"},
         {"too large", "{\"ads\": {\"x\": \"" + std::string(70000, 'x') + "\"}}", "larger than 65536 bytes"},
     };
@@ -79,6 +85,16 @@ TEST(GameSettings, FaultsAreRefusedNamingTheFileAndTheSetting) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error.rfind("settings.json: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+}
+
+TEST(GameSettings, AnUnknownKeyIsQuotedCutShort) {
+    const std::string key(5000, 'k');
+    for (const std::string& text : {R"({")" + key + R"(": 1})", R"({"ads": {"h5": {")" + key + R"(": 1}}})"}) {
+        Quarn::SettingsResult r = ParseSettings(text, "s.json");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(std::string(40, 'k') + "... is not a known setting"), std::string::npos) << r.error;
+        EXPECT_LT(r.error.size(), 100u) << r.error;
     }
 }
 
