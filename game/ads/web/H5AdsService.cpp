@@ -260,14 +260,9 @@ std::shared_ptr<IBannerView> H5AdsService::CreateBannerView(const std::string&, 
     return std::make_shared<NoBanner>([this](std::function<void()> step) { Later(std::move(step)); });
 }
 
-int H5AdsService::AddAppStateListener(std::function<void(AppState)> listener) {
-    appStateListeners_.emplace_back(++lastAppStateToken_, std::move(listener));
-    return lastAppStateToken_;
-}
+int H5AdsService::AddAppStateListener(std::function<void(AppState)> listener) { return appState_.Add(std::move(listener)); }
 
-void H5AdsService::RemoveAppStateListener(int token) {
-    std::erase_if(appStateListeners_, [token](const auto& entry) { return entry.first == token; });
-}
+void H5AdsService::RemoveAppStateListener(int token) { appState_.Remove(token); }
 
 void H5AdsService::Update(const ConsentRequestParameters&, Done done) {
     Later([done = std::move(done)] { done(std::nullopt); });

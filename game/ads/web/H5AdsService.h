@@ -39,7 +39,11 @@ public:
     // ad manager (none for null) and returns the previous one.
     static H5AdsService* Installed();
     static H5AdsService* Install(H5AdsService* service);
-    AdServices Services() { return {this, this, nullptr, nullptr, nullptr}; }
+    AdServices Services() {
+        AdServices services{this, this, nullptr, nullptr, nullptr};
+        services.appState = &appState_;
+        return services;
+    }
 
     // A callback of the script: `breakStatus` is placementInfo.breakStatus of AdBreakDone.
     void OnEvent(int breakId, H5AdEvent event, const std::string& breakStatus = "");
@@ -101,8 +105,7 @@ private:
     bool onScreen_ = false;
     bool holdingTime_ = false;
     float heldTimeScale_ = 1;
-    std::vector<std::pair<int, std::function<void(AppState)>>> appStateListeners_;
-    int lastAppStateToken_ = 0;
+    AppStateNotifier appState_;
 };
 
 }  // namespace Vantor::Ads

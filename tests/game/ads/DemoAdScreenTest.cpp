@@ -265,3 +265,49 @@ TEST(DemoAdScreenTest, ALoadedBannerShowsAsAStripUntilHidden) {
 }
 
 }  // namespace
+
+// The demo network hears of focus and pause through the ad manager, as a phone's network hears
+// the system: a player who comes back to the game gets the resume ad the remote switches ask
+// for, and none when coming back from an ad they clicked.
+TEST(DemoAdScreenTest, ComingBackToTheGameShowsTheResumeAdTheSwitchesAskFor) {
+    using Vantor::Ads::DemoFormat;
+    struct Case {
+        const char* name;
+        bool resumeAds, withAppOpen, clicked, focus, pause;
+        std::optional<DemoFormat> shown;
+    };
+    const Case cases[] = {
+        {"FocusLostAndRegained", true, false, false, true, false, DemoFormat::Interstitial},
+        {"TheAppOpenAdPreferred", true, true, false, true, false, DemoFormat::AppOpen},
+        {"ResumeAdsSwitchedOff", false, false, false, true, false, std::nullopt},
+        {"BackFromAClickedAd", true, false, true, true, false, std::nullopt},
+        {"PausedAndResumed", true, false, false, false, true, DemoFormat::Interstitial},
+        {"MinimisedAndRestored", true, false, false, true, true, DemoFormat::Interstitial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoMatch match;
+        GamePlayWorld& world = *match.world;
+        engine::Scene& scene = world.w.scene;
+        match.store.SetInt(Quarn::Consts::PREFS_ENABLE_RESUME_ADS, c.resumeAds ? 1 : 0);
+        match.store.SetInt(Quarn::Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, c.withAppOpen ? 1 : 0);
+        Vantor::Ads::AdManager* ads = Vantor::Ads::AdManager::Instance();
+        world.w.StepSeconds(5);  // the staggered first requests have all been answered
+        ASSERT_TRUE(ads->IsInterstitialLoaded());
+        ASSERT_TRUE(ads->IsAppOpenAdLoaded());
+        ASSERT_FALSE(match.demo.network.overlay());
+        if (c.clicked) ads->HandleOnAdsClicked();  // the player follows an ad out of the game
+        if (c.focus) scene.Focus(false);
+        if (c.pause) scene.Pause(true);
+        world.w.StepSeconds(2);
+        if (c.pause) scene.Pause(false);
+        if (c.focus) scene.Focus(true);
+        world.w.StepSeconds(0.3f);
+        EXPECT_FALSE(match.demo.network.overlay()) << "not before 0.35 s";
+        world.w.StepSeconds(0.1f);
+        const Vantor::Ads::DemoAdOverlay* overlay = match.demo.network.overlay();
+        EXPECT_EQ(overlay ? std::optional<DemoFormat>(overlay->format) : std::nullopt, c.shown);
+        EXPECT_EQ(Quarn::GameManager::Instance()->screenType(),
+                  c.shown ? Quarn::ScreenType::SHOWING_ADS : Quarn::ScreenType::NORMAL);
+    }
+}

@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{H5AdEvent::BeforeReward}},
                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AdDismissed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "dismissed"}},
                      {"loaded", "opened", "closed"}},
+        // A break that says 'viewed' without the script's adViewed earns nothing.
+        RewardedCase{"EndedViewedWithoutAdViewed",
+                     {{H5AdEvent::BeforeReward}},
+                     {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
+                     {"loaded", "opened", "closed"}},
         RewardedCase{"ViewedButTheBreakEndedInAnError",
                      {{H5AdEvent::BeforeReward}},
                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AdViewed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "error"}},
