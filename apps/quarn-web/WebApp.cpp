@@ -71,6 +71,7 @@ WebApp::~WebApp() {
 
 bool WebApp::Start() {
     AppOptions options;
+    options.canQuit = false;  // a page cannot close its tab
     SettingsResult settings = LoadRunSettings(options);
     if (!settings.ok()) {
         engine::Log::Error("Bad settings: " + settings.error);

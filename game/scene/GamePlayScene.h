@@ -12,7 +12,8 @@ namespace Quarn {
 
 inline constexpr const char* kGamePlaySceneName = "GamePlay";
 
-// `debugLabels` adds the spawner's read-outs (a --debug run).
-void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false);
+// `debugLabels` adds the spawner's read-outs (a --debug run); without `canQuit` the back key's
+// quit panel has no quit button.
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false, bool canQuit = true);
 
 }  // namespace Quarn
