@@ -101,17 +101,20 @@ bool SoundManager::IsBackgroundPlaying() const { return m_BackgroundSource && m_
 
 void SoundManager::OnApplicationPause(bool paused) {
     m_AppPaused = paused;
-    RefreshBackground();
     RefreshHold();
+    RefreshBackground();
 }
 
 // Ads come and go without telling the sound: the screen type is looked at once a frame.
 void SoundManager::Update() {
     const bool adOnScreen = AdOnScreen();
-    if (adOnScreen == m_AdOnScreen) return;
-    m_AdOnScreen = adOnScreen;
-    RefreshBackground();
-    RefreshHold();
+    if (adOnScreen != m_AdOnScreen) {
+        m_AdOnScreen = adOnScreen;
+        RefreshHold();
+        RefreshBackground();
+    } else if (m_HoldingSound && IsBackgroundPlaying()) {
+        RefreshBackground();  // the held music goes once the fade has taken it down
+    }
 }
 
 void SoundManager::RefreshHold() {
@@ -131,6 +134,8 @@ void SoundManager::RefreshBackground() {
     if (!m_BackgroundSource) return;
     const bool heard = m_BackgroundWanted && IsMusicOn() && !m_AppPaused && !m_AdOnScreen;
     if (!heard) {
+        // Held, it fades out with every other sound before it stops: a loop cut mid-wave clicks.
+        if (m_HoldingSound && m_BackgroundWanted && IsMusicOn() && scene().audio().masterLevel() > 0) return;
         m_BackgroundSource->Stop();
         return;
     }
