@@ -71,6 +71,8 @@ Module['quarnFirstFrame'] = function() {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 };
 
+Module['quarnContextRestored'] = function(restores) { window.quarn.contextRestores = restores; };
+
 Module['quarnCannotStart'] = function() {
   var note = document.createElement('p');
   note.textContent = 'Quarn Blocks needs WebGL, which this browser does not offer.';
@@ -132,6 +134,11 @@ Module['quarnH5'] = (function() {
         script.setAttribute('data-ad-client', clientId);
         if (testMode) script.setAttribute('data-adbreak-test', 'on');
         script.src = scriptUrl + '?client=' + encodeURIComponent(clientId);
+        // Blocked or unreachable while online: the game stops waiting for it at once.
+        script.onerror = function() {
+          console.error('Quarn: the ad script did not load');
+          Module['_quarn_h5_script_failed']();
+        };
         document.head.appendChild(script);
         // The script takes the calls queued before it came.
         window.adsbygoogle = window.adsbygoogle || [];
@@ -183,6 +190,7 @@ Module['quarnH5'] = (function() {
 window.quarn = {
   firstFrameMs: null,
   synced: 0,
+  contextRestores: 0,  // WebGL contexts lost and given back, each redrawn
   state: function() {
     if (!Module['calledRun']) return null;
     return JSON.parse(UTF8ToString(Module['_quarn_state_json']()));

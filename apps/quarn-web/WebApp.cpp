@@ -11,6 +11,7 @@
 #include "engine/platform/WorkerPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/ads/AdManager.h"
 #include "game/app/CommandLine.h"
 #include "game/app/StateDump.h"
 #include "game/foundation/Logger.h"
@@ -33,6 +34,11 @@ EM_JS(void, PersistPreferences, (const char* document), {
 
 EM_JS(void, MarkFirstFrame, (), {
     if (Module['quarnFirstFrame']) Module['quarnFirstFrame']();
+});
+
+// The page counts the WebGL contexts given back, for automation.
+EM_JS(void, NoteContextRestored, (int restores), {
+    if (Module['quarnContextRestored']) Module['quarnContextRestored'](restores);
 });
 
 // A player's quit leaves the page the way the back navigation would.
@@ -64,6 +70,8 @@ WebApp::~WebApp() {
     scene_.reset();
     audio_.reset();
     h5Ads_.reset();
+    if (fallbackAds_ && Vantor::Ads::DemoAdNetwork::Installed() == fallbackAds_.get()) Vantor::Ads::DemoAdNetwork::Install(nullptr);
+    fallbackAds_.reset();
     services_.reset();
     PrefsUtils::SetStore(nullptr);
     Logger::SetCrashLog(nullptr);
@@ -71,6 +79,7 @@ WebApp::~WebApp() {
 
 bool WebApp::Start() {
     AppOptions options;
+    options.canQuit = false;  // a page cannot close its tab
     SettingsResult settings = LoadRunSettings(options);
     if (!settings.ok()) {
         engine::Log::Error("Bad settings: " + settings.error);
@@ -97,7 +106,12 @@ bool WebApp::Frame() {
     engine::Scene& scene = *scene_;
     platform_.PumpEvents(scene);
     if (platform_.FitCanvas(scene)) redraw_->Invalidate();
+    if (backend_->TakeRestored()) {
+        redraw_->Invalidate();  // the restored canvas is blank: the whole picture again
+        NoteContextRestored(backend_->restoreCount());
+    }
     Services().Pump();
+    if (WebH5AdBridge::TakeScriptFailed()) AdScriptFailed();
     if (h5Ads_) {
         h5Ads_->Pump();
         h5Ads_->HoldGame(scene.time());
@@ -119,6 +133,20 @@ void WebApp::StartAds(GameSettings settings) {
     h5Ads_ = std::make_unique<Vantor::Ads::H5AdsService>(h5Bridge_);
     Vantor::Ads::H5AdsService::Install(h5Ads_.get());
     Logger::d("Ads: the page's ad script (H5 Games Ads) serves instead");
+}
+
+void WebApp::AdScriptFailed() {
+    if (!h5Ads_) return;
+    if (Vantor::Ads::AdManager::s_InstanceExists()) {
+        h5Ads_->ScriptFailed();
+        return;
+    }
+    Vantor::Ads::H5AdsService::Install(nullptr);
+    h5Ads_.reset();
+    fallbackAds_ = std::make_unique<Vantor::Ads::DemoAdNetwork>(
+        Vantor::Ads::DemoAdSettings::FromAdsJson(CurrentSettings().ads), engine::Random::ClockSeed());
+    Vantor::Ads::DemoAdNetwork::Install(fallbackAds_.get());
+    Logger::d("Ads: the ad script did not load; the local demo network serves instead");
 }
 
 void WebApp::Quit() {

@@ -23,6 +23,7 @@
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebUrlOpener.h"
 #include "apps/quarn-web/WebH5AdBridge.h"
+#include "game/ads/demo/DemoAdNetwork.h"
 #include "game/ads/web/H5AdsService.h"
 #include "game/app/RunServices.h"
 
@@ -52,6 +53,9 @@ private:
     void Quit();
     // The page's ad script when it has one, else the demo network (made by the run's services).
     void StartAds(GameSettings settings);
+    // The page's ad script did not load: before the game scene exists the demo network takes
+    // its place; after, the H5 service stops waiting for the script.
+    void AdScriptFailed();
 
     engine::BackgroundWorker logWriter_;
     std::unique_ptr<engine::CrashLog> crashLog_;
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<RunServices> services_;
     WebH5AdBridge h5Bridge_;
     std::unique_ptr<Vantor::Ads::H5AdsService> h5Ads_;
+    std::unique_ptr<Vantor::Ads::DemoAdNetwork> fallbackAds_;
     std::unique_ptr<engine::AudioBackend> audio_;
     std::unique_ptr<engine::Scene> scene_;
     engine::WebPlatform platform_;

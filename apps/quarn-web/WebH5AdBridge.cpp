@@ -3,12 +3,15 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "game/ads/web/H5AdsService.h"
 
 namespace Quarn {
 
 namespace {
+
+bool g_scriptFailed = false;
 
 EM_JS(int, SetUpAdScript, (const char* clientId, const char* scriptUrl, int testMode), {
     return Module['quarnH5'].setUp(UTF8ToString(clientId), UTF8ToString(scriptUrl), testMode !== 0) ? 1 : 0;
@@ -32,6 +35,8 @@ bool WebH5AdBridge::PageHasAdScript(const Vantor::Ads::H5AdSettings& settings) {
                          settings.testMode) != 0;
 }
 
+bool WebH5AdBridge::TakeScriptFailed() { return std::exchange(g_scriptFailed, false); }
+
 void WebH5AdBridge::AdConfig(bool gameSoundOn) { CallAdConfig(gameSoundOn); }
 
 void WebH5AdBridge::AdBreak(int breakId, const std::string& type, const std::string& name) {
@@ -45,6 +50,9 @@ void WebH5AdBridge::SetGameSound(bool on) { SetPageGameSound(on); }
 }  // namespace Quarn
 
 extern "C" {
+
+// The page's ad script failed to load (blocked, unreachable): the app stops waiting for it.
+EMSCRIPTEN_KEEPALIVE void quarn_h5_script_failed() { Quarn::g_scriptFailed = true; }
 
 // One of the script's callbacks (the page numbers them in H5AdEvent's order); a number out of
 // range is dropped. `breakStatus` is adBreakDone's placementInfo.breakStatus, else empty.

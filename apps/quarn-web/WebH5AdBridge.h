@@ -15,6 +15,8 @@ public:
     // Loads the ad script when the settings give a publisher id (and the browser is online);
     // true when the page then has adConfig and adBreak, its own or a stand-in it was given.
     static bool PageHasAdScript(const Vantor::Ads::H5AdSettings& settings);
+    // True once after the page's ad script failed to load (its error event).
+    static bool TakeScriptFailed();
 
     void AdConfig(bool gameSoundOn) override;
     void AdBreak(int breakId, const std::string& type, const std::string& name) override;

@@ -24,11 +24,15 @@ public:
     float length() const { return float(samples_.size()) / float(kFrequency); }
     // Largest absolute sample value.
     float peak() const { return peak_; }
+    // The largest absolute sample value from `seconds` in to the end (of the 10 ms block that
+    // holds that moment, so never less than the truth); 0 past the end.
+    float PeakFrom(float seconds) const;
 
 private:
     std::string name_;
     std::vector<float> samples_;
     float peak_ = 0;
+    std::vector<float> tailPeaks_;  // per block: the peak from the block's start to the end
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

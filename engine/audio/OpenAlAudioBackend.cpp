@@ -63,7 +63,9 @@ std::unique_ptr<AudioBackend> OpenAlAudioBackend::CreateBest(const char* deviceN
 }
 
 OpenAlAudioBackend::OpenAlAudioBackend(ALCdevice* device, ALCcontext* context, const Sources& sources)
-    : device_(device), context_(context), sources_(sources) {}
+    : device_(device), context_(context), sources_(sources) {
+    gains_.fill(1);  // OpenAL's own default
+}
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
     MakeCurrent();
@@ -121,13 +123,22 @@ VoiceId OpenAlAudioBackend::Play(const ClipPtr& clip, float volume, bool loop) {
     ALuint buffer = BufferFor(clip);
     if (buffer == 0) return {};
     MakeCurrent();
+    if (!loop) {
+        const int fresh = mix_.FreshSlot(clip.get());
+        if (fresh >= 0 && voices_.busy(fresh)) {
+            mix_.SetLevel(fresh, std::max(mix_.level(fresh), volume));
+            Remix();
+            return voices_.id(fresh);
+        }
+    }
     alGetError();  // an older error must not be blamed on this play
     VoiceTable::Claim claim = voices_.Acquire(loop);
     ALuint source = sources_[size_t(claim.slot)];
     if (claim.stolen) alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(buffer));
-    alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    mix_.Start(claim.slot, clip, volume, loop);
+    Remix();  // its gain, and the others', before it is heard
     alSourcePlay(source);
     if (Failed("playing clip", clip.get())) {
         Silence(claim.slot);
@@ -143,6 +154,7 @@ void OpenAlAudioBackend::Silence(int slot) {
     alSourcei(source, AL_BUFFER, 0);
     slotClips_[size_t(slot)] = nullptr;
     voices_.Release(slot);
+    mix_.Clear(slot);
 }
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
@@ -156,7 +168,8 @@ void OpenAlAudioBackend::SetVolume(VoiceId voice, float volume) {
     int slot = voices_.Find(voice);
     if (slot < 0) return;
     MakeCurrent();
-    alSourcef(sources_[size_t(slot)], AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    mix_.SetLevel(slot, volume);
+    Remix();
 }
 
 bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
@@ -174,14 +187,29 @@ void OpenAlAudioBackend::StopAll() {
         if (voices_.busy(i)) Silence(i);
 }
 
-void OpenAlAudioBackend::Update(float /*realDelta*/) {
-    // The device keeps its own time; a frame only collects the voices it finished.
+void OpenAlAudioBackend::Update(float realDelta) {
+    // The device keeps its own time; a frame collects the voices it finished and sets the gains.
     MakeCurrent();
     for (int i = 0; i < VoiceTable::kCapacity; ++i) {
         if (!voices_.busy(i)) continue;
         ALint state = AL_STOPPED;
         alGetSourcei(sources_[size_t(i)], AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) Silence(i);
+    }
+    mix_.NextFrame(realDelta);
+    Remix();
+}
+
+void OpenAlAudioBackend::Remix() {
+    MakeCurrent();
+    std::array<float, VoiceTable::kCapacity> positions{}, gains{};
+    for (int i = 0; i < VoiceTable::kCapacity; ++i)
+        if (voices_.busy(i)) alGetSourcef(sources_[size_t(i)], AL_SEC_OFFSET, &positions[size_t(i)]);
+    mix_.Grant(positions, gains);
+    for (int i = 0; i < VoiceTable::kCapacity; ++i) {
+        if (!voices_.busy(i) || gains[size_t(i)] == gains_[size_t(i)]) continue;
+        gains_[size_t(i)] = gains[size_t(i)];
+        alSourcef(sources_[size_t(i)], AL_GAIN, gains[size_t(i)]);
     }
 }
 

@@ -37,6 +37,9 @@ public:
     bool IsSilent() const override { return false; }
     int voiceCount() const override { return voices_.busyCount(); }
 
+protected:
+    void Remix() override;
+
 private:
     using Sources = std::array<ALuint, VoiceTable::kCapacity>;
     struct Upload {
@@ -58,6 +61,7 @@ private:
     ALCcontext* context_;
     Sources sources_;
     std::array<const AudioClip*, VoiceTable::kCapacity> slotClips_{};
+    std::array<float, VoiceTable::kCapacity> gains_{};  // each source's AL_GAIN as last set
     VoiceTable voices_;
     std::unordered_map<const AudioClip*, Upload> uploads_;
 };

@@ -31,26 +31,40 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override { return voices_.Find(voice) >= 0; }
-    void StopAll() override { voices_.ReleaseAll(); }
+    void StopAll() override {
+        voices_.ReleaseAll();
+        mix_.ClearAll();
+    }
     void Update(float realDelta) override;
     bool IsSilent() const override { return true; }
     int voiceCount() const override { return voices_.busyCount(); }
 
-    // The voice's current volume; 0 when it is not playing.
+    // The voice's current volume as asked for; 0 when it is not playing.
     float volume(VoiceId voice) const;
+    // The gain it would be heard at: its volume under the master level and the headroom.
+    float heardVolume(VoiceId voice) const;
+    // The loudest the mix could be right now: the sum over voices of gain × the peak still
+    // ahead in their clip. Never above 1.
+    float mixPeak() const;
     // Oldest first.
     const std::deque<PlayRecord>& played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
 
+protected:
+    void Remix() override;
+
 private:
     struct Voice {
-        const AudioClip* clip = nullptr;  // borrowed: only compared, never read after Play
-        double remaining = 0;             // seconds left, for one-shots
+        ClipPtr clip;
+        double remaining = 0;  // seconds left, for one-shots
         float volume = 0;
     };
+    void Release(int slot);
+    float Position(int slot) const;
 
     VoiceTable voices_;
     std::array<Voice, VoiceTable::kCapacity> slots_{};
+    std::array<float, VoiceTable::kCapacity> gains_{};
     std::deque<PlayRecord> played_;
 };
 

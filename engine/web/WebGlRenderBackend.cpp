@@ -58,6 +58,18 @@ unsigned Compile(GLenum kind, const char* source) {
 
 }  // namespace
 
+struct WebGlContextEvents {
+    // Cancelling the event is what lets the browser give the context back.
+    static EM_BOOL Lost(int, const void*, void* user) {
+        static_cast<WebGlRenderBackend*>(user)->OnContextLost();
+        return EM_TRUE;
+    }
+    static EM_BOOL Restored(int, const void*, void* user) {
+        static_cast<WebGlRenderBackend*>(user)->OnContextRestored();
+        return EM_TRUE;
+    }
+};
+
 std::unique_ptr<WebGlRenderBackend> WebGlRenderBackend::Create(const std::string& canvasSelector) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -82,12 +94,20 @@ std::unique_ptr<WebGlRenderBackend> WebGlRenderBackend::Create(const std::string
     emscripten_webgl_make_context_current(context);
     std::unique_ptr<WebGlRenderBackend> backend(new WebGlRenderBackend(context, version));
     if (!backend->Setup()) return nullptr;
+    backend->canvas_ = canvasSelector;
+    emscripten_set_webglcontextlost_callback(canvasSelector.c_str(), backend.get(), EM_TRUE, WebGlContextEvents::Lost);
+    emscripten_set_webglcontextrestored_callback(canvasSelector.c_str(), backend.get(), EM_TRUE,
+                                                 WebGlContextEvents::Restored);
     return backend;
 }
 
 WebGlRenderBackend::WebGlRenderBackend(intptr_t context, int version) : context_(context), version_(version) {}
 
 WebGlRenderBackend::~WebGlRenderBackend() {
+    if (!canvas_.empty()) {
+        emscripten_set_webglcontextlost_callback(canvas_.c_str(), nullptr, EM_TRUE, nullptr);
+        emscripten_set_webglcontextrestored_callback(canvas_.c_str(), nullptr, EM_TRUE, nullptr);
+    }
     for (auto& [key, up] : cache_) glDeleteTextures(1, &up.texture);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
@@ -137,6 +157,23 @@ bool WebGlRenderBackend::Setup() {
     return true;
 }
 
+void WebGlRenderBackend::OnContextLost() {
+    Log::Warning("WebGL context lost; the picture comes back when the browser restores it");
+    lost_ = true;
+}
+
+// Every object of the lost context is gone with it: the names are forgotten, not deleted.
+void WebGlRenderBackend::OnContextRestored() {
+    emscripten_webgl_make_context_current(context_);
+    cache_.clear();
+    program_ = vertexBuffer_ = indexBuffer_ = 0;
+    lost_ = !Setup();
+    restored_ = !lost_;
+    if (lost_) return;
+    ++restores_;
+    Log::Info("WebGL context restored; textures are uploaded again");
+}
+
 std::string WebGlRenderBackend::driverName() const { return version_ == 2 ? "WebGL 2" : "WebGL 1"; }
 
 int WebGlRenderBackend::outputWidth() const {
@@ -152,6 +189,7 @@ int WebGlRenderBackend::outputHeight() const {
 }
 
 void WebGlRenderBackend::Clear(Color color) {
+    if (lost_) return;
     int w = 0, h = 0;
     emscripten_webgl_get_drawing_buffer_size(context_, &w, &h);
     glViewport(0, 0, w, h);
@@ -199,7 +237,7 @@ WebGlRenderBackend::Upload* WebGlRenderBackend::Prepare(const Texture& texture, 
 
 void WebGlRenderBackend::DrawTriangles(const Texture& texture, int level, const RenderVertex* vertices,
                                        int vertexCount, const int* indices, int indexCount) {
-    if (vertexCount <= 0 || indexCount < 3) return;
+    if (lost_ || vertexCount <= 0 || indexCount < 3) return;
     if (!Prepare(texture, level)) return;
     if (vertexCount <= kMaxRunVertices) {
         DrawRun(vertices, vertexCount, indices, indexCount);
@@ -250,6 +288,7 @@ void WebGlRenderBackend::EndFrame() {
 }
 
 bool WebGlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (lost_) return false;
     width = outputWidth();
     height = outputHeight();
     if (width <= 0 || height <= 0) return false;

@@ -9,6 +9,10 @@
 // vertices go through one stream buffer, the indices through a 16-bit one (a draw has far fewer
 // than 65536 vertices; a larger one is split up by triangles).
 //
+// A lost context (a tab long in the background, a GPU reset) is asked to come back
+// (webglcontextlost is cancelled); while it is gone nothing is drawn, and once restored the
+// program and buffers are made again and every texture is uploaded afresh as it is next drawn.
+//
 // The web app owns it; the canvas and its size are the platform's.
 #pragma once
 
@@ -16,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -43,6 +48,11 @@ public:
     void Present() override {}  // the browser shows the canvas when the frame's callback returns
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
+    bool contextLost() const { return lost_; }
+    // True once after the context came back: the picture on the canvas is gone.
+    bool TakeRestored() { return std::exchange(restored_, false); }
+    int restoreCount() const { return restores_; }
+
     static constexpr uint64_t kEvictAfterFrames = 600;
 
 private:
@@ -56,6 +66,9 @@ private:
     bool Setup();
     Upload* Prepare(const Texture& texture, int level);
     void DrawRun(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void OnContextLost();
+    void OnContextRestored();
+    friend struct WebGlContextEvents;
 
     intptr_t context_;
     int version_;
@@ -66,6 +79,9 @@ private:
     std::vector<RenderVertex> runVertices_;
     std::vector<int> runRemap_;
     uint64_t frame_ = 0;
+    std::string canvas_;
+    bool lost_ = false, restored_ = false;
+    int restores_ = 0;
 };
 
 }  // namespace engine

@@ -152,12 +152,15 @@ void WebPlatform::OnPageHidden() {
     mouseDown_ = false;
     queue_.clear();
     scene_->input().CancelAll();
+    // A hidden page is an app sent to the background: focus goes, then the app pauses.
     scene_->Focus(false);
+    scene_->Pause(true);
 }
 
 void WebPlatform::OnPageShown() {
     if (focused_ || !scene_) return;
     focused_ = true;
+    scene_->Pause(false);
     scene_->Focus(true);
 }
 

@@ -1,7 +1,8 @@
 // WebPlatform is the browser page the game runs in: it keeps the canvas filling the page at the
 // device pixel ratio (fitted again on resize and rotation), turns the page's touch and mouse
 // events into the scene's pointer events, the browser's back navigation into the back key, and
-// the page being hidden (visibilitychange, pagehide) into focus lost, and it times the frames.
+// the page being hidden (visibilitychange, pagehide) into focus lost and pause (shown again:
+// resume and focus), and it times the frames.
 // All browser state lives in this one object; the web app owns it and keeps it for the page's
 // life.
 //

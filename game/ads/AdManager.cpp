@@ -71,6 +71,9 @@ void AdManager::Update() {
 
 void AdManager::OnApplicationFocus(bool hasFocus) {
     Logger::d({"[AdManager] OnApplicationFocus, has focus:", hasFocus});
+    // A network inside the game hears of it from us, first: its Foreground sees the screen
+    // type the player comes back with, before the lines below put it back to NORMAL.
+    if (m_Services.appState) m_Services.appState->OnFocus(hasFocus);
     GameManager* gm = Game();
     if (!hasFocus || !m_HasAdControllerMap || !gm || gm->pState() == Quarn::GameState::StartUp) return;
     // Back from an ad or another screen of ours: nothing to ask for.
@@ -83,6 +86,7 @@ void AdManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void AdManager::OnApplicationPause(bool paused) {
+    if (m_Services.appState) m_Services.appState->OnPause(paused);
     for (auto& [provider, controller] : m_AdControllers)
         if (controller) controller->OnApplicationPause(paused);
 }

@@ -196,7 +196,7 @@ private:
     engine::Routine DoRequestAds();
     engine::Routine DoRequestBanner(float delayTime);
     engine::Routine DoRequestFormat(bool& requesting, const std::vector<AdProvider>& priority, Request request);
-    engine::Routine DoResumeAd();
+    engine::Routine DoResumeAd(Quarn::ScreenType typeOnReturn);
     void HandleShowingAppOpenStates();
     void CreateAdapters(bool googleEnabled);
     bool AnyAdapterInitialized() const;

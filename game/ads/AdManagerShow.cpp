@@ -245,14 +245,16 @@ void AdManager::OnAppStateChanged(AppState state) {
     if (state != AppState::Foreground || !m_HasAdControllerMap) return;
     GameManager* gm = Game();
     if (!gm || gm->pState() == Quarn::GameState::StartUp || !gm->DidShowTutorial()) return;
-    StartRoutine(DoResumeAd());
+    StartRoutine(DoResumeAd(gm->screenType()));
 }
 
-engine::Routine AdManager::DoResumeAd() {
+// The screen type the player came back with decides (the focus handler sets it back to NORMAL
+// at once), unless something else took the screen in the wait.
+engine::Routine AdManager::DoResumeAd(ScreenType typeOnReturn) {
     co_await Seconds(kResumeDelay);
     GameManager* gm = Game();
     if (!gm) co_return;
-    const ScreenType type = gm->screenType();
+    const ScreenType type = typeOnReturn != ScreenType::NORMAL ? typeOnReturn : gm->screenType();
     const bool appOpenLoaded = IsAppOpenAdLoaded();
     const bool withAppOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, false);
     Logger::d(FillIn("[OnAppStateChanged] Handle before show Ad Resume: screenType {0}, isAppOpenAdLoaded {1}, "

@@ -12,4 +12,8 @@ void ReturnFromInGameAd() {
         game->SetScreenType(Quarn::ScreenType::NORMAL);
 }
 
+bool GameStartingUp() {
+    return Quarn::GameManager::s_InstanceExists() && Quarn::GameManager::Instance()->pState() == Quarn::GameState::StartUp;
+}
+
 }  // namespace Vantor::Ads

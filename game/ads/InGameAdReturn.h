@@ -8,4 +8,7 @@ namespace Vantor::Ads {
 
 void ReturnFromInGameAd();
 
+// Whether the game is still in its start-up (where the app-open ad is shown, if at all).
+bool GameStartingUp();
+
 }  // namespace Vantor::Ads

@@ -43,6 +43,9 @@ struct AppOptions {
     std::vector<PrefArg> prefs;
     std::string settings;       // empty: the shipped resources/settings.json
     AdsMode ads = AdsMode::Default;
+    // Whether the app can close itself; a browser page cannot (its tab stays, or a way back
+    // through the history ends on a blank one), so its quit panel offers only to play on.
+    bool canQuit = true;
     // Whether the run has the demo ad network, the default resolved.
     bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
 };

@@ -131,7 +131,7 @@ GUIConsent* MakeDemoAds(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     engine::Scene::BuildScope scope(scene);
     const GameManager::Layout layout = GameManager::LayoutFor(GameManager::kWideAspect);
 
@@ -196,7 +196,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels) {
     auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");
     back->m_Rating = gm->m_Rating;
     back->m_PausePopup = gm->m_PausePopup;
-    back->m_Quit = GUIQuit::Create(scene);
+    back->m_Quit = GUIQuit::Create(scene, canQuit);
     back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
     if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");

@@ -12,7 +12,8 @@ namespace Quarn {
 
 inline constexpr const char* kGamePlaySceneName = "GamePlay";
 
-// `debugLabels` (a --debug run) adds the spawner's read-outs and the pause popup's preset replays.
-void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false);
+// `debugLabels` (a --debug run) adds the spawner's read-outs and the pause popup's preset replays;
+// without `canQuit` the back key's quit panel has no quit button.
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false, bool canQuit = true);
 
 }  // namespace Quarn

@@ -9,8 +9,8 @@ namespace Quarn {
 
 void StartGame(engine::Scene& scene, const AppOptions& options) {
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
-    const bool debug = options.debug;
-    scene.RegisterScene(kGamePlaySceneName, [debug](engine::Scene& s) { BuildGamePlayScene(s, debug); });
+    const bool debug = options.debug, canQuit = options.canQuit;
+    scene.RegisterScene(kGamePlaySceneName, [debug, canQuit](engine::Scene& s) { BuildGamePlayScene(s, debug, canQuit); });
     scene.RegisterScene(kPreloadSceneName, [](engine::Scene& s) { BuildPreloadScene(s); });
     scene.LoadScene(kPreloadSceneName);
 }

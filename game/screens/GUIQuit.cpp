@@ -130,7 +130,7 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& panel, con
 
 }  // namespace
 
-GUIQuit* GUIQuit::Create(engine::Scene& scene) {
+GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUIQuit", kSortingOrder, true);
     canvas->AddComponent<CanvasResize>();
     // The backdrop is a raycast target, so nothing under the open panel takes a touch.
@@ -143,7 +143,7 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene) {
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -10}, {700, 220});
     UiFactory::AddImage(*title, ArtBook::Shared().QuitTitle())->SetPreserveAspect(true);
     engine::RectTransform* question = UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
-    UiFactory::AddOutlinedLabel(*question, "Leave the game now?", 60, kInk);
+    UiFactory::AddOutlinedLabel(*question, canQuit ? kQuestion : kNoQuitQuestion, 60, kInk);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
     engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPale);
 
@@ -151,12 +151,13 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene) {
     quit->m_HintText = hintText;
     quit->m_ContainerRectTrans = panel;
     quit->m_ShadowImage = shadow;
-    quit->m_ButtonTransArray = {
-        MakeButton(scene, panel->node(), "QuitButton", -200, ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit, "Quit",
-                   engine::Color::Hex(0x9a1a62), [quit] { quit->Quit(); }),
-        MakeButton(scene, panel->node(), "ResumeButton", 200, ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume,
-                   "Play", engine::Color::Hex(0x137a3a), [quit] { quit->Resume(); }),
-    };
+    if (canQuit)
+        quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200, ArtBook::ButtonTone::Pink,
+                                                      ArtBook::PopupIcon::Exit, "Quit", engine::Color::Hex(0x9a1a62),
+                                                      [quit] { quit->Quit(); }));
+    quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "ResumeButton", canQuit ? 200 : 0,
+                                                  ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume, "Play",
+                                                  engine::Color::Hex(0x137a3a), [quit] { quit->Resume(); }));
     for (engine::RectTransform* button : quit->m_ButtonTransArray) button->node().SetLocalScale(0);
     panel->sceneObject().SetActive(false);
     return quit;

@@ -1,7 +1,8 @@
 // GUIQuit is the panel asking whether to leave the application: it slides in from the left
 // over a dim backdrop and pops its buttons in one after another with a squash and stretch;
 // leaving, the buttons pop out from the last to the first before the panel slides away.
-// Resume closes it; Quit asks the app to close as a player would. The back key opens it
+// Resume closes it; Quit asks the app to close as a player would (in an app that cannot close
+// itself, a browser page, there is no Quit button and the panel says how to leave). The back key opens it
 // (BackKeyHandler). Its hint says what leaving keeps: the board while a match is in play (it
 // is saved on the way out), only the best score once the match is lost.
 //
@@ -37,6 +38,8 @@ public:
     static constexpr float kButtonRestScale = 0.75f;
     static constexpr const char* kBoardKeptHint = "Your board is kept for next time";
     static constexpr const char* kBestKeptHint = "Your best score is kept";
+    static constexpr const char* kQuestion = "Leave the game now?";
+    static constexpr const char* kNoQuitQuestion = "Close the tab to leave";
 
     // --- authored ---
     engine::RectTransform* m_ContainerRectTrans = nullptr;  // the panel
@@ -56,8 +59,9 @@ public:
 
     State state() const { return m_State; }
 
-    // The panel on its own canvas, away and hidden.
-    static GUIQuit* Create(engine::Scene& scene);
+    // The panel on its own canvas, away and hidden; without `canQuit` (an app that cannot close
+    // itself) it offers only to play on.
+    static GUIQuit* Create(engine::Scene& scene, bool canQuit = true);
 
 protected:
     void ReleaseMembers() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
@@ -59,6 +60,9 @@ void SoundManager::FillMissingClips() {
 }
 
 void SoundManager::ReleaseMembers() {
+    // The backend outlives the scene: a hold of ours must not silence the next one.
+    if (m_HoldingSound) scene().audio().FadeMaster(1, 0);
+    m_HoldingSound = false;
     m_BackgroundSource = m_SFXSource = m_BackupSFXSource = nullptr;
     for (engine::ClipPtr* clip :
          {&m_BackgroundClip, &m_ClickClip, &m_PlacedBlockClip, &m_PlacedFailedClip, &m_BreakBlockStyle1Clip,
@@ -97,15 +101,27 @@ bool SoundManager::IsBackgroundPlaying() const { return m_BackgroundSource && m_
 
 void SoundManager::OnApplicationPause(bool paused) {
     m_AppPaused = paused;
+    RefreshHold();
     RefreshBackground();
 }
 
 // Ads come and go without telling the sound: the screen type is looked at once a frame.
 void SoundManager::Update() {
     const bool adOnScreen = AdOnScreen();
-    if (adOnScreen == m_AdOnScreen) return;
-    m_AdOnScreen = adOnScreen;
-    RefreshBackground();
+    if (adOnScreen != m_AdOnScreen) {
+        m_AdOnScreen = adOnScreen;
+        RefreshHold();
+        RefreshBackground();
+    } else if (m_HoldingSound && IsBackgroundPlaying()) {
+        RefreshBackground();  // the held music goes once the fade has taken it down
+    }
+}
+
+void SoundManager::RefreshHold() {
+    const bool hold = m_AppPaused || m_AdOnScreen;
+    if (hold == m_HoldingSound) return;
+    m_HoldingSound = hold;
+    scene().audio().FadeMaster(hold ? 0.0f : 1.0f, m_AppPaused ? 0.0f : kHoldFadeSeconds);
 }
 
 bool SoundManager::AdOnScreen() {
@@ -118,6 +134,8 @@ void SoundManager::RefreshBackground() {
     if (!m_BackgroundSource) return;
     const bool heard = m_BackgroundWanted && IsMusicOn() && !m_AppPaused && !m_AdOnScreen;
     if (!heard) {
+        // Held, it fades out with every other sound before it stops: a loop cut mid-wave clicks.
+        if (m_HoldingSound && m_BackgroundWanted && IsMusicOn() && scene().audio().masterLevel() > 0) return;
         m_BackgroundSource->Stop();
         return;
     }

@@ -13,7 +13,12 @@
 // withdraws the request. It is heard while it is asked for, the music switch is on, the app is
 // not paused and no ad is on screen (the game manager's screen type says an ad is showing or
 // was clicked); otherwise the loop is stopped, and it starts again from the top once nothing
-// holds it back. SwitchMusic() acts at once either way. A missing m_BackgroundClip is taken
+// holds it back. SwitchMusic() acts at once either way.
+//
+// Every other sound holds for the same two reasons: while an ad is on screen or the app is
+// paused the whole mix fades out (kHoldFadeSeconds; at once for a pause, after which the app
+// may get no frame to fade in) and comes back after, so an effect or the continue screen's
+// ticking never plays under an ad. A missing m_BackgroundClip is taken
 // from the SoundBook at the first play, not at Awake: it is the one long clip to synthesise.
 #pragma once
 
@@ -35,6 +40,8 @@ public:
     static constexpr float kStartGameVolume = 0.3f;
     // Music sits under the effects.
     static constexpr float kBackgroundVolume = 0.4f;
+    // How long the mix takes to fade out under an ad, and back in after.
+    static constexpr float kHoldFadeSeconds = 0.12f;
 
     // --- sources (borrowed components of this or another object) ---
     engine::AudioSource* m_BackgroundSource = nullptr;
@@ -76,6 +83,8 @@ public:
     void PauseBackground();
     // Whether the loop is heard right now.
     bool IsBackgroundPlaying() const;
+    // Whether the game's sound is held (an ad on screen, the app paused).
+    bool IsSoundHeld() const { return m_HoldingSound; }
 
     // The music holds for a paused app and for ads on screen.
     void OnApplicationPause(bool paused) override;
@@ -114,6 +123,8 @@ private:
     void FillMissingClips();
     // Starts or stops the loop to match the request, the switch and the holds.
     void RefreshBackground();
+    // Fades the whole mix out or back in to match the holds.
+    void RefreshHold();
     static bool AdOnScreen();
     // One-shot on `source` when the sound switch is on.
     void PlayOn(engine::AudioSource* source, const engine::ClipPtr& clip, float volumeScale = 1);
@@ -121,6 +132,7 @@ private:
     bool m_BackgroundWanted = false;
     bool m_AppPaused = false;
     bool m_AdOnScreen = false;
+    bool m_HoldingSound = false;
 };
 
 }  // namespace Quarn

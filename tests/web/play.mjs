@@ -266,15 +266,40 @@ async function main() {
     await page.screenshot({path: path.join(out, 'offline.png')});
     console.log('web test: with no server, the service worker brought the game back, same board and score');
 
-    // The browser's back navigation is the game's back key: the page stays, the quit panel opens.
+    // A lost WebGL context (a GPU reset, a tab long in the background) is given back, and the
+    // whole picture is drawn again.
+    const drawn = await page.screenshot();
+    const lost = await page.evaluate(() => {
+      const canvas = Module['canvas'];
+      const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+      window.quarnLoseContext = gl && gl.getExtension('WEBGL_lose_context');
+      if (!window.quarnLoseContext) return 'no WEBGL_lose_context';
+      window.quarnLoseContext.loseContext();
+      return 'lost';
+    });
+    if (lost !== 'lost') fail(lost);
+    await new Promise(r => setTimeout(r, 300));
+    await page.evaluate(() => window.quarnLoseContext.restoreContext()).catch(e => fail('the lost context cannot come back: ' + e.message));
+    await page.waitForFunction(() => window.quarn.contextRestores === 1, {timeout: 10000, polling: 50})
+        .catch(() => fail('the lost WebGL context was never restored'));
+    await frames(page, 30);
+    const redrawn = await page.screenshot({path: path.join(out, 'context-restored.png')});
+    if (redrawn.length < drawn.length * 0.7) fail(`after the context came back the picture is missing (${redrawn.length} bytes, ${drawn.length} before)`);
+    if ((await page.evaluate(() => window.quarn.state())).state !== 'Playing') fail('the game did not go on after the context came back');
+    console.log('web test: the lost WebGL context came back and the game was drawn again');
+
+    // The browser's back navigation is the game's back key: the page stays, the quit panel opens,
+    // offering only to play on (a page cannot close its tab).
     const address = page.url();
     await page.evaluate(() => history.back());
-    await page.waitForFunction(() => window.quarn.state().targets.some(t => t.name === 'QuitButton' && t.interactive),
+    await page.waitForFunction(() => window.quarn.state().targets.some(t => t.name === 'ResumeButton' && t.interactive),
                                {timeout: 10000, polling: 50})
         .catch(() => fail('the back navigation did not open the quit panel'));
     if (page.url() !== address) fail('the back navigation left the page');
+    if ((await page.evaluate(() => window.quarn.state())).targets.some(t => t.name === 'QuitButton'))
+      fail('the quit panel in the browser has a quit button');
     await page.screenshot({path: path.join(out, 'back.png')});
-    console.log('web test: the back navigation opened the quit panel and the page stayed');
+    console.log('web test: the back navigation opened the quit panel (play on only) and the page stayed');
 
     // Turned on its side: the canvas and the game's screen follow, at the device pixel ratio.
     await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width});

@@ -175,7 +175,11 @@ DemoAdNetwork* DemoAdNetwork::Install(DemoAdNetwork* network) {
     return std::exchange(g_installed, network);
 }
 
-AdServices DemoAdNetwork::Services() { return {this, this, this, this}; }
+AdServices DemoAdNetwork::Services() {
+    AdServices services{this, this, this, this};
+    services.appState = &appState_;
+    return services;
+}
 
 void DemoAdNetwork::Advance(float realSeconds) {
     if (overlay_) {
@@ -199,7 +203,7 @@ void DemoAdNetwork::Detach() {
     consentDone_ = nullptr;
     bannerViews_.clear();
     listeners_.clear();
-    appStateListeners_.clear();
+    appState_.Clear();
     mediationInitialised_ = mediationBannerLoaded_ = mediationBannerShown_ = false;
     mediationInterstitialReady_ = mediationRewardedReady_ = mediationRewardedLoading_ = false;
 }
@@ -328,14 +332,9 @@ void DemoAdNetwork::LoadAppOpenAd(const std::string&, const AdRequest&, LoadCall
     LoadGoogleAd<AppOpenAd>(*this, DemoFormat::AppOpen, std::move(done));
 }
 
-int DemoAdNetwork::AddAppStateListener(std::function<void(AppState)> listener) {
-    appStateListeners_.emplace_back(++lastAppStateToken_, std::move(listener));
-    return lastAppStateToken_;
-}
+int DemoAdNetwork::AddAppStateListener(std::function<void(AppState)> listener) { return appState_.Add(std::move(listener)); }
 
-void DemoAdNetwork::RemoveAppStateListener(int token) {
-    std::erase_if(appStateListeners_, [token](const auto& entry) { return entry.first == token; });
-}
+void DemoAdNetwork::RemoveAppStateListener(int token) { appState_.Remove(token); }
 
 // --- consent ---
 

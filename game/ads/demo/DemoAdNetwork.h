@@ -164,8 +164,7 @@ private:
     std::vector<Pending> pending_;
     std::optional<DemoAdOverlay> overlay_;
     std::vector<IMediationListener*> listeners_;
-    std::vector<std::pair<int, std::function<void(AppState)>>> appStateListeners_;
-    int lastAppStateToken_ = 0;
+    AppStateNotifier appState_;
     Done consentDone_;
     std::vector<std::weak_ptr<BannerView>> bannerViews_;
     bool mediationConsent_ = false;

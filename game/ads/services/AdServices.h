@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "game/ads/services/AppStateNotifier.h"
 #include "game/ads/services/HeaderBiddingService.h"
 #include "game/ads/services/MediationService.h"
 #include "game/ads/services/MobileAdsService.h"
@@ -22,6 +23,10 @@ struct AdServices {
     IHeaderBiddingService* headerBidding = nullptr;
     // Whether the device has some network; null: always. The status check skips without one.
     std::function<bool()> isNetworkReachable;
+    // The app-state notification of a network that runs inside the game and so hears of focus
+    // and pause only through the ad manager, which hands it each change; null for a network
+    // that watches the system itself.
+    AppStateNotifier* appState = nullptr;
 
     bool Any() const { return mobileAds || consent || mediation || headerBidding; }
 };

@@ -20,6 +20,8 @@ constexpr const char* kSourceName = "H5GamesAds";
 constexpr int kBreakEnded = 1;     // adBreakDone came without an ad
 constexpr int kPrerollLate = 2;    // a preroll after another break would be ignored
 constexpr int kNoBanners = 3;
+constexpr int kNoScript = 4;       // the page's ad script did not load
+constexpr const char* kNoScriptMessage = "the ad script did not load";
 
 // One full-screen ad object of a placement; shown at most once.
 template <class Base>
@@ -124,6 +126,31 @@ void H5AdsService::Pump() {
     auto steps = std::exchange(later_, {});
     for (const Event& event : events) Handle(event);
     for (auto& step : steps) step();
+    if (!heldRewardBreaks_.empty() && !PrerollPending())
+        for (int breakId : std::exchange(heldRewardBreaks_, {})) AskRewardBreak(breakId);
+}
+
+bool H5AdsService::PrerollPending() const {
+    const auto preroll = preroll_.lock();
+    return preroll && preroll->CanShowAd() && !anyBreak_ && GameStartingUp();
+}
+
+void H5AdsService::AskRewardBreak(int breakId) {
+    if (!breaks_.count(breakId)) return;
+    anyBreak_ = true;
+    bridge_.AdBreak(breakId, "reward", "rewarded");
+}
+
+void H5AdsService::ScriptFailed() {
+    if (std::exchange(failed_, true)) return;
+    Logger::e("[H5Ads] The ad script did not load: no ads from it in this run");
+    heldRewardBreaks_.clear();
+    // Every break still open ends as the script would end it; the set-up is over.
+    std::vector<int> open;
+    for (const auto& [breakId, ad] : breaks_) open.push_back(breakId);
+    for (int breakId : open) events_.push_back({breakId, H5AdEvent::AdBreakDone, "error"});
+    if (auto done = std::exchange(initDone_, nullptr))
+        Later([done = std::move(done)] { done({"H5 Games Ads unavailable: the script did not load"}); });
 }
 
 void H5AdsService::HoldGame(engine::Time& clock) {
@@ -208,6 +235,10 @@ void H5AdsService::EndBreak(int breakId, Break& ad, const std::string& breakStat
 // ---------------------------------------------------------------- the game's requests
 
 void H5AdsService::Initialize(std::function<void(const InitializationStatus&)> done) {
+    if (failed_) {
+        Later([done = std::move(done)] { done({"H5 Games Ads unavailable: the script did not load"}); });
+        return;
+    }
     initDone_ = std::move(done);
     bridge_.AdConfig(true);
 }
@@ -232,12 +263,26 @@ void H5AdsService::ShowAd(std::shared_ptr<IFullScreenAd> ad, const std::string& 
     bridge_.AdBreak(breakId, type, type == "preroll" ? "app_open" : "interstitial");
 }
 
+// Answers a load with the missing script's failure on the next frame; false when the script is there.
+template <class Ad>
+bool FailWithoutScript(bool failed, const std::function<void(std::function<void()>)>& later,
+                       IMobileAdsService::LoadCallback<Ad>& done) {
+    if (!failed) return false;
+    later([done = std::move(done)] {
+        const AdError error{kNoScript, kNoScriptMessage};
+        done(nullptr, &error);
+    });
+    return true;
+}
+
 void H5AdsService::LoadInterstitialAd(const std::string&, const AdRequest&, LoadCallback<IInterstitialAd> done) {
+    if (FailWithoutScript(failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done)) return;
     auto ad = std::make_shared<InterstitialAd>(*this, "next", 0);
     Later([ad, done = std::move(done)] { done(ad, nullptr); });
 }
 
 void H5AdsService::LoadAppOpenAd(const std::string&, const AdRequest&, LoadCallback<IAppOpenAd> done) {
+    if (FailWithoutScript(failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done)) return;
     if (anyBreak_) {
         Later([done = std::move(done)] {
             const AdError error{kPrerollLate, "a preroll comes only before the page's first ad"};
@@ -246,28 +291,28 @@ void H5AdsService::LoadAppOpenAd(const std::string&, const AdRequest&, LoadCallb
         return;
     }
     auto ad = std::make_shared<AppOpenAd>(*this, "preroll", 0);
+    preroll_ = ad;
     Later([ad, done = std::move(done)] { done(ad, nullptr); });
 }
 
 void H5AdsService::LoadRewardedAd(const std::string&, const AdRequest&, LoadCallback<IRewardedAd> done) {
+    if (FailWithoutScript(failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done)) return;
     const int breakId = ++lastBreakId_;
     breaks_[breakId].onRewardedLoad = std::move(done);
-    anyBreak_ = true;
-    bridge_.AdBreak(breakId, "reward", "rewarded");
+    if (PrerollPending()) {
+        heldRewardBreaks_.push_back(breakId);
+        return;
+    }
+    AskRewardBreak(breakId);
 }
 
 std::shared_ptr<IBannerView> H5AdsService::CreateBannerView(const std::string&, AdSize, AdPosition) {
     return std::make_shared<NoBanner>([this](std::function<void()> step) { Later(std::move(step)); });
 }
 
-int H5AdsService::AddAppStateListener(std::function<void(AppState)> listener) {
-    appStateListeners_.emplace_back(++lastAppStateToken_, std::move(listener));
-    return lastAppStateToken_;
-}
+int H5AdsService::AddAppStateListener(std::function<void(AppState)> listener) { return appState_.Add(std::move(listener)); }
 
-void H5AdsService::RemoveAppStateListener(int token) {
-    std::erase_if(appStateListeners_, [token](const auto& entry) { return entry.first == token; });
-}
+void H5AdsService::RemoveAppStateListener(int token) { appState_.Remove(token); }
 
 void H5AdsService::Update(const ConsentRequestParameters&, Done done) {
     Later([done = std::move(done)] { done(std::nullopt); });

@@ -2,7 +2,9 @@
 // Ad Placement API): the app-open ad is the 'preroll' placement, the interstitial the 'next'
 // one and the rewarded video the 'reward' one. The script loads its own ads (preloadAdBreaks),
 // so a preroll or next ad is "loaded" at once and its show is the adBreak call, which ends in
-// adBreakDone; a rewarded video is loaded when beforeReward offers showAdFn, earns its reward
+// adBreakDone. The script ignores a preroll after any other break, so while a loaded preroll
+// waits for the game's start-up to show it, reward breaks wait too (until it is shown or the
+// start-up is over); a rewarded video is loaded when beforeReward offers showAdFn, earns its reward
 // when adViewed came and the break ends 'viewed', and none when dismissed or ended otherwise.
 // While an ad plays (beforeAd to afterAd) the game's sound is off and its time scale held at 0.
 // There are no banners on the page. The consent is the script's own: ads may be requested.
@@ -39,12 +41,21 @@ public:
     // ad manager (none for null) and returns the previous one.
     static H5AdsService* Installed();
     static H5AdsService* Install(H5AdsService* service);
-    AdServices Services() { return {this, this, nullptr, nullptr, nullptr}; }
+    AdServices Services() {
+        AdServices services{this, this, nullptr, nullptr, nullptr};
+        services.appState = &appState_;
+        return services;
+    }
 
     // A callback of the script: `breakStatus` is placementInfo.breakStatus of AdBreakDone.
     void OnEvent(int breakId, H5AdEvent event, const std::string& breakStatus = "");
     // Delivers what came since the last frame.
     void Pump();
+    // The page's ad script did not load: nothing is waited for from here on. The set-up is
+    // answered, breaks in flight end, and every load fails at once. (Before the game scene
+    // exists the web app puts the demo network in its place instead.)
+    void ScriptFailed();
+    bool scriptFailed() const { return failed_; }
     // Holds `clock` at time scale 0 while an ad plays, and gives the scale back after.
     void HoldGame(engine::Time& clock);
     bool adOnScreen() const { return onScreen_; }
@@ -90,6 +101,9 @@ private:
     void Offered(int breakId, Break& ad);
     void EndBreak(int breakId, Break& ad, const std::string& breakStatus);
     void SetOnScreen(bool onScreen);
+    // Whether a loaded preroll may still be shown first, so no other break may go out yet.
+    bool PrerollPending() const;
+    void AskRewardBreak(int breakId);
 
     IH5AdBridge& bridge_;
     std::function<void(const InitializationStatus&)> initDone_;
@@ -98,11 +112,13 @@ private:
     std::map<int, Break> breaks_;
     int lastBreakId_ = 0;
     bool anyBreak_ = false;  // a preroll comes first or not at all
+    std::weak_ptr<IFullScreenAd> preroll_;  // the loaded preroll, until shown
+    std::vector<int> heldRewardBreaks_;
     bool onScreen_ = false;
+    bool failed_ = false;
     bool holdingTime_ = false;
     float heldTimeScale_ = 1;
-    std::vector<std::pair<int, std::function<void(AppState)>>> appStateListeners_;
-    int lastAppStateToken_ = 0;
+    AppStateNotifier appState_;
 };
 
 }  // namespace Vantor::Ads

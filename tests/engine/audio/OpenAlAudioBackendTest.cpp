@@ -63,8 +63,13 @@ TEST_F(OpenAlAudioBackendTest, StealsOldestOneShotWhenFull) {
     auto audio = OpenAlAudioBackend::Open();
     ASSERT_NE(audio, nullptr);
     VoiceId loop = audio->Play(clip_, 1, true);
+    // Distinct clips: one clip started again in the same frame would share its voice.
+    std::vector<ClipPtr> clips;
     std::vector<VoiceId> shots;
-    for (int i = 1; i <= AudioBackend::kMaxVoices; ++i) shots.push_back(audio->Play(clip_, 0.1f, false));
+    for (int i = 1; i <= AudioBackend::kMaxVoices; ++i) {
+        clips.push_back(Synth::Tone(Wave::Sine, 440, 1.0f).ToClip("shot"));
+        shots.push_back(audio->Play(clips.back(), 0.1f, false));
+    }
     EXPECT_EQ(audio->voiceCount(), AudioBackend::kMaxVoices);
     EXPECT_TRUE(audio->IsPlaying(loop));
     EXPECT_FALSE(audio->IsPlaying(shots.front()));

@@ -55,8 +55,13 @@ TEST(SilentAudioBackendTest, FullVoicesStealOldestOneShotAndSpareLoops) {
     SilentAudioBackend audio;
     ClipPtr clip = ClipOfLength("shot", 1.0f);
     VoiceId loop = audio.Play(clip, 1, true);
+    // Distinct clips: one clip started again in the same frame would share its voice.
+    std::vector<ClipPtr> clips;
     std::vector<VoiceId> shots;
-    for (int i = 1; i < AudioBackend::kMaxVoices; ++i) shots.push_back(audio.Play(clip, 1, false));
+    for (int i = 1; i < AudioBackend::kMaxVoices; ++i) {
+        clips.push_back(ClipOfLength("shot", 1.0f));
+        shots.push_back(audio.Play(clips.back(), 1, false));
+    }
     ASSERT_EQ(audio.voiceCount(), AudioBackend::kMaxVoices);
 
     VoiceId late = audio.Play(clip, 1, false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../scene/GamePlayWorld.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/demo/DemoAdNetwork.h"
@@ -19,6 +20,7 @@
 #include "game/match/GameManager.h"
 #include "game/screens/GUIConsent.h"
 #include "game/screens/GUIPausePopup.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 
@@ -265,3 +267,90 @@ TEST(DemoAdScreenTest, ALoadedBannerShowsAsAStripUntilHidden) {
 }
 
 }  // namespace
+
+// The demo network hears of focus and pause through the ad manager, as a phone's network hears
+// the system: a player who comes back to the game gets the resume ad the remote switches ask
+// for, and none when coming back from an ad they clicked.
+TEST(DemoAdScreenTest, ComingBackToTheGameShowsTheResumeAdTheSwitchesAskFor) {
+    using Vantor::Ads::DemoFormat;
+    struct Case {
+        const char* name;
+        bool resumeAds, withAppOpen, clicked, focus, pause;
+        std::optional<DemoFormat> shown;
+    };
+    const Case cases[] = {
+        {"FocusLostAndRegained", true, false, false, true, false, DemoFormat::Interstitial},
+        {"TheAppOpenAdPreferred", true, true, false, true, false, DemoFormat::AppOpen},
+        {"ResumeAdsSwitchedOff", false, false, false, true, false, std::nullopt},
+        {"BackFromAClickedAd", true, false, true, true, false, std::nullopt},
+        {"PausedAndResumed", true, false, false, false, true, DemoFormat::Interstitial},
+        {"MinimisedAndRestored", true, false, false, true, true, DemoFormat::Interstitial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoMatch match;
+        GamePlayWorld& world = *match.world;
+        engine::Scene& scene = world.w.scene;
+        match.store.SetInt(Quarn::Consts::PREFS_ENABLE_RESUME_ADS, c.resumeAds ? 1 : 0);
+        match.store.SetInt(Quarn::Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, c.withAppOpen ? 1 : 0);
+        Vantor::Ads::AdManager* ads = Vantor::Ads::AdManager::Instance();
+        world.w.StepSeconds(5);  // the staggered first requests have all been answered
+        ASSERT_TRUE(ads->IsInterstitialLoaded());
+        ASSERT_TRUE(ads->IsAppOpenAdLoaded());
+        ASSERT_FALSE(match.demo.network.overlay());
+        if (c.clicked) ads->HandleOnAdsClicked();  // the player follows an ad out of the game
+        if (c.focus) scene.Focus(false);
+        if (c.pause) scene.Pause(true);
+        world.w.StepSeconds(2);
+        if (c.pause) scene.Pause(false);
+        if (c.focus) scene.Focus(true);
+        world.w.StepSeconds(0.3f);
+        EXPECT_FALSE(match.demo.network.overlay()) << "not before 0.35 s";
+        world.w.StepSeconds(0.1f);
+        const Vantor::Ads::DemoAdOverlay* overlay = match.demo.network.overlay();
+        EXPECT_EQ(overlay ? std::optional<DemoFormat>(overlay->format) : std::nullopt, c.shown);
+        EXPECT_EQ(Quarn::GameManager::Instance()->screenType(),
+                  c.shown ? Quarn::ScreenType::SHOWING_ADS : Quarn::ScreenType::NORMAL);
+    }
+}
+
+// A pause-popup replay asks for an interstitial and wipes the board in the same frame, the wipe
+// asking for its sound once per diagonal: the mix stays within full scale. Once the ad is up
+// every sound of the game, the continue screen's ticking too, fades out until the ad closes.
+TEST(DemoAdScreenTest, UnderAnAdTheGameIsSilentAndAReplayNeverClips) {
+    DemoMatch match;
+    GamePlayWorld& world = *match.world;
+    auto& audio = dynamic_cast<engine::SilentAudioBackend&>(world.w.scene.audio());
+    world.w.StepSeconds(5);  // the staggered first requests have all been answered
+    ASSERT_TRUE(Vantor::Ads::AdManager::Instance()->IsInterstitialLoaded());
+    Quarn::SoundManager* sound = Quarn::SoundManager::Instance();
+    sound->PlayTickTimer();  // as the continue screen counts down
+    ASSERT_FALSE(audio.played().empty());
+    const engine::VoiceId tick = audio.played().back().voice;
+    ASSERT_TRUE(audio.IsPlaying(tick));
+    const float tickVolume = audio.heardVolume(tick);
+    EXPECT_GT(tickVolume, 0);
+
+    Tap(world, "Pause Button");
+    world.w.StepSeconds(0.5f);
+    audio.ClearPlayed();
+    Tap(world, "ReplayButton");
+    int spins = 0;
+    for (const auto& play : audio.played()) spins += play.clip == sound->m_SpinClip->name();
+    EXPECT_EQ(spins, 19) << "the wipe asks once per diagonal";
+    EXPECT_LE(audio.mixPeak(), 1.0f);
+    ASSERT_TRUE(match.demo.network.overlay()) << "the replay's interstitial";
+
+    world.w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);
+    EXPECT_TRUE(sound->IsSoundHeld());
+    EXPECT_TRUE(audio.IsPlaying(tick)) << "held, not stopped: it goes on after the ad";
+    EXPECT_EQ(audio.heardVolume(tick), 0);
+    EXPECT_EQ(audio.mixPeak(), 0) << "nothing of the game is heard under the ad";
+
+    world.w.StepSeconds(3);
+    ASSERT_TRUE(match.demo.network.Close());
+    world.w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);
+    EXPECT_FALSE(sound->IsSoundHeld());
+    EXPECT_FLOAT_EQ(audio.heardVolume(tick), tickVolume);
+    EXPECT_TRUE(sound->IsBackgroundPlaying()) << "the music of the new match";
+}

@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{H5AdEvent::BeforeReward}},
                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AdDismissed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "dismissed"}},
                      {"loaded", "opened", "closed"}},
+        // A break that says 'viewed' without the script's adViewed earns nothing.
+        RewardedCase{"EndedViewedWithoutAdViewed",
+                     {{H5AdEvent::BeforeReward}},
+                     {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
+                     {"loaded", "opened", "closed"}},
         RewardedCase{"ViewedButTheBreakEndedInAnError",
                      {{H5AdEvent::BeforeReward}},
                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AdViewed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "error"}},
@@ -291,5 +296,101 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"TestModeNotABool", "{\"h5\": {\"test_mode\": \"yes\"}}", "", false, false},
                     SettingsCase{"SectionNotAnObject", "{\"h5\": []}", "", false, false}),
     testing_support::CaseName());
+
+}  // namespace
+
+namespace {
+
+// The page's script for a whole run of the game: ready at once, every break answered by
+// `answer` a frame after it is asked for.
+struct ScriptedPage final : Vantor::Ads::IH5AdBridge {
+    H5AdsService* service = nullptr;
+    std::vector<std::string> breaks;
+    std::vector<std::pair<int, std::string>> pending;
+    void AdConfig(bool) override { service->OnEvent(0, H5AdEvent::Ready); }
+    void AdBreak(int id, const std::string& type, const std::string&) override {
+        breaks.push_back(type);
+        pending.emplace_back(id, type);
+    }
+    void ShowReward(int) override {}
+    void SetGameSound(bool) override {}
+    // The preroll plays and ends viewed; the others have no ad.
+    void Answer() {
+        for (auto& [id, type] : std::exchange(pending, {})) {
+            if (type == "preroll") {
+                service->OnEvent(id, H5AdEvent::BeforeAd);
+                service->OnEvent(id, H5AdEvent::AfterAd);
+                service->OnEvent(id, H5AdEvent::AdBreakDone, "viewed");
+            } else {
+                service->OnEvent(id, H5AdEvent::AdBreakDone, "noAdPreloaded");
+            }
+        }
+    }
+};
+
+// The preroll is the page's app-open ad: a returning player's start shows it, and as the
+// script ignores a preroll after any other break it must be the page's first.
+TEST(H5AdsService, AReturningPlayersStartShowsThePrerollAsThePagesFirstBreak) {
+    for (bool slowStart : {false, true}) {
+        SCOPED_TRACE(slowStart ? "a slow start" : "a quick start");
+        engine::MemoryPreferenceStore store;
+        testing_support::ReturningPlayer returning(store);
+        store.SetInt(Quarn::Consts::PREFS_OPENED_GAME_TIME, 3);
+        ScriptedPage page;
+        H5AdsService service(page);
+        page.service = &service;
+        H5AdsService* previous = H5AdsService::Install(&service);
+        {
+            testing_support::GamePlayWorld world(store);
+            for (int frame = 0; frame < 60 * 20 && !world.Playing(); ++frame) {
+                page.Answer();
+                service.Pump();
+                service.HoldGame(world.w.scene.time());
+                world.w.Step();
+                // A page that paints its art slowly: the start-up's wait for the ad set-up outlasts the
+                // staggered requests.
+                if (slowStart && frame < 60 * 6) world.w.scene.time().SetTimeScale(0);
+                else if (slowStart && frame == 60 * 6) world.w.scene.time().SetTimeScale(1);
+            }
+            EXPECT_TRUE(world.Playing());
+            ASSERT_FALSE(page.breaks.empty());
+            EXPECT_EQ(page.breaks.front(), "preroll");
+        }
+        H5AdsService::Install(previous);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A page whose ad script did not load (blocked, unreachable while online): the game's set-up
+// and loads are answered at once, none waits out its time limit.
+TEST(H5AdsService, AScriptThatDidNotLoadIsWaitedForNoLonger) {
+    FakeBridge bridge;
+    H5AdsService service(bridge);
+    bool ready = false;
+    service.Initialize([&](const auto&) { ready = true; });
+    std::string rewarded;
+    service.LoadRewardedAd("", {}, [&](auto ad, const AdError* error) { rewarded = ad ? "ad" : error->message; });
+    service.Pump();
+    ASSERT_FALSE(ready);
+    service.ScriptFailed();
+    service.Pump();
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(rewarded, "adBreak ended with breakStatus 'error'") << "the break in flight ends";
+    bridge.calls.clear();
+    std::vector<std::string> answers;
+    auto note = [&](auto ad, const AdError* error) { answers.push_back(ad ? "ad" : error->message); };
+    service.LoadInterstitialAd("", {}, note);
+    service.LoadAppOpenAd("", {}, note);
+    service.LoadRewardedAd("", {}, note);
+    bool readyAgain = false;
+    service.Initialize([&](const auto&) { readyAgain = true; });
+    service.Pump();
+    EXPECT_EQ(answers, std::vector<std::string>(3, "the ad script did not load"));
+    EXPECT_TRUE(readyAgain);
+    EXPECT_TRUE(bridge.calls.empty()) << "nothing is asked of a script that is not there";
+}
 
 }  // namespace

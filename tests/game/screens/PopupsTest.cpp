@@ -324,6 +324,36 @@ TEST_F(PopupsInPlay, TheBackKeyClosesThePopupOnTopElseAsksWhetherToQuit) {
     EXPECT_FALSE(scene().quitRequested());
 }
 
+// A browser page cannot close itself (leaving through the history ends on a blank tab when the
+// game was opened directly): there the back key's panel offers only to play on.
+TEST(QuitPanel, AnAppThatCannotCloseItselfOffersOnlyToPlayOn) {
+    for (bool canQuit : {true, false}) {
+        SCOPED_TRACE(canQuit ? "can quit" : "cannot quit");
+        engine::MemoryPreferenceStore store;
+        store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
+        Quarn::AppOptions options;
+        options.canQuit = canQuit;
+        testing_support::GamePlayWorld world(store, 5, 1080, 1920, options);
+        ASSERT_GT(world.StepUntilPlaying(), 0);
+        world.w.input().PressBack();
+        world.w.StepSeconds(1.5f);
+        auto* quit = world.w.scene.FindObjectOfType<Quarn::GUIQuit>();
+        ASSERT_NE(quit, nullptr);
+        ASSERT_EQ(quit->state(), Quarn::GUIQuit::State::SHOWING);
+        const auto targets = Quarn::FindTapTargets(world.w.scene);
+        const Quarn::TapTarget* quitButton = Quarn::ChooseTapTarget(targets, "QuitButton");
+        EXPECT_EQ(quitButton != nullptr && quitButton->interactive, canQuit);
+        engine::SceneObject* resume = FindBelow(quit->node(), "ResumeButton");
+        ASSERT_NE(resume, nullptr);
+        EXPECT_EQ(resume->GetComponent<engine::RectTransform>()->anchoredPosition().x, canQuit ? 200 : 0)
+            << "alone, it sits in the middle";
+        resume->GetComponent<engine::Button>()->Click();
+        world.w.StepSeconds(1.5f);
+        EXPECT_EQ(quit->state(), Quarn::GUIQuit::State::HIDING);
+        EXPECT_FALSE(world.w.scene.quitRequested());
+    }
+}
+
 class GUIQuitTest : public testing::Test {
 protected:
     void SetUp() override { quit = Quarn::GUIQuit::Create(w.world.scene); }

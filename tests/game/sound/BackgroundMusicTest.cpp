@@ -7,6 +7,7 @@
 
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -63,14 +64,19 @@ TEST_F(BackgroundMusic, HoldsWhileTheAppIsPausedOrAnAdIsOnScreen) {
     EXPECT_EQ(Music()["playing"], false);
     world->w.scene.Pause(false);
     EXPECT_TRUE(Playing());
+    world->w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);  // heard again in full
 
     for (ScreenType ad : {ScreenType::SHOWING_ADS, ScreenType::CLICKED_ADS}) {
         world->gm()->SetScreenType(ad);
         world->w.Step();
+        EXPECT_TRUE(sound->IsBackgroundPlaying()) << "it fades out before it stops, as every sound under an ad";
+        EXPECT_LT(world->w.scene.audio().masterLevel(), 1);
+        world->w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);
         EXPECT_FALSE(Playing()) << int(ad);
         world->gm()->SetScreenType(ScreenType::NORMAL);
         world->w.Step();
         EXPECT_TRUE(Playing()) << int(ad);
+        world->w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);
     }
     world->gm()->SetScreenType(ScreenType::LEADERBOARD);  // not an ad
     world->w.Step();
