@@ -24,16 +24,17 @@ bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; 
 
 #if defined(__EMSCRIPTEN__)
 
+// Double quotes only: the preprocessor reads these bodies too.
 EM_JS(int, ReadNavigatorLanguage, (char* out, int size), {
-    const text = (typeof navigator !== 'undefined' && navigator.language) || '';
+    const text = (typeof navigator !== "undefined" && navigator.language) || "";
     stringToUTF8(String(text).slice(0, 64), out, size);
     return 1;
 });
 
 EM_JS(int, ReadIntlTimeZone, (char* out, int size), {
-    let zone = '';
+    let zone = "";
     try {
-        zone = Intl.DateTimeFormat().resolvedOptions().timeZone || '';
+        zone = Intl.DateTimeFormat().resolvedOptions().timeZone || "";
     } catch (e) {
     }
     stringToUTF8(String(zone).slice(0, 80), out, size);

@@ -194,6 +194,25 @@ INSTANTIATE_TEST_SUITE_P(
                          "the answer's refresh token is not a credential"}),
     testing_support::CaseName());
 
+// The same for the kept file, changed by hand or by a fault: the launch registers anew.
+TEST_F(FirebaseRemoteConfig, AKeptInstallationOutsideItsFormIsNeverSent) {
+    testing_support::WriteBytes(data.path() / "firebase_installation.json",
+                                json{{"fid", "../../../../evil"},
+                                     {"refresh_token", "r\r\nX-Injected: 1"},
+                                     {"auth_token", "a\r\nX-Injected: 1"},
+                                     {"auth_expires_ms", 9223372036854775807LL}}
+                                    .dump());
+    RemoteFetchWorld launch(store, data.path(), Settings());
+    ASSERT_TRUE(launch.Fetch());
+    EXPECT_GE(launch.LogIndex("Firebase installation: the stored installation is not of its form"), 0);
+    EXPECT_GE(launch.LogIndex("Fetch completed successfully!"), 0);
+    for (const json& request : server.Requests()) {
+        EXPECT_TRUE(request["path"] == InstallationsPath() || request["path"] == FetchPath()) << request["path"];
+        EXPECT_FALSE(request["headers"].contains("x-injected"));
+    }
+    EXPECT_EQ(store.GetInt(Consts::PREFS_DIFFICULTY, -1), 2);
+}
+
 TEST_F(FirebaseRemoteConfig, TheFetchCarriesThePlayersLanguageTheTimeZoneAndTheAppVersion) {
     testing_support::ScopedEnvironment locale{{"LC_ALL", nullptr},
                              {"LC_MESSAGES", nullptr},
