@@ -493,7 +493,9 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     ASSERT_NE(fetched, std::string::npos) << err;
     EXPECT_LT(fetched, err.find("Finished waiting for AdManager, RemoteConfigure to be ready"));
     const auto state = nlohmann::json::parse(testing_support::ReadBytes(dump));
-    EXPECT_EQ(state["remoteConfig"], (nlohmann::json{{"hasFetched", true}, {"lastFetchStatus", "Success"}}));
+    EXPECT_EQ(state["remoteConfig"]["hasFetched"], true);
+    EXPECT_EQ(state["remoteConfig"]["lastFetchStatus"], "Success");
+    EXPECT_TRUE(state["remoteConfig"]["languageCode"].is_string()) << state["remoteConfig"].dump();
     engine::SqlitePreferenceStore store(data / "prefs.db");
     EXPECT_EQ(store.GetInt("prefs_interstitial_interval", 0), 42);
     EXPECT_EQ(store.GetInt("prefs_enable_continue_popup", 1), 0);
