@@ -5,6 +5,20 @@
 
 namespace engine {
 
+namespace {
+
+template <class Duration>
+std::optional<std::chrono::system_clock::time_point> TimeFrom(int64_t count) {
+    using std::chrono::system_clock;
+    // Truncating casts: the bounds themselves are inside the clock's range.
+    const int64_t most = std::chrono::duration_cast<Duration>(system_clock::duration::max()).count();
+    const int64_t least = std::chrono::duration_cast<Duration>(system_clock::duration::min()).count();
+    if (count > most || count < least) return std::nullopt;
+    return system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(Duration(count)));
+}
+
+}  // namespace
+
 std::string UtcTimeText(std::chrono::system_clock::time_point time, bool withMillis) {
     using namespace std::chrono;
     const std::time_t seconds = system_clock::to_time_t(time);
@@ -18,6 +32,14 @@ std::string UtcTimeText(std::chrono::system_clock::time_point time, bool withMil
     }
     text[n++] = 'Z';
     return std::string(text, n);
+}
+
+std::optional<std::chrono::system_clock::time_point> TimeFromUnixMillis(int64_t millis) {
+    return TimeFrom<std::chrono::milliseconds>(millis);
+}
+
+std::optional<std::chrono::system_clock::time_point> TimeFromUnixSeconds(int64_t seconds) {
+    return TimeFrom<std::chrono::seconds>(seconds);
 }
 
 }  // namespace engine

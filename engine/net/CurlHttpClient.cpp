@@ -179,6 +179,11 @@ void CurlHttpClient::Worker::Start(uint64_t id, HttpRequest request) {
         Refuse(id, std::move(transfer->response));
         return;
     }
+    if (std::string refusal = transfer->request.Refusal(); !refusal.empty()) {
+        transfer->response.error = "request refused: " + refusal;
+        Refuse(id, std::move(transfer->response));
+        return;
+    }
     transfer->easy = curl_easy_init();
     if (!transfer->easy || !Setup(*transfer) || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
         transfer->response.error = "could not start the request";

@@ -38,6 +38,7 @@ public:
     void Pump() override;
     size_t pending() const override { return completions_.size(); }
     void WaitForAnswers(std::chrono::milliseconds limit) override;
+    bool CanWait() const override { return true; }
 
 private:
     struct Worker;

@@ -25,6 +25,10 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+
+    // Why the request must not go as it is (a header name or value that is no header, such as
+    // one holding CR LF); empty when it may. Both clients refuse such a request unsent.
+    std::string Refusal() const;
 };
 
 struct HttpResponse {
@@ -58,6 +62,8 @@ public:
     // Only for runs on the fixed clock (headless), which must not outrun the network; a
     // client that cannot block (a browser's) returns at once.
     virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
+    // Whether WaitForAnswers blocks at all (a browser's client cannot).
+    virtual bool CanWait() const { return false; }
 };
 
 // The platform's client with its default limits: libcurl on the desktop, fetch in the browser.

@@ -5,6 +5,9 @@
 #include <ctime>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/UtcTime.h"
+
 namespace engine {
 
 namespace {
@@ -23,7 +26,9 @@ std::optional<std::chrono::system_clock::time_point> FromDate(std::string_view v
     if (!end || *end != '\0') return std::nullopt;
     const std::time_t seconds = timegm(&utc);
     if (seconds == std::time_t(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(seconds);
+    auto time = TimeFromUnixSeconds(int64_t(seconds));
+    if (!time) Log::Warning("Retry-After: the date " + text + " is out of the clock's range; ignored");
+    return time;
 }
 
 }  // namespace
@@ -40,7 +45,10 @@ std::optional<std::chrono::system_clock::time_point> RetryAfterTime(std::string_
         if (ec != std::errc() || ptr != value.data() + value.size()) return std::nullopt;
         return now + std::chrono::seconds(seconds);
     }
-    return FromDate(value);
+    // A date already past means now; the callers need never count back across centuries.
+    auto date = FromDate(value);
+    if (date && *date < now) return now;
+    return date;
 }
 
 }  // namespace engine

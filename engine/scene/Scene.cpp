@@ -120,6 +120,10 @@ int Scene::AddDestroyListener(std::function<void(SceneObject&)> listener) {
     return nextListenerId_++;
 }
 
+void Scene::AddFocusListener(std::function<void(bool hasFocus)> listener) {
+    focusListeners_.push_back(std::move(listener));
+}
+
 // --- lifecycle ---
 
 Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
@@ -212,6 +216,7 @@ void Scene::Focus(bool hasFocus) {
     ForEachBehaviour([&](Behaviour* b) { b->OnApplicationFocus(hasFocus); });
     inFrame_ = false;
     ApplyDestroys();
+    for (const auto& listener : focusListeners_) listener(hasFocus);
 }
 
 void Scene::Pause(bool paused) {

@@ -147,6 +147,9 @@ public:
 
     // Hook for services that keep objects (the pool): called as each object goes away.
     int AddDestroyListener(std::function<void(SceneObject&)> listener);
+    // Hook for what lives outside the scene (the app's services): told of every Focus, after
+    // each behaviour has had its OnApplicationFocus (so what they report on losing focus is in).
+    void AddFocusListener(std::function<void(bool hasFocus)> listener);
 
 private:
     bool quitRequested_ = false;
@@ -185,6 +188,7 @@ private:
     std::vector<Behaviour*> pendingAwake_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<std::pair<int, std::function<void(SceneObject&)>>> destroyListeners_;
+    std::vector<std::function<void(bool)>> focusListeners_;
     Time time_;
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -93,6 +93,12 @@ void FetchHttpClient::Send(HttpRequest request, Completion done) {
         Answer(id, std::move(refused));
         return;
     }
+    if (std::string refusal = request.Refusal(); !refusal.empty()) {
+        HttpResponse refused;
+        refused.error = "request refused: " + refusal;
+        Answer(id, std::move(refused));
+        return;
+    }
     auto* flight = new InFlight{shared_, id, options_.maxBodyBytes, std::move(request.body), {}, {}};
     for (auto& [name, value] : request.headers) {
         flight->headerText.push_back(name);

@@ -1,5 +1,6 @@
 #include "game/app/StateDump.h"
 
+#include "engine/platform/SystemLocale.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
@@ -92,11 +93,14 @@ void DumpScreen(nlohmann::ordered_json& doc, engine::Scene& scene) {
     doc["screen"] = entry;
 }
 
-// Whether this launch's fetch has been handled, and how the last one went.
+// Whether this launch's fetch has been handled, how the last one went, and the language and
+// time zone a fetch tells the source.
 nlohmann::ordered_json DumpRemoteConfig() {
     const bool fetched = RemoteConfigure::s_InstanceExists() && RemoteConfigure::Instance()->hasFetched();
     return {{"hasFetched", fetched},
-            {"lastFetchStatus", LastFetchStatusName(Services().RemoteConfig().Info().lastFetchStatus)}};
+            {"lastFetchStatus", LastFetchStatusName(Services().RemoteConfig().Info().lastFetchStatus)},
+            {"languageCode", engine::SystemLocale::LanguageTag()},
+            {"timeZone", engine::SystemLocale::TimeZone()}};
 }
 
 nlohmann::ordered_json BoosterKindName(BoosterType type) {

@@ -4,10 +4,13 @@
 #include "game/scene/GamePlayScene.h"
 #include "game/scene/PlaceholderScene.h"
 #include "game/scene/Preload.h"
+#include "game/services/PlatformServices.h"
 
 namespace Quarn {
 
 void StartGame(engine::Scene& scene, const AppOptions& options) {
+    // The services hear of focus too: what waits to go is sent before the app may be ended.
+    scene.AddFocusListener([](bool hasFocus) { Services().ApplicationFocus(hasFocus); });
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
     const bool debug = options.debug, canQuit = options.canQuit;
     scene.RegisterScene(kGamePlaySceneName, [debug, canQuit](engine::Scene& s) { BuildGamePlayScene(s, debug, canQuit); });

@@ -16,6 +16,7 @@
 #include "game/screens/CanvasResize.h"
 #include "game/screens/StoreLinks.h"
 #include "game/screens/UiFactory.h"
+#include "game/services/AdsConsent.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
 
@@ -36,10 +37,7 @@ constexpr const char* kFirstHint = "You can change this in the pause menu.";
 
 }  // namespace
 
-std::optional<bool> GUIConsent::StoredAnswer() {
-    if (!PrefsUtils::HasKey(Consts::PREFS_ADS_CONSENT)) return std::nullopt;
-    return PrefsUtils::GetBool(Consts::PREFS_ADS_CONSENT, false);
-}
+std::optional<bool> GUIConsent::StoredAnswer() { return StoredAdsConsent(); }
 
 void GUIConsent::Open(Answered answered) {
     m_Answered = std::move(answered);

@@ -5,6 +5,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
 #include "game/foundation/Logger.h"
+#include "game/services/AdsConsent.h"
 #include "game/services/FirebaseRemoteConfigSource.h"
 #include "game/services/JsonRemoteConfigSource.h"
 
@@ -13,7 +14,9 @@ namespace Quarn {
 ConnectedServices::ConnectedServices(Setup setup)
     : base_(setup.base ? std::move(setup.base) : std::make_unique<LocalServices>()),
       http_(std::move(setup.http)),
-      eventLog_(worker_, setup.dataDir / "events.jsonl") {
+      eventLog_(worker_, setup.dataDir / "events.jsonl"),
+      quitLimit_(setup.quitLimit) {
+    if (!setup.upload.consent) setup.upload.consent = StoredAdsConsent;
     if (NeedsNetwork(setup.settings) && !http_) Logger::e("Services: no network client; remote configuration and upload are off");
     remoteConfig_ = std::make_unique<RemoteConfigService>(MakeSource(setup.settings, setup.dataDir),
                                                           setup.dataDir / "remote_config.json", &worker_);
@@ -25,7 +28,28 @@ ConnectedServices::ConnectedServices(Setup setup)
     }
 }
 
-ConnectedServices::~ConnectedServices() = default;
+ConnectedServices::~ConnectedServices() { SendBeforeQuit(); }
+
+void ConnectedServices::SendBeforeQuit() {
+    if (!uploader_ || !http_ || uploader_->waiting() == 0) return;
+    uploader_->SendWaiting();
+    const auto end = std::chrono::steady_clock::now() + quitLimit_;
+    while (uploader_->sending() && http_->CanWait()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        http_->WaitForAnswers(left);
+        http_->Pump();
+        uploader_->Pump();
+    }
+    if (uploader_->waiting() > 0)
+        Logger::d("Analytics upload: " + std::to_string(uploader_->waiting()) +
+                  " events wait in the queue for the next launch");
+}
+
+void ConnectedServices::ApplicationFocus(bool hasFocus) {
+    if (uploader_) uploader_->SetFocus(hasFocus);
+    base_->ApplicationFocus(hasFocus);
+}
 
 bool ConnectedServices::NeedsNetwork(const GameSettings& settings) {
     return settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();

@@ -7,10 +7,14 @@
 // services of the platform.
 //
 // The app owns them for the run and installs them; Pump, once a frame, delivers the network's
-// answers and logs what the background worker reported. Their files live in the data
-// directory: events.jsonl, upload_queue.jsonl, remote_config.json, firebase_installation.json.
+// answers and logs what the background worker reported. When the app loses focus the upload
+// sends what waits; when they end (the app quits) they wait for it a short while
+// (Setup::quitLimit), and what could not go stays in the queue file for the next launch. Their
+// files live in the data directory: events.jsonl, upload_queue.jsonl, remote_config.json,
+// firebase_installation.json.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,7 +36,9 @@ public:
         std::string installId;                     // the upload's client id
         std::unique_ptr<IPlatformServices> base;   // null: LocalServices
         std::unique_ptr<engine::HttpClient> http;  // needed only when a source or the upload is set
-        MeasurementUploader::Options upload;
+        MeasurementUploader::Options upload;       // its consent: the stored answer, when not set
+        // How long the end of a run waits for the upload of what was waiting.
+        std::chrono::milliseconds quitLimit{2000};
     };
 
     explicit ConnectedServices(Setup setup);
@@ -54,6 +60,7 @@ public:
     void OpenUrl(std::string_view url) override { base_->OpenUrl(url); }
     void Pump() override;
     void WaitForAnswers() override;
+    void ApplicationFocus(bool hasFocus) override;
 
     EventLog& eventLog() { return eventLog_; }
     engine::BackgroundWorker& worker() { return worker_; }
@@ -62,6 +69,8 @@ public:
 
 private:
     std::unique_ptr<RemoteConfigSource> MakeSource(const GameSettings& settings, const std::filesystem::path& dataDir);
+    // Sends what the upload holds and waits for it, at most quitLimit_.
+    void SendBeforeQuit();
 
     // Declared in the order they may be torn down backwards: the users of the network and
     // the worker first, then the network (its answers dropped), then the worker (its jobs run).
@@ -71,6 +80,7 @@ private:
     EventLog eventLog_;
     std::unique_ptr<RemoteConfigService> remoteConfig_;
     std::unique_ptr<MeasurementUploader> uploader_;
+    std::chrono::milliseconds quitLimit_;
 };
 
 }  // namespace Quarn

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
 #include <random>
 #include <utility>
 
+#include "engine/net/HeaderForm.h"
 #include "engine/net/HttpClient.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
@@ -23,6 +25,12 @@ constexpr const char* kSdkVersion = "w:0.6.4";
 constexpr const char* kAuthVersion = "FIS_v2";
 constexpr auto kExpiryMargin = std::chrono::hours(1);
 constexpr auto kLongestToken = std::chrono::hours(24 * 30);
+// The longest token kept: the service's are a few hundred characters.
+constexpr size_t kMaxTokenLength = 4096;
+
+// What the service hands back goes into the next request's path (the id) and its
+// Authorization header (the refresh token): each must be of its documented form.
+bool IsToken(const std::string& token) { return engine::HeaderForm::IsToken68(token, kMaxTokenLength); }
 
 std::optional<json> JsonBody(const engine::HttpResponse& response) {
     json document = JsonDocument::Parse(response.body);
@@ -100,11 +108,17 @@ void FirebaseInstallation::ForgetAuthToken() {
     Save();
 }
 
+bool FirebaseInstallation::IsFid(std::string_view fid) {
+    static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    return fid.size() == 22 && std::string_view("cdef").find(fid.front()) != std::string_view::npos &&
+           fid.find_first_not_of(kAlphabet) == std::string_view::npos;
+}
+
 bool FirebaseInstallation::ReadAuthToken(const json& token) {
     if (!token.is_object()) return false;
     std::string text = TextOf(token, "token");
     std::optional<std::chrono::seconds> lifetime = ExpiresIn(TextOf(token, "expiresIn"));
-    if (text.empty() || !lifetime) return false;
+    if (!IsToken(text) || !lifetime) return false;
     authToken_ = std::move(text);
     authExpires_ = clock_() + *lifetime;
     return true;
@@ -124,8 +138,17 @@ void FirebaseInstallation::Register(Ready ready) {
         std::optional<json> body = response.ok() ? JsonBody(response) : std::nullopt;
         if (!body) return ready(std::nullopt, Failure("installation registration", response));
         const std::string given = TextOf(*body, "fid");
+        const std::string refreshToken = TextOf(*body, "refreshToken");
+        if (!given.empty() && !IsFid(given)) {
+            Forget();
+            return ready(std::nullopt, "installation registration: the answer's fid is not an installation id");
+        }
+        if (!refreshToken.empty() && !IsToken(refreshToken)) {
+            Forget();
+            return ready(std::nullopt, "installation registration: the answer's refresh token is not a credential");
+        }
         fid_ = given.empty() ? fid : given;
-        refreshToken_ = TextOf(*body, "refreshToken");
+        refreshToken_ = refreshToken;
         auto token = body->find("authToken");
         if (refreshToken_.empty() || token == body->end() || !ReadAuthToken(*token)) {
             Forget();
@@ -175,17 +198,24 @@ void FirebaseInstallation::Load() {
     fid_ = TextOf(d, "fid");
     refreshToken_ = TextOf(d, "refresh_token");
     authToken_ = TextOf(d, "auth_token");
-    auto expires = d.find("auth_expires_ms");
-    if (expires != d.end() && expires->is_number_integer())
-        authExpires_ = system_clock::time_point(std::chrono::milliseconds(expires->get<int64_t>()));
+    if (fid_.empty() && refreshToken_.empty()) return;
+    // A file changed by hand (or by a fault) must not put anything into a path or a header.
+    if (!IsFid(fid_) || !IsToken(refreshToken_)) {
+        Logger::e("Firebase installation: the stored installation is not of its form; registering again");
+        fid_.clear();
+        refreshToken_.clear();
+        authToken_.clear();
+        return;
+    }
+    if (!authToken_.empty() && !IsToken(authToken_)) authToken_.clear();
+    authExpires_ = ServiceFiles::StoredTime(d, "auth_expires_ms", "Firebase installation");
     // A token said to live longer than any the service gives is not to be trusted.
     if (authExpires_ > clock_() + kLongestToken) authExpires_ = {};
 }
 
 void FirebaseInstallation::Save() {
     if (stateFile_.empty()) return;
-    const int64_t expires =
-        std::chrono::duration_cast<std::chrono::milliseconds>(authExpires_.time_since_epoch()).count();
+    const int64_t expires = ServiceFiles::StoredMillis(authExpires_);
     std::string text =
         json{{"fid", fid_}, {"refresh_token", refreshToken_}, {"auth_token", authToken_}, {"auth_expires_ms", expires}}
             .dump();

@@ -4,6 +4,9 @@
 // the three in a file in the data directory, and asks for a new auth token when the one it
 // holds is within an hour of expiring (or registers again when the service has forgotten it).
 //
+// What the service answers is checked before it is kept: the id must be of the FID form and the
+// tokens token68 credentials, as they travel in a path and an Authorization header.
+//
 // Owned by the Firebase remote-configuration source; main thread only. The tokens are secrets:
 // they are never logged.
 #pragma once
@@ -14,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -47,6 +51,8 @@ public:
 
     // 22 characters of URL-safe base64 whose first four bits are 0111, as the service expects.
     static std::string NewFid();
+    // Whether `fid` has that form: the service's own ids are refused otherwise.
+    static bool IsFid(std::string_view fid);
 
 private:
     void Register(Ready ready);

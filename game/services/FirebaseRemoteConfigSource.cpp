@@ -6,6 +6,8 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "engine/platform/SystemLocale.h"
+#include "game/foundation/AppVersion.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/services/RemoteHttpAnswer.h"
 #include "game/services/RemoteValuesDocument.h"
@@ -18,7 +20,6 @@ using nlohmann::json;
 
 constexpr const char* kSdkVersion = "9.23.0";
 constexpr const char* kNamespace = "firebase";
-constexpr const char* kLanguage = "en-US";
 
 FirebaseInstallation::Clock OrSystemClock(FirebaseInstallation::Clock clock) {
     return clock ? std::move(clock) : FirebaseInstallation::Clock([] { return std::chrono::system_clock::now(); });
@@ -51,12 +52,16 @@ void FirebaseRemoteConfigSource::FetchWith(const FirebaseInstallation::Credentia
     request.url = settings_.fetchEndpoint + "/projects/" + settings_.projectId + "/namespaces/" + kNamespace +
                   ":fetch?key=" + engine::Url::Encode(settings_.apiKey);
     request.headers = {{"Content-Type", "application/json"}, {"If-None-Match", etag.empty() ? "*" : etag}};
-    request.body = json{{"sdk_version", kSdkVersion},
-                        {"app_instance_id", credentials.fid},
-                        {"app_instance_id_token", credentials.authToken},
-                        {"app_id", settings_.appId},
-                        {"language_code", kLanguage}}
-                       .dump();
+    // The template's conditions may name the player's language, the app version or the time
+    // zone; one the request lacks counts as not met.
+    json body = {{"sdk_version", kSdkVersion},
+                 {"app_instance_id", credentials.fid},
+                 {"app_instance_id_token", credentials.authToken},
+                 {"app_id", settings_.appId},
+                 {"app_version", kAppVersion},
+                 {"language_code", engine::SystemLocale::LanguageTag()}};
+    if (std::string zone = engine::SystemLocale::TimeZone(); !zone.empty()) body["time_zone"] = std::move(zone);
+    request.body = body.dump();
     std::weak_ptr<char> alive = alive_;
     const std::string url = request.url;
     http_.Send(std::move(request), [this, alive, url, done = std::move(done)](engine::HttpResponse response) {

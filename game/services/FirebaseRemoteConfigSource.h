@@ -1,6 +1,7 @@
 // FirebaseRemoteConfigSource fetches the remote values the way Firebase's web client does:
 // the installation's credentials first (FirebaseInstallation), then a POST to the project's
-// "firebase" namespace fetch endpoint with the app id and the API key from the settings. The
+// "firebase" namespace fetch endpoint with the app id and the API key from the settings, the
+// app version, and the player's language and time zone as the system gives them. The
 // answer's `entries` become the remote values; its state NO_CHANGE (or a 304 on the ETag)
 // keeps the last values; NO_TEMPLATE and EMPTY_CONFIG mean no values at all.
 #pragma once

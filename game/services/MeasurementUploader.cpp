@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ constexpr size_t kMaxUserPropertyName = 24;
 constexpr size_t kMaxUserPropertyValue = 36;
 // Older events are refused by the service.
 constexpr auto kOldestEvent = std::chrono::hours(72);
+// The parameters the upload adds to every event itself.
+constexpr const char* kSessionId = "session_id";
+constexpr const char* kEngagement = "engagement_time_msec";
+constexpr std::string_view kReservedNames[] = {kEngagement, "gclid", kSessionId, "session_number"};
+constexpr std::string_view kReservedPrefixes[] = {"firebase_", "ga_", "google_"};
 
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(system_clock::now().time_since_epoch()).count();
@@ -43,12 +49,23 @@ int64_t NowMicros() {
 
 ordered_json EventJson(const MeasurementUploader::Event& event) {
     ordered_json params = ordered_json::object();
+    if (event.sessionId > 0) params[kSessionId] = event.sessionId;
+    if (event.engagementMsec > 0) params[kEngagement] = event.engagementMsec;
     for (const AnalyticsParameter& p : event.parameters) {
         if (params.size() >= kMaxParameters) break;
         if (const auto* text = std::get_if<std::string>(&p.value)) params[p.name] = text->substr(0, kMaxTextLength);
         else params[p.name] = std::get<double>(p.value);
     }
     return {{"name", event.name}, {"params", params}, {"timestamp_micros", event.timestampMicros}};
+}
+
+// A positive integer the upload itself wrote into a queue line; 0 for anything else.
+int64_t PositiveInteger(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        return u <= uint64_t(std::numeric_limits<int64_t>::max()) ? int64_t(u) : 0;
+    }
+    return value.is_number_integer() ? std::max<int64_t>(0, value.get<int64_t>()) : 0;
 }
 
 std::string EventLine(const MeasurementUploader::Event& event) {
@@ -69,7 +86,10 @@ std::shared_ptr<const MeasurementUploader::Event> EventFromLine(std::string_view
     event->name = name->get<std::string>();
     event->timestampMicros = stamp->get<int64_t>();
     for (const auto& item : params->items()) {
-        if (item.value().is_string()) event->parameters.push_back({item.key(), item.value().get<std::string>()});
+        if (item.key() == kSessionId) event->sessionId = PositiveInteger(item.value());
+        else if (item.key() == kEngagement) event->engagementMsec = PositiveInteger(item.value());
+        else if (!MeasurementUploader::IsParameterName(item.key())) continue;  // not from this upload
+        else if (item.value().is_string()) event->parameters.push_back({item.key(), item.value().get<std::string>()});
         else if (item.value().is_number()) event->parameters.push_back({item.key(), item.value().get<double>()});
         else return nullptr;
     }
@@ -120,6 +140,15 @@ bool MeasurementUploader::IsEventName(std::string_view name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+bool MeasurementUploader::IsParameterName(std::string_view name) {
+    if (!IsEventName(name)) return false;
+    for (std::string_view reserved : kReservedNames)
+        if (name == reserved) return false;
+    for (std::string_view prefix : kReservedPrefixes)
+        if (name.substr(0, prefix.size()) == prefix) return false;
+    return true;
+}
+
 MeasurementUploader::MeasurementUploader(engine::HttpClient& http, engine::BackgroundWorker* worker,
                                          AnalyticsUploadSettings stream, std::string clientId,
                                          std::filesystem::path queueFile, Options options, Clock clock)
@@ -127,19 +156,46 @@ MeasurementUploader::MeasurementUploader(engine::HttpClient& http, engine::Backg
       worker_(worker),
       stream_(std::move(stream)),
       clientId_(std::move(clientId)),
-      options_(options),
+      options_(std::move(options)),
       clock_(clock ? std::move(clock) : Clock([] { return steady_clock::now(); })),
       queueFile_(std::make_shared<QueueFile>(QueueFile{std::move(queueFile)})) {
     options_.batchSize = std::clamp<size_t>(options_.batchSize, 1, 25);
+    // A session a launch, named by the second it began, as the protocol's own clients do.
+    sessionId_ = std::max<int64_t>(1, NowMicros() / 1'000'000);
+    engagedSince_ = clock_();
     Load();
 }
 
 MeasurementUploader::~MeasurementUploader() = default;
 
+AnalyticsParameters MeasurementUploader::Accepted(std::string_view event, const AnalyticsParameters& parameters) {
+    AnalyticsParameters accepted;
+    for (const AnalyticsParameter& p : parameters) {
+        if (IsParameterName(p.name)) {
+            accepted.push_back(p);
+            continue;
+        }
+        if (refusedNames_.size() < 100 && refusedNames_.insert(p.name.substr(0, kMaxNameLength + 1)).second)
+            Logger::e("Analytics upload: the parameter \"" + p.name.substr(0, kMaxNameLength + 1) + "\" of " +
+                      std::string(event) + " is not a name the protocol takes; it is left out of the upload");
+    }
+    return accepted;
+}
+
+int64_t MeasurementUploader::TakeEngagementMsec() {
+    const auto now = clock_();
+    auto engaged = engaged_ + (focused_ ? now - engagedSince_ : steady_clock::duration::zero());
+    engaged_ = {};
+    engagedSince_ = now;
+    // The protocol counts an event without engagement as no activity: at least a millisecond.
+    return std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(engaged).count());
+}
+
 void MeasurementUploader::Add(std::string_view name, const AnalyticsParameters* parameters) {
     if (!IsEventName(name)) return;
-    auto event = std::make_shared<const Event>(Event{std::string(name), parameters ? *parameters : AnalyticsParameters{},
-                                                     NowMicros()});
+    auto event = std::make_shared<const Event>(
+        Event{std::string(name), parameters ? Accepted(name, *parameters) : AnalyticsParameters{}, NowMicros(),
+              sessionId_, TakeEngagementMsec()});
     if (waiting_.empty()) dueAt_ = clock_() + options_.batchDelay;
     waiting_.push_back(event);
     if (worker_) worker_->Post([file = queueFile_, worker = worker_, event] { file->Append(EventLine(*event), worker); });
@@ -153,17 +209,39 @@ void MeasurementUploader::SetUserProperty(std::string_view key, std::string_view
 }
 
 void MeasurementUploader::Pump() {
+    if (waiting_.empty()) flushing_ = false;
     if (inFlight_ > 0 || waiting_.empty()) return;
     const auto now = clock_();
     if (now < nextAttempt_) return;
-    if (waiting_.size() < options_.batchSize && now < dueAt_) return;
+    if (!flushing_ && waiting_.size() < options_.batchSize && now < dueAt_) return;
     Send();
+}
+
+void MeasurementUploader::SetFocus(bool hasFocus) {
+    if (hasFocus == focused_) return;
+    const auto now = clock_();
+    if (hasFocus) {
+        engagedSince_ = now;
+    } else {
+        engaged_ += now - engagedSince_;
+    }
+    focused_ = hasFocus;
+    if (!hasFocus) SendWaiting();
+}
+
+void MeasurementUploader::SendWaiting() {
+    flushing_ = !waiting_.empty();
+    Pump();
 }
 
 std::string MeasurementUploader::BatchBody(size_t count) const {
     ordered_json events = ordered_json::array();
     for (size_t i = 0; i < count; ++i) events.push_back(EventJson(*waiting_[i]));
-    ordered_json body = {{"client_id", clientId_}, {"events", std::move(events)}};
+    const std::optional<bool> consent = options_.consent ? options_.consent() : std::nullopt;
+    const char* answer = consent.value_or(false) ? "GRANTED" : "DENIED";
+    ordered_json body = {{"client_id", clientId_},
+                         {"consent", {{"ad_user_data", answer}, {"ad_personalization", answer}}},
+                         {"events", std::move(events)}};
     if (!userProperties_.empty()) {
         ordered_json properties = ordered_json::object();
         for (const auto& [key, value] : userProperties_) properties[key] = {{"value", value}};
@@ -203,6 +281,7 @@ void MeasurementUploader::OnAnswer(const engine::HttpResponse& response, size_t 
 
 void MeasurementUploader::Retry(const engine::HttpResponse& response) {
     const auto now = clock_();
+    flushing_ = false;
     ++failures_;
     auto delay = options_.firstRetry * (int64_t(1) << std::min(failures_ - 1, 16));
     delay = std::min<std::chrono::milliseconds>(delay, options_.longestRetry);

@@ -75,6 +75,9 @@ public:
     // Headless runs (the fixed clock) call it before Pump: it waits, bounded, until every
     // request out has its answer, so the network never takes more than a frame of game time.
     virtual void WaitForAnswers() {}
+    // The app gained or lost focus (the scene tells it, after its behaviours). An app in the
+    // background may be ended at any time: on losing focus, what waits to go is sent now.
+    virtual void ApplicationFocus(bool /*hasFocus*/) {}
 };
 
 // Services that answer at once and keep nothing: what a machine without any outside service has.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/UtcTime.h"
+#include "engine/net/HeaderForm.h"
 #include "game/foundation/Logger.h"
 #include "game/services/ServiceFiles.h"
 
@@ -18,13 +19,14 @@ using std::chrono::system_clock;
 
 constexpr auto kDefaultThrottle = std::chrono::seconds(60);
 
-int64_t ToMillis(system_clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-}
+constexpr const char* kLabel = "Remote config";
 
-system_clock::time_point FromMillis(const json& value) {
-    if (!value.is_number_integer()) return {};
-    return system_clock::time_point(std::chrono::milliseconds(value.get<int64_t>()));
+// The tag the service keeps and sends back in If-None-Match; none for one of another form.
+std::string CheckedETag(std::string tag) {
+    if (tag.empty() || engine::HeaderForm::IsEntityTag(tag)) return tag;
+    Logger::e("Remote config: the ETag given (" + std::to_string(tag.size()) +
+              " bytes) is not an entity tag; it is not kept");
+    return {};
 }
 
 bool ReadValues(const json& document, const char* key, RemoteValues& out) {
@@ -97,7 +99,7 @@ void RemoteConfigService::OnAnswer(RemoteFetchAnswer answer, const std::function
     switch (answer.kind) {
         case Kind::Values:
             fetched_ = std::move(answer.values);
-            etag_ = std::move(answer.etag);
+            etag_ = CheckedETag(std::move(answer.etag));
             [[fallthrough]];
         case Kind::NotModified:
             info_.lastFetchStatus = LastFetchStatus::Success;
@@ -146,11 +148,21 @@ void RemoteConfigService::Load() {
     const json& document = *stored;
     fetched_ = std::move(fetched);
     active_ = std::move(active);
-    if (auto it = document.find("etag"); it != document.end() && it->is_string()) etag_ = it->get<std::string>();
-    info_.fetchTime = FromMillis(document.value("fetch_time_ms", json()));
-    // A stored end further off than any source may ask for is a damaged file, not a wish.
+    std::string etag;
+    if (auto it = document.find("etag"); it != document.end() && it->is_string()) etag = it->get<std::string>();
+    etag_ = CheckedETag(etag);
+    info_.fetchTime = ServiceFiles::StoredTime(document, "fetch_time_ms", kLabel);
+    info_.throttledEndTime = ServiceFiles::StoredTime(document, "throttled_until_ms", kLabel);
+    // A stored end further off than any source may ask for is a damaged file, not a wish. The
+    // file then keeps the end this launch goes by, so the next launch after it asks again.
     const auto latest = clock_() + std::chrono::duration_cast<system_clock::duration>(kMaxThrottle);
-    info_.throttledEndTime = std::min(FromMillis(document.value("throttled_until_ms", json())), latest);
+    const bool clamped = info_.throttledEndTime > latest;
+    if (clamped) {
+        Logger::w("Remote config: the stored throttle ends later than a day from now; it ends at " +
+                  engine::UtcTimeText(latest));
+        info_.throttledEndTime = latest;
+    }
+    if (clamped || etag_ != etag) Save();
 }
 
 void RemoteConfigService::Save() {
@@ -158,8 +170,8 @@ void RemoteConfigService::Save() {
     json document = {{"fetched", fetched_},
                      {"active", active_},
                      {"etag", etag_},
-                     {"fetch_time_ms", ToMillis(info_.fetchTime)},
-                     {"throttled_until_ms", ToMillis(info_.throttledEndTime)}};
+                     {"fetch_time_ms", ServiceFiles::StoredMillis(info_.fetchTime)},
+                     {"throttled_until_ms", ServiceFiles::StoredMillis(info_.throttledEndTime)}};
     ServiceFiles::Write(worker_, stateFile_, document.dump(-1, ' ', false, json::error_handler_t::replace),
                         "Remote config");
 }

@@ -6,7 +6,8 @@
 // activated once stay in force until the next activation.
 //
 // Owned by the installed services; main thread only. A source that asks to be left alone
-// (throttled) is not asked again before the time it named.
+// (throttled) is not asked again before the time it named, at most a day; a file that keeps a
+// later end is rewritten with the day. An ETag is kept only when it is an entity tag.
 #pragma once
 
 #include <chrono>

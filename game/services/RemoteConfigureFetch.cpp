@@ -31,11 +31,16 @@ struct RemoteRow {
     const char* remoteKey;
     const char* prefsKey;
     Stored stored;
+    // An integer's range: what its reader can use. Outside it the document is broken.
+    int32_t least = 0;
+    int32_t most = 0;
 };
 
 constexpr RemoteRow kRemoteRows[] = {
-    {"difficulty", Consts::PREFS_DIFFICULTY, Stored::Integer},
-    {"ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, Stored::Integer},
+    // Road maps are numbered from 0, a handful of them.
+    {"difficulty", Consts::PREFS_DIFFICULTY, Stored::Integer, 0, 1000},
+    // Seconds between full-screen ads: 0 (no pause) to a day; below 0 would mean no pacing.
+    {"ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, Stored::Integer, 0, 86400},
     {"enable_banner", Consts::PREFS_ENABLE_BANNER_ADS, Stored::Bool},
     {"resume_ads", Consts::PREFS_ENABLE_RESUME_ADS, Stored::Bool},
     {"show_open_ads_resume", Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, Stored::Bool},
@@ -48,10 +53,12 @@ constexpr RemoteRow kRemoteRows[] = {
     {"block_groups", Consts::PREFS_SPAWN_BLOCK_GROUPS, Stored::Text},
     {"block_spawn_roadmap", Consts::PREFS_SPAWN_ROADMAP, Stored::Text},
     {"fit_with_suggestion", Consts::PREFS_FIT_WITH_SUGGESTION, Stored::IntegerIsOne},
-    {"breaking_lines_suggest_condition", Consts::PREFS_LINES_CONDITION_SUGGESTION, Stored::Integer},
+    // Lines one placement clears: at most every row and column of the 10 by 10 board.
+    {"breaking_lines_suggest_condition", Consts::PREFS_LINES_CONDITION_SUGGESTION, Stored::Integer, 0, 20},
     {"fit_block_ids", Consts::PREFS_BLOCK_FOR_FIT_STRING, Stored::Text},
     {"unique_block_one_spawn", Consts::PREFS_NOT_MORE_BLOCK_IN_ONE_SPAWN, Stored::Text},
-    {"break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, Stored::Integer},
+    // 0 the woody style, any other the explode style: a small style number.
+    {"break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, Stored::Integer, 0, 255},
 };
 
 // The longest remote text the preference store takes: the shipped documents are a few KiB,
@@ -61,11 +68,13 @@ constexpr size_t kMaxStoredTextBytes = 64 * 1024;
 void StoreRow(const RemoteRow& row, const RemoteConfigValue& value) {
     switch (row.stored) {
         case Stored::Integer:
-            if (std::optional<int32_t> number = JsonDocument::ToInt32(nlohmann::json(value.DoubleValue()))) {
+            if (std::optional<int32_t> number = JsonDocument::ToInt32(nlohmann::json(value.DoubleValue()));
+                number && *number >= row.least && *number <= row.most) {
                 PrefsUtils::SetInt(row.prefsKey, *number);
             } else {
                 // Out of range is a broken document, not a setting: what is stored stays.
-                Logger::e({"Remote value out of range, kept the stored one:", row.remoteKey, value.StringValue()});
+                Logger::e({"Remote value out of range, kept the stored one:", row.remoteKey,
+                           value.StringValue().substr(0, 64)});
             }
             return;
         case Stored::Bool:

@@ -1,7 +1,9 @@
 #include "game/services/ServiceFiles.h"
 
+#include <limits>
 #include <utility>
 
+#include "engine/core/UtcTime.h"
 #include "engine/io/BackgroundWorker.h"
 #include "engine/io/SmallFile.h"
 #include "game/foundation/JsonDocument.h"
@@ -34,6 +36,25 @@ void Write(engine::BackgroundWorker* worker, const std::filesystem::path& path, 
     };
     if (worker) worker->Post(std::move(write));
     else write();
+}
+
+std::chrono::system_clock::time_point StoredTime(const nlohmann::json& document, const char* key,
+                                                 const std::string& label) {
+    auto it = document.find(key);
+    if (it == document.end()) return {};
+    std::optional<std::chrono::system_clock::time_point> time;
+    if (it->is_number_unsigned()) {
+        if (it->get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max()))
+            time = engine::TimeFromUnixMillis(int64_t(it->get<uint64_t>()));
+    } else if (it->is_number_integer()) {
+        time = engine::TimeFromUnixMillis(it->get<int64_t>());
+    }
+    if (!time) Logger::e(label + ": stored " + key + " " + it->dump() + " is out of range; read as none");
+    return time.value_or(std::chrono::system_clock::time_point{});
+}
+
+int64_t StoredMillis(std::chrono::system_clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
 }  // namespace Quarn::ServiceFiles

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,5 +25,13 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& path, size_t max
                                    const std::string& label);
 // `worker` null: written now, on the caller's thread.
 void Write(engine::BackgroundWorker* worker, const std::filesystem::path& path, std::string text, std::string label);
+
+// The moment `document[key]` holds in milliseconds since the epoch; the epoch itself (which the
+// files write for "none") when it is absent. A value that is no integer the clock can hold
+// (about 1678 to 2262) is logged under `label` as out of range and reads as the epoch too.
+std::chrono::system_clock::time_point StoredTime(const nlohmann::json& document, const char* key,
+                                                 const std::string& label);
+// The moment as those files write it.
+int64_t StoredMillis(std::chrono::system_clock::time_point time);
 
 }  // namespace Quarn::ServiceFiles

@@ -195,9 +195,15 @@ async function main() {
 
     // A returning player (the tutorial is done): the store is seeded once, before the first load.
     await page.evaluateOnNewDocument(seedReturningPlayer);
+    // A Brazilian player's browser: the remote configuration is told its language and time zone.
+    await page.emulateTimezone('America/Sao_Paulo');
+    await page.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'language', {get: () => 'pt-BR'}));
     await page.goto(url, {waitUntil: 'load'});
     const start = await waitForPlaying(page, cdp);
     if (start.ads.network !== 'demo') fail(`with no ad script the ad network is '${start.ads.network}', not 'demo'`);
+    const told = start.remoteConfig;
+    if (told.languageCode !== 'pt-BR' || told.timeZone !== 'America/Sao_Paulo')
+      fail(`the remote configuration would be told '${told.languageCode}' and '${told.timeZone}', not the browser's`);
     const firstFrameMs = await page.evaluate(() => window.quarn.firstFrameMs);
     // Each file once: the service worker's own copy of the build comes on top of the page's.
     const files = new Map(sent.map(r => [r.name, r.bytes]));

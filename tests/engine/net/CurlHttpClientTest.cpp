@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "LoopbackServer.h"
 #include "TestFiles.h"
@@ -88,6 +91,24 @@ TEST_F(CurlHttpClientTest, PostsSendTheirHeadersAndBody) {
     EXPECT_EQ(seen[0]["headers"]["x-test"], "yes");
     EXPECT_EQ(seen[0]["body"], R"({"k":1})");
     EXPECT_FALSE(seen[0]["headers"].contains("expect"));
+}
+
+// Whatever a caller put into a header, a CR or LF in it never reaches the wire as a header
+// of its own: the request is refused unsent.
+TEST_F(CurlHttpClientTest, AHeaderHoldingAControlCharacterIsRefusedUnsent) {
+    server.Routes({{"/h", {{{"status", 204}}}}});
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Authorization", "FIS_v2 t\r\nX-Injected: 1"}, {"If-None-Match", "\"v1\"\rX-Injected: 1"},
+             {"X-Nul", std::string("a\0b", 3)}, {"Bad Name", "v"}, {"X-Injected: 1\r\nX", "v"}}) {
+        engine::HttpRequest request = Get("/h");
+        request.headers = {{name, value}};
+        auto answer = Fetch(client, request);
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->answered()) << name;
+        EXPECT_NE(answer->error.find("request refused"), std::string::npos) << answer->error;
+        EXPECT_EQ(answer->error.find("X-Injected: 1"), std::string::npos) << "the value is not quoted";
+    }
+    EXPECT_TRUE(server.Requests("/h").empty());
 }
 
 TEST_F(CurlHttpClientTest, AnAnswerPastTheCapIsAFailureNotATruncatedBody) {

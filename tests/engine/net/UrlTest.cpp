@@ -38,4 +38,15 @@ TEST(RetryAfter, ReadsSecondsAndHttpDatesAndNothingElse) {
         EXPECT_FALSE(engine::RetryAfterTime(bad, now)) << bad;
 }
 
+// The clock counts nanoseconds in 64 bits: a date outside about 1678 to 2262 is no time it can
+// hold, so it is read as no Retry-After at all (and logged), never converted out of range.
+TEST(RetryAfter, ADateTheClockCannotHoldIsNoTime) {
+    const auto now = std::chrono::system_clock::from_time_t(1445412480);
+    for (const char* far : {"Fri, 01 Jan 2300 00:00:00 GMT", "Sat, 01 Jan 1600 00:00:00 GMT",
+                            "Fri, 31 Dec 9999 23:59:59 GMT"})
+        EXPECT_FALSE(engine::RetryAfterTime(far, now)) << far;
+    EXPECT_EQ(engine::RetryAfterTime("Fri, 01 Jan 2100 00:00:00 GMT", now),
+              std::chrono::system_clock::from_time_t(4102444800));
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "engine/prefs/DiskFaults.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -499,7 +500,9 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     ASSERT_NE(fetched, std::string::npos) << err;
     EXPECT_LT(fetched, err.find("Finished waiting for AdManager, RemoteConfigure to be ready"));
     const auto state = nlohmann::json::parse(testing_support::ReadBytes(dump));
-    EXPECT_EQ(state["remoteConfig"], (nlohmann::json{{"hasFetched", true}, {"lastFetchStatus", "Success"}}));
+    EXPECT_EQ(state["remoteConfig"]["hasFetched"], true);
+    EXPECT_EQ(state["remoteConfig"]["lastFetchStatus"], "Success");
+    EXPECT_TRUE(state["remoteConfig"]["languageCode"].is_string()) << state["remoteConfig"].dump();
     engine::SqlitePreferenceStore store(data / "prefs.db");
     EXPECT_EQ(store.GetInt("prefs_interstitial_interval", 0), 42);
     EXPECT_EQ(store.GetInt("prefs_enable_continue_popup", 1), 0);
@@ -508,6 +511,44 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     EXPECT_LT(events.find(R"("name":"comple_tut_3")"), events.find(R"("name":"start_game")")) << events;
     EXPECT_EQ(state["tutorial"]["running"], false);
     EXPECT_EQ(state["turn"], 1);
+}
+
+// A run ends seconds after its last events: they go before it ends (at the quit's focus loss),
+// not at the next launch, and nothing is left in the queue file.
+TEST(QuarnBinary, TheEventsOfARunsLastSecondsAreUploadedBeforeItEnds) {
+    testing_support::LoopbackServer server;
+    ASSERT_TRUE(server.running()) << "python3 could not start the loopback server";
+    server.Routes({{"/mp/collect", {{{"status", 204}}}}});
+    TempDir tmp;
+    const fs::path data = tmp.path() / "data";
+    const fs::path settings = tmp.path() / "settings.json";
+    testing_support::WriteBytes(settings, nlohmann::json{{"analytics_upload",
+                                                          {{"endpoint", server.Url("/mp/collect")},
+                                                           {"measurement_id", "G-TEST123"},
+                                                           {"api_secret", "secret_abc"}}}}
+                                              .dump());
+    const fs::path script = tmp.path() / "play.txt";
+    // The queued start-up events reach the services 10 s in; the run ends 1 s later.
+    testing_support::WriteBytes(script, "until-playing\nwait 11\n");
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--script", script.string(), "--settings", settings.string(), "--data-dir",
+                        data.string(), "--pref", "prefs_shown_tutorial:int=1"},
+                       &err),
+              0)
+        << err;
+    std::multiset<std::string> logged, uploaded;
+    std::istringstream lines(testing_support::ReadBytes(data / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto record = nlohmann::json::parse(line);
+        if (record["channel"] == "analytics") logged.insert(record["name"].get<std::string>());
+    }
+    for (const auto& request : server.Requests("/mp/collect")) {
+        const auto body = nlohmann::json::parse(request["body"].get<std::string>());
+        for (const auto& event : body["events"]) uploaded.insert(event["name"].get<std::string>());
+    }
+    ASSERT_FALSE(logged.empty()) << err;
+    EXPECT_EQ(uploaded, logged);
+    EXPECT_EQ(testing_support::ReadBytes(data / "upload_queue.jsonl"), "");
 }
 
 TEST(QuarnBinary, AFatalSignalLeavesACrashReportThatTheNextLaunchAnnounces) {

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "RemoteFetchWorld.h"
+#include "ScopedEnvironment.h"
 #include "TestFiles.h"
 #include "game/foundation/Consts.h"
 #include "game/services/FirebaseInstallation.h"
@@ -29,12 +31,14 @@ protected:
         ASSERT_TRUE(server.running()) << "python3 could not start the loopback server";
         Configure("604800s");
     }
-    void Configure(const char* expiresIn) {
+    // `answer`: fields of the registration's answer the server chooses itself.
+    void Configure(const char* expiresIn, const json& answer = json::object()) {
         server.Firebase({{"project", kProject},
                          {"app_id", kAppId},
                          {"api_key", kApiKey},
                          {"expires_in", expiresIn},
                          {"etag", "\"etag-1\""},
+                         {"answer", answer},
                          {"entries", {{"difficulty", "2"}, {"show_open_ads", "false"}, {"fit_block_ids", "4,5"}}}});
     }
     Quarn::RemoteConfigSettings Settings() const {
@@ -146,6 +150,84 @@ TEST_F(FirebaseRemoteConfig, AThrottledFetchAndABadKeyStoreNothing) {
         EXPECT_EQ(store.GetInt(Consts::PREFS_DIFFICULTY, -1), 5);
         server.Routes(json::object());
     }
+}
+
+// What the installations service answers goes into a path and a header of the next request:
+// an id or token outside its documented form is refused at once, never stored or sent.
+struct ServerChoiceCase {
+    const char* name;
+    const char* field;
+    const char* value;
+    const char* logged;
+};
+void PrintTo(const ServerChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class FirebaseServerChoice : public FirebaseRemoteConfig, public testing::WithParamInterface<ServerChoiceCase> {};
+
+TEST_P(FirebaseServerChoice, AnIdOrTokenOutsideItsFormIsRefusedBeforeItIsStoredOrSent) {
+    const ServerChoiceCase& c = GetParam();
+    Configure("3000s", {{c.field, c.value}});  // a token due for refresh at the next launch
+    for (int launch = 0; launch < 2; ++launch) {
+        RemoteFetchWorld world(store, data.path(), Settings());
+        ASSERT_TRUE(world.Fetch());
+        EXPECT_GE(world.LogIndex(c.logged), 0) << testing::PrintToString(world.log);
+        EXPECT_GE(world.LogIndex("Fetch failed for unknown reason"), 0);
+    }
+    EXPECT_FALSE(store.HasKey(Consts::PREFS_DIFFICULTY));
+    const auto requests = server.Requests();
+    EXPECT_EQ(requests.size(), 2u) << "a registration per launch, nothing else";
+    for (const json& request : requests) {
+        EXPECT_EQ(request["path"], InstallationsPath());
+        EXPECT_FALSE(request["headers"].contains("x-injected")) << request.dump();
+    }
+    EXPECT_EQ(testing_support::ReadBytes(data.path() / "firebase_installation.json").find("injected"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirebaseServerChoice,
+    testing::Values(
+        ServerChoiceCase{"FidWithDotSegments", "fid", "../../../../evil", "the answer's fid is not an installation id"},
+        ServerChoiceCase{"FidTooShort", "fid", "cAAA", "the answer's fid is not an installation id"},
+        ServerChoiceCase{"RefreshTokenWithCrLf", "refreshToken", "refresh-1\r\nX-Injected: 1",
+                         "the answer's refresh token is not a credential"},
+        ServerChoiceCase{"RefreshTokenWithSpace", "refreshToken", "refresh 1",
+                         "the answer's refresh token is not a credential"}),
+    testing_support::CaseName());
+
+// The same for the kept file, changed by hand or by a fault: the launch registers anew.
+TEST_F(FirebaseRemoteConfig, AKeptInstallationOutsideItsFormIsNeverSent) {
+    testing_support::WriteBytes(data.path() / "firebase_installation.json",
+                                json{{"fid", "../../../../evil"},
+                                     {"refresh_token", "r\r\nX-Injected: 1"},
+                                     {"auth_token", "a\r\nX-Injected: 1"},
+                                     {"auth_expires_ms", 9223372036854775807LL}}
+                                    .dump());
+    RemoteFetchWorld launch(store, data.path(), Settings());
+    ASSERT_TRUE(launch.Fetch());
+    EXPECT_GE(launch.LogIndex("Firebase installation: the stored installation is not of its form"), 0);
+    EXPECT_GE(launch.LogIndex("Fetch completed successfully!"), 0);
+    for (const json& request : server.Requests()) {
+        EXPECT_TRUE(request["path"] == InstallationsPath() || request["path"] == FetchPath()) << request["path"];
+        EXPECT_FALSE(request["headers"].contains("x-injected"));
+    }
+    EXPECT_EQ(store.GetInt(Consts::PREFS_DIFFICULTY, -1), 2);
+}
+
+TEST_F(FirebaseRemoteConfig, TheFetchCarriesThePlayersLanguageTheTimeZoneAndTheAppVersion) {
+    testing_support::ScopedEnvironment locale{{"LC_ALL", nullptr},
+                             {"LC_MESSAGES", nullptr},
+                             {"LANGUAGE", nullptr},
+                             {"LANG", "pt_BR.UTF-8"},
+                             {"TZ", "America/Sao_Paulo"}};
+    RemoteFetchWorld launch(store, data.path(), Settings());
+    ASSERT_TRUE(launch.Fetch());
+    const auto fetches = server.Requests(FetchPath());
+    ASSERT_EQ(fetches.size(), 1u);
+    json fetch = json::parse(fetches[0]["body"].get<std::string>());  // not const: a missing key reads as null
+    EXPECT_EQ(fetch["language_code"], "pt-BR");
+    EXPECT_EQ(fetch["time_zone"], "America/Sao_Paulo");
+    ASSERT_TRUE(fetch.contains("app_version"));
+    EXPECT_FALSE(fetch["app_version"].get<std::string>().empty());
 }
 
 TEST(FirebaseInstallationId, IsTwentyTwoUrlSafeCharactersStartingWithBits0111) {

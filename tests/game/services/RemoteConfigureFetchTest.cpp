@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "RemoteFetchWorld.h"
+#include "CaseName.h"
 #include "TestFiles.h"
 #include "engine/core/UtcTime.h"
 #include "game/foundation/Consts.h"
@@ -76,7 +78,7 @@ TEST_F(RemoteFetch, EveryValueTypeIsStoredUnderItsKeyAsTheTableSays) {
                            {"block_groups", json::array({{{"Id", 1}, {"BlockIds", "1,2"}}})},
                            {"block_spawn_roadmap", R"({"id":3,"roadmaps":[]})"},
                            {"fit_with_suggestion", 1.7},
-                           {"breaking_lines_suggest_condition", -3.5},
+                           {"breaking_lines_suggest_condition", 3.5},
                            {"fit_block_ids", "1,2,3"},
                            {"unique_block_one_spawn", ""},
                            {"break_block_style", 0}};
@@ -100,7 +102,7 @@ TEST_F(RemoteFetch, EveryValueTypeIsStoredUnderItsKeyAsTheTableSays) {
         {Consts::PREFS_ENABLE_HIGHSCORE_SCREEN, 0},
         {Consts::PREFS_ENABLE_SOUND_SELECT_BLOCK, 1},
         {Consts::PREFS_FIT_WITH_SUGGESTION, 1},
-        {Consts::PREFS_LINES_CONDITION_SUGGESTION, -3},
+        {Consts::PREFS_LINES_CONDITION_SUGGESTION, 3},
         {Consts::PREFS_BREAK_BLOCK_STYLE, 0},
     };
     for (const auto& [key, value] : integers) EXPECT_EQ(store.GetInt(key, -100), value) << key;
@@ -214,6 +216,62 @@ TEST_F(RemoteFetch, ANumberBeyondAnIntegerKeepsTheStoredValue) {
     EXPECT_EQ(store.GetInt(Consts::PREFS_BREAK_BLOCK_STYLE, -1), 1);
     EXPECT_GE(launch.LogIndex("Remote value out of range, kept the stored one: difficulty"), 0);
 }
+
+// Each remote number has the range its reader can use; one outside it is a broken document,
+// logged, and the stored value stays.
+struct RangeCase {
+    const char* name;
+    const char* remoteKey;
+    const char* prefsKey;
+    double value;
+    std::optional<int> stored;  // none: what was stored stays
+};
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class RemoteNumberRange : public testing::TestWithParam<RangeCase> {
+protected:
+    ScratchDir data{"quarn-remote-range"};
+    engine::MemoryPreferenceStore store;
+};
+
+TEST_P(RemoteNumberRange, AValueOutsideItsKeysRangeKeepsTheStoredOne) {
+    const RangeCase& c = GetParam();
+    SeedStore(store);
+    store.SetInt(Consts::PREFS_LINES_CONDITION_SUGGESTION, 4);
+    const auto document = data.path() / "remote.json";
+    testing_support::WriteBytes(document, json{{c.remoteKey, c.value}}.dump());
+    Quarn::RemoteConfigSettings remote;
+    remote.source = Quarn::RemoteConfigSettings::Source::Json;
+    remote.url = "file://" + document.string();
+    RemoteFetchWorld launch(store, data.path(), remote);
+    const int before = store.GetInt(c.prefsKey, -100);
+    ASSERT_TRUE(launch.Fetch());
+    EXPECT_EQ(store.GetInt(c.prefsKey, -100), c.stored.value_or(before));
+    EXPECT_EQ(launch.LogIndex(std::string("Remote value out of range, kept the stored one: ") + c.remoteKey) >= 0,
+              !c.stored.has_value())
+        << testing::PrintToString(launch.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteNumberRange,
+    testing::Values(
+        RangeCase{"IntervalInt32Min", "ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, -2147483648.0, std::nullopt},
+        RangeCase{"IntervalMinusOne", "ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, -1, std::nullopt},
+        RangeCase{"IntervalOverADay", "ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, 86401, std::nullopt},
+        RangeCase{"IntervalZero", "ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, 0, 0},
+        RangeCase{"IntervalADay", "ads_interval", Consts::PREFS_INTERSTITIAL_INTERVAL, 86400.9, 86400},
+        RangeCase{"DifficultyNegative", "difficulty", Consts::PREFS_DIFFICULTY, -1, std::nullopt},
+        RangeCase{"DifficultyTooHigh", "difficulty", Consts::PREFS_DIFFICULTY, 1001, std::nullopt},
+        RangeCase{"DifficultyHighest", "difficulty", Consts::PREFS_DIFFICULTY, 1000, 1000},
+        RangeCase{"BreakStyleNegative", "break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, -1, std::nullopt},
+        RangeCase{"BreakStyleTooHigh", "break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, 256, std::nullopt},
+        RangeCase{"BreakStyleHighest", "break_block_style", Consts::PREFS_BREAK_BLOCK_STYLE, 255, 255},
+        RangeCase{"LinesNegative", "breaking_lines_suggest_condition", Consts::PREFS_LINES_CONDITION_SUGGESTION, -3.5,
+                  std::nullopt},
+        RangeCase{"LinesTooMany", "breaking_lines_suggest_condition", Consts::PREFS_LINES_CONDITION_SUGGESTION, 21,
+                  std::nullopt},
+        RangeCase{"LinesMost", "breaking_lines_suggest_condition", Consts::PREFS_LINES_CONDITION_SUGGESTION, 20, 20}),
+    testing_support::CaseName());
 
 TEST_F(RemoteFetch, ASecondFetchWhileOneIsOutIsCanceledAndReportsItPending) {
     Serve({{{"delay", 0.3}, {"body", R"({"difficulty": 1})"}}});

@@ -13,9 +13,10 @@ a path gets the n-th answer (the last one repeats). An answer is
 Paths under /fis/ and /rc/ that routes.json does not name are a fake of Firebase's
 installations and Remote Config endpoints, set up by DIR/firebase.json:
   {"project": "p", "app_id": "1:2:web:3", "api_key": "k", "expires_in": "604800s",
-   "entries": {...}, "etag": "\"e1\""}
+   "entries": {...}, "etag": "\"e1\"", "answer": {...}}
 It checks each request as the real endpoints do and answers 400, 401, 403 or 404 with an
-error document when a request is malformed.
+error document when a request is malformed. "answer" holds fields that replace those of the
+registration's answer (a server that answers with values of its own choosing).
 """
 import json
 import os
@@ -79,6 +80,7 @@ def firebase(method, path, query, headers, body):
             INSTALLATIONS[fid] = {"refresh": "refresh-" + secrets.token_hex(8), "tokens": {}}
             answer = {"name": "projects/%s/installations/%s" % (project, fid), "fid": fid,
                       "refreshToken": INSTALLATIONS[fid]["refresh"], "authToken": issue_token(fid, config)}
+            answer.update(config.get("answer", {}))
         return {"status": 200, "body": json.dumps(answer)}
     match = re.fullmatch(re.escape(base) + r"/([A-Za-z0-9_-]+)/authTokens:generate", path)
     if match:
