@@ -260,7 +260,6 @@ private:
     bool HasStartUpReferences() const;
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
-    void EndTutorialRotateMode();
     // The click, then the offer of a video for one booster of `type`.
     void ShowRewardedVideoPopup(BoosterType type);
     // The armed bomb's side of the three touch entry points (slot 1 only).
@@ -272,6 +271,8 @@ private:
     bool BombArmed() const;
     // A replay starts with nothing armed.
     void DisarmBomb();
+    // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
+    void EndRotateMode();
 
     ScreenType m_ScreenType = ScreenType::NORMAL;
     std::vector<GridElement*> m_CheckingElements;

@@ -113,6 +113,12 @@ void GameManager::DisarmBomb() {
     m_AffectedElementsByBomb.clear();
 }
 
+void GameManager::EndRotateMode() {
+    if (!m_BoosterController || !m_BoosterController->enabledRotate()) return;
+    m_BoosterController->SelectBoosterRotate();
+    if (m_Spawner) m_Spawner->DisableRotate();
+}
+
 void GameManager::SelectBomb(engine::Vec3 worldPos) {
     BlockBomb* bomb = m_Spawner->GetBlockBomb();
     if (!bomb) return;
