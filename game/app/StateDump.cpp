@@ -13,6 +13,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
 #include "game/match/GameManager.h"
+#include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIConsent.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
@@ -209,12 +210,23 @@ void DumpBoard(nlohmann::ordered_json& doc, const Board& board) {
     doc["board"] = {{"cells", cells}, {"cell00", {{"x", c00.x}, {"y", c00.y}}}};
 }
 
+// Null, or while nothing in the tray fits and a switch or a bomb is held: whether the prompt is
+// up (it steps aside while a booster is at work) and which boosters it names.
+nlohmann::ordered_json DumpBoosterPrompt(const GameManager& gm) {
+    if (!gm.offeringBoosters()) return nullptr;
+    const GUIBoosterPrompt* prompt = gm.m_BoosterPrompt;
+    return {{"shown", prompt && prompt->isOpen()},
+            {"switch", prompt && prompt->offersSwitch()},
+            {"bomb", prompt && prompt->offersBomb()}};
+}
+
 void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
     doc["state"] = GameStateName(gm.pState());
     const Board* board = gm.board();
     if (!board) return;
     DumpBoard(doc, *board);
     if (gm.pState() != GameState::StartUp) DumpMatch(doc, gm);
+    doc["boosterPrompt"] = DumpBoosterPrompt(gm);
     DumpTutorial(doc, gm);
     if (const BoosterController* boosters = gm.pBoosterController(); boosters && boosters->initialized())
         DumpBoosters(doc, gm, *boosters);

@@ -159,6 +159,7 @@ void GameManager::ReleaseMembers() {
     m_Menu = nullptr;
     m_GameOver = nullptr;
     m_Continue = nullptr;
+    m_BoosterPrompt = nullptr;
     m_Rating = nullptr;
     m_WaitingScreen = nullptr;
     m_Highscore = nullptr;

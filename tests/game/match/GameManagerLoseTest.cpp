@@ -45,6 +45,7 @@ protected:
         store.SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
         store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 1);
         store.SetInt(Consts::PREFS_HIGH_SCORE, 500);
+        testing_support::NoBoostersLeft{store};  // a dead end is the end
         world = std::make_unique<testing_support::GamePlayWorld>(store, 5);
         ASSERT_GT(G().StepUntilPlaying(), 0);
     }

@@ -160,6 +160,7 @@ class RestoredDeadEnd : public Saving {
 protected:
     void SetUp() override {
         Saving::SetUp();
+        testing_support::NoBoostersLeft{*store};
         SaveMatch(CheckerBoard(), Tray({2, 6, 2}), 50);  // no piece fits
     }
     // Launches with a rewarded video loaded or not; returns the continue screen.
@@ -209,6 +210,7 @@ protected:
     void SetUp() override {
         Saving::SetUp();
         store->SetInt(Consts::PREFS_HIGH_SCORE, 500);
+        testing_support::NoBoostersLeft{*store};
         SaveMatch(CheckerBoard(), Tray({1, 2, 6}), 50);  // only the single cell fits, and nothing after it
         LaunchToPlay();
         Drop(0, FingerOverCell(4, 4));

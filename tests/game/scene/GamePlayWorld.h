@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/resources/TextResources.h"
 #include "game/app/CommandLine.h"
+#include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
@@ -30,6 +31,15 @@ namespace testing_support {
 // A fixture member placed between its store and its world.
 struct ReturningPlayer {
     explicit ReturningPlayer(engine::PreferenceStore& store) { store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1); }
+};
+
+// Marks `store` as a player's with no switch and no bomb left: a dead end goes straight to the
+// continue offer or the loss. A fixture member placed between its store and its world.
+struct NoBoostersLeft {
+    explicit NoBoostersLeft(engine::PreferenceStore& store) {
+        store.SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 0);
+        store.SetInt(Quarn::BoosterController::PREFS_BOMB_COUNT, 0);
+    }
 };
 
 // The shipped resources without the tutorial's step files: a first launch with nothing to teach
