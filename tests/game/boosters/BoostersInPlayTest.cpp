@@ -74,15 +74,7 @@ protected:
         g->w.Step();
     }
     // Presses on `from`, slides to `to` and holds there, the finger still down.
-    void DragAndHold(Vec3 from, Vec3 to) {
-        g->Press(from);
-        g->w.Step();
-        for (int i = 1; i <= 20; ++i) {
-            g->Move(from + (to - from) * (float(i) / 20));
-            g->w.Step();
-        }
-        g->w.Step(30);
-    }
+    void DragAndHold(Vec3 from, Vec3 to) { g->DragAndHold(from, to); }
     void Drop(Vec3 at) {
         g->Release(at);
         g->w.Step();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "../services/FakeAdController.h"
 #include "../services/FakeServices.h"
 #include "CaseName.h"
+#include "DeadEndBoards.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/StateDump.h"
@@ -40,29 +40,12 @@ using Quarn::BoosterType;
 using Quarn::Consts;
 using Quarn::GameState;
 
-constexpr int kGrid = Quarn::Board::GRID_NUMBER;
-
-// Every cell filled where x + y is odd: no two empty cells side by side.
-std::string CheckerBoard() {
-    ordered_json grid = ordered_json::array();
-    for (int x = 0; x < kGrid; ++x)
-        for (int y = 0; y < kGrid; ++y)
-            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + (x % 8)}, {"containStar", false}});
-    return ordered_json{{"grid", grid}}.dump();
-}
-
-// A saved tray of shape ids (1 the single cell, 2 the domino, 5 the straight five, 6 the 2x2).
-std::string Tray(std::array<int, 3> ids) {
-    ordered_json blocks = ordered_json::array();
-    int type = 2;
-    for (int id : ids) blocks.push_back({{"numberId", id}, {"type", type++}, {"blockAngle", 0}});
-    return ordered_json{{"blocks", blocks}, {"spawnedCount", 4}}.dump();
-}
+using testing_support::CheckerBoard;
 
 class DeadEnd : public testing::Test {
 protected:
     // A returning player in match 2 on the checkerboard with `tray`, holding `switches` and `bombs`.
-    void Launch(int switches, int bombs, const std::string& tray = Tray({1, 2, 6})) {
+    void Launch(int switches, int bombs, const std::string& tray = testing_support::SavedTray({1, 2, 6})) {
         store.SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
         store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 2);
         store.SetInt(BoosterController::PREFS_SWITCH_COUNT, switches);
@@ -106,15 +89,7 @@ protected:
         g->w.input().PointerUp(0, target->screen);
         g->w.Step();
     }
-    void DragAndHold(Vec3 from, Vec3 to) {
-        g->Press(from);
-        g->w.Step();
-        for (int i = 1; i <= 20; ++i) {
-            g->Move(from + (to - from) * (float(i) / 20));
-            g->w.Step();
-        }
-        g->w.Step(30);
-    }
+    void DragAndHold(Vec3 from, Vec3 to) { g->DragAndHold(from, to); }
     void Drop(Vec3 at) {
         g->Release(at);
         g->w.Step();
@@ -133,7 +108,7 @@ enum class Outcome { PlaysOn, Lost, ContinueOffer };
 struct Case {
     const char* name;
     int switches, bombs;
-    std::array<int, 3> tray;
+    std::vector<int> tray;
     Move move;
     bool videoLoaded;
     Outcome outcome;
@@ -144,7 +119,7 @@ class AtADeadEnd : public DeadEnd, public testing::WithParamInterface<Case> {};
 
 TEST_P(AtADeadEnd, TheBoostersHeldComeFirstAndTheDeadEndOnlyAfter) {
     const Case& c = GetParam();
-    Launch(c.switches, c.bombs, Tray(c.tray));
+    Launch(c.switches, c.bombs, testing_support::SavedTray(c.tray));
     testing_support::InstallFakeAds()->rewarded = c.videoLoaded;
     PlayIntoTheDeadEnd();
     const bool offered = c.switches > 0 || c.bombs > 0;

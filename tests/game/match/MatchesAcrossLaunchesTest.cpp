@@ -14,6 +14,7 @@
 
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
+#include "DeadEndBoards.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
@@ -63,12 +64,7 @@ protected:
         ASSERT_TRUE(gm().canPlaceBlock());
         const std::vector<Quarn::GridElement*> target = gm().checkingElements();
         gm().UnselectBlock(0, kFingerUnderBoardCentre, false);
-        const auto* green = Quarn::ArtBook::Shared().Colours().GetDataByType(Quarn::GridElementType::Green);
-        for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
-            for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y) {
-                Quarn::GridElement* e = gm().board()->GetElement(x, y);
-                if (std::find(target.begin(), target.end(), e) == target.end()) e->FillWithData(green, false, false);
-            }
+        testing_support::FillAllBut(*gm().board(), target);
         const Quarn::GUIGameOver* screen = gm().guiGameOver();
         for (int frame = 0; frame < 60 * 15 && screen->animatorState() != Quarn::GUIGameOver::kShowState; ++frame)
             g->w.Step();

@@ -103,6 +103,17 @@ public:
     void Press(engine::Vec3 p) { w.input().PointerDown(0, Screen(p)); }
     void Move(engine::Vec3 p) { w.input().PointerMove(0, Screen(p)); }
     void Release(engine::Vec3 p) { w.input().PointerUp(0, Screen(p)); }
+    // Presses on `from`, slides to `to` over 20 frames and holds there half a second, the
+    // finger still down.
+    void DragAndHold(engine::Vec3 from, engine::Vec3 to) {
+        Press(from);
+        w.Step();
+        for (int i = 1; i <= 20; ++i) {
+            Move(from + (to - from) * (float(i) / 20));
+            w.Step();
+        }
+        w.Step(30);
+    }
 
     // Index of the first log line containing `text`, or -1.
     int LogIndex(const std::string& text) const {
