@@ -15,6 +15,7 @@
 #include "game/boosters/StarProgress.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIConsent.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
@@ -28,31 +29,47 @@ namespace Quarn {
 
 namespace {
 
-// One tray slot: where it is, and the piece in it (null when empty): shape id, angle, colour,
-// cell offsets and star offsets as [x, y] pairs, cell 0's local position at scale 1, and
-// whether it is lit (false while dimmed because it fits nowhere).
-nlohmann::ordered_json DumpSlot(int slot, const engine::Node* slotNode, const Block* block) {
+nlohmann::ordered_json Pairs(const std::vector<GridCoordinate>& list) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (GridCoordinate c : list) out.push_back({c.x, c.y});
+    return out;
+}
+
+// A tray piece: shape id, angle, colour, cell offsets and star offsets as [x, y] pairs, cell 0's
+// local position at scale 1, and whether it can be taken now (false while dimmed because it
+// fits nowhere, and while it hides under the armed bomb).
+nlohmann::ordered_json DumpPiece(const Block& block, bool underBomb) {
+    engine::Vec3 c0 = block.elementTransforms().empty() ? engine::Vec3{} : block.elementTransforms()[0]->localPosition();
+    return {{"id", block.Id()},
+            {"angle", int(block.blockAngle())},
+            {"type", block.typeData() ? int(block.typeData()->type) : -1},
+            {"offsets", Pairs(block.relativeGridCoordinates())},
+            {"stars", Pairs(block.starCoordinates())},
+            {"cell0", {{"x", c0.x}, {"y", c0.y}}},
+            {"active", block.activated() && !underBomb},
+            {"bomb", false}};
+}
+
+// The armed bomb in the middle slot: one cell, centred on its origin, that can always be taken.
+nlohmann::ordered_json DumpBombPiece() {
+    return {{"id", 0},
+            {"angle", 0},
+            {"type", -1},
+            {"offsets", nlohmann::ordered_json::array({nlohmann::ordered_json::array({0, 0})})},
+            {"stars", nlohmann::ordered_json::array()},
+            {"cell0", {{"x", 0}, {"y", 0}}},
+            {"active", true},
+            {"bomb", true}};
+}
+
+// One tray slot: where it is, and the piece in it (null when empty).
+nlohmann::ordered_json DumpSlot(int slot, const engine::Node* slotNode, const Block* block, bool bombArmed) {
     nlohmann::ordered_json entry;
     entry["slot"] = slot;
     engine::Vec3 w = slotNode ? slotNode->position() : engine::Vec3{};
     entry["world"] = {{"x", w.x}, {"y", w.y}};
-    if (!block) {
-        entry["piece"] = nullptr;
-        return entry;
-    }
-    auto pairs = [](const std::vector<GridCoordinate>& list) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        for (GridCoordinate c : list) out.push_back({c.x, c.y});
-        return out;
-    };
-    engine::Vec3 c0 = block->elementTransforms().empty() ? engine::Vec3{} : block->elementTransforms()[0]->localPosition();
-    entry["piece"] = {{"id", block->Id()},
-                      {"angle", int(block->blockAngle())},
-                      {"type", block->typeData() ? int(block->typeData()->type) : -1},
-                      {"offsets", pairs(block->relativeGridCoordinates())},
-                      {"stars", pairs(block->starCoordinates())},
-                      {"cell0", {{"x", c0.x}, {"y", c0.y}}},
-                      {"active", block->activated()}};
+    if (bombArmed && slot == BlockSpawner::kMiddleSlot) entry["piece"] = DumpBombPiece();
+    else entry["piece"] = block ? DumpPiece(*block, bombArmed) : nlohmann::ordered_json(nullptr);
     return entry;
 }
 
@@ -73,10 +90,12 @@ void DumpMatch(nlohmann::ordered_json& doc, const GameManager& gm) {
         doc["floatingText"] = nullptr;
     if (const BlockSpawner* spawner = gm.spawner()) {
         doc["turn"] = spawner->spawnedCount();
+        const bool bombArmed = spawner->GetBlockBomb() != nullptr;
         nlohmann::ordered_json tray = nlohmann::ordered_json::array();
         for (int i = 0; i < BlockSpawner::kSlotCount; ++i) {
             const auto& slots = spawner->spawningPositions();
-            tray.push_back(DumpSlot(i, size_t(i) < slots.size() ? slots[size_t(i)] : nullptr, spawner->GetBlock(i)));
+            tray.push_back(
+                DumpSlot(i, size_t(i) < slots.size() ? slots[size_t(i)] : nullptr, spawner->GetBlock(i), bombArmed));
         }
         doc["tray"] = tray;
     }
@@ -113,11 +132,14 @@ nlohmann::ordered_json BoosterKindName(BoosterType type) {
 }
 
 // The counts and modes of the boosters, and the stars toward the next chest and its kind.
-void DumpBoosters(nlohmann::ordered_json& doc, const BoosterController& boosters) {
+void DumpBoosters(nlohmann::ordered_json& doc, const GameManager& gm, const BoosterController& boosters) {
+    // Rotate mode as a tap sees it: on in the controller and the tray, and no bomb in the way.
+    const BlockSpawner* spawner = gm.spawner();
+    const bool rotating = boosters.enabledRotate() && spawner && spawner->enabledRotate() && !boosters.enabledBomb();
     doc["boosters"] = {{"rotate", boosters.rotateRemainingCount()},
                        {"switch", boosters.switchRemainingCount()},
                        {"bomb", boosters.bombRemainingCount()},
-                       {"rotateMode", boosters.enabledRotate()},
+                       {"rotateMode", rotating},
                        {"bombArmed", boosters.enabledBomb()}};
     const StarProgress* bar = boosters._starProgress;
     doc["stars"] = bar ? bar->chestCollectedStars() : 0;
@@ -207,15 +229,26 @@ void DumpBoard(nlohmann::ordered_json& doc, const Board& board) {
     doc["board"] = {{"cells", cells}, {"cell00", {{"x", c00.x}, {"y", c00.y}}}};
 }
 
+// Null, or while nothing in the tray fits and a switch or a bomb is held: whether the prompt is
+// up (it steps aside while a booster is at work) and which boosters it names.
+nlohmann::ordered_json DumpBoosterPrompt(const GameManager& gm) {
+    if (!gm.offeringBoosters()) return nullptr;
+    const GUIBoosterPrompt* prompt = gm.m_BoosterPrompt;
+    return {{"shown", prompt && prompt->isOpen()},
+            {"switch", prompt && prompt->offersSwitch()},
+            {"bomb", prompt && prompt->offersBomb()}};
+}
+
 void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
     doc["state"] = GameStateName(gm.pState());
     const Board* board = gm.board();
     if (!board) return;
     DumpBoard(doc, *board);
     if (gm.pState() != GameState::StartUp) DumpMatch(doc, gm);
+    doc["boosterPrompt"] = DumpBoosterPrompt(gm);
     DumpTutorial(doc, gm);
     if (const BoosterController* boosters = gm.pBoosterController(); boosters && boosters->initialized())
-        DumpBoosters(doc, *boosters);
+        DumpBoosters(doc, gm, *boosters);
 }
 
 }  // namespace

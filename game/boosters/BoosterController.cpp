@@ -165,6 +165,16 @@ void BoosterController::ConfirmUsedBomb() {
     LogUse("use_bomb");
 }
 
+void BoosterController::HintWayOn(bool on) {
+    ButtonBooster::StopHint(scene());
+    if (_boosterSwitchButton) _boosterSwitchButton->HideHighlight();
+    if (_boosterBombButton && !m_EnabledBomb) _boosterBombButton->HideHighlight();
+    if (!on) return;
+    ButtonBooster* switchButton = _switchRemainingCount > 0 ? _boosterSwitchButton : nullptr;
+    ButtonBooster* bombButton = _bombRemainingCount > 0 && !m_EnabledBomb ? _boosterBombButton : nullptr;
+    ButtonBooster::PulseHint(scene(), {switchButton, bombButton});
+}
+
 // --- rewards ---
 
 void BoosterController::ShowRewardedVideoPopup(BoosterType boosterType) {

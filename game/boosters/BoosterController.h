@@ -104,6 +104,9 @@ public:
     void CancelBoosterBomb();
     void ConfirmUsedBomb();
     bool IsAvailableBombTurn() const { return _bombRemainingCount > 0; }
+    // The dead end's hint: the switch and bomb buttons that hold one pulse together. Off, their
+    // rings go, but for the armed bomb's (it is in use).
+    void HintWayOn(bool on);
 
     // --- rewards ---
     void ShowRewardedVideoPopup(BoosterType boosterType);

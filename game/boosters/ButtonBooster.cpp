@@ -75,6 +75,35 @@ void ButtonBooster::TurnOffHighlight() {
     if (m_HighlightRenderer) m_HighlightRenderer->SetEnabled(false);
 }
 
+void ButtonBooster::PulseHint(engine::Scene& scene, std::initializer_list<ButtonBooster*> buttons) {
+    auto& tweens = scene.tweens();
+    tweens.Kill(kHintTweenId);
+    engine::Sequence pulse = tweens.CreateSequence();
+    for (float alpha : {1.0f, 0.0f}) {
+        bool first = true;
+        for (ButtonBooster* button : buttons) {
+            engine::SpriteRenderer* ring = button ? button->m_HighlightRenderer : nullptr;
+            if (!ring) continue;
+            if (alpha > 0) {
+                ring->SetColor(engine::Color(1, 1, 1, 0));
+                ring->SetEnabled(true);
+            }
+            engine::Tween fade = engine::DOFade(tweens, *ring, alpha, kHighlightFadeTime);
+            if (first) pulse.Append(fade);
+            else pulse.Join(fade);
+            first = false;
+        }
+    }
+    pulse.SetLoops(-1).SetId(kHintTweenId);
+    if (auto* idle = IdleDecorations::Find(scene)) idle->Add(pulse);
+}
+
+void ButtonBooster::StopHint(engine::Scene& scene) { scene.tweens().Kill(kHintTweenId); }
+
+void ButtonBooster::HideHighlight() {
+    if (m_HighlightRenderer) m_HighlightRenderer->SetEnabled(false);
+}
+
 void ButtonBooster::UseBomb() {
     if (m_InfoGroupObject) m_InfoGroupObject->SetActive(false);
     if (m_CancelButtonRenderer) m_CancelButtonRenderer->SetEnabled(true);

@@ -8,6 +8,8 @@
 // this borrows them. The three buttons share one highlight tween id, so one pulse runs at a time.
 #pragma once
 
+#include <initializer_list>
+
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/boosters/BoosterType.h"
@@ -27,6 +29,8 @@ namespace Quarn {
 class ButtonBooster : public BaseBehaviour {
 public:
     static constexpr const char* kHighlightTweenId = "button_booster_highlight";
+    // The dead end's hint, apart from the one in-use pulse: it may run beside rotate mode's.
+    static constexpr const char* kHintTweenId = "button_booster_hint";
     static constexpr float kHighlightFadeTime = 1;
     static constexpr float kReceivedGlowTime = 1.5f;
     static constexpr int kSortingOrder = 22;
@@ -52,6 +56,11 @@ public:
     void Disable();
     void TurnOnHighlight();
     void TurnOffHighlight();
+    // The hint pulse on `buttons` together, one sequence under kHintTweenId; any earlier hint stops.
+    static void PulseHint(engine::Scene& scene, std::initializer_list<ButtonBooster*> buttons);
+    // Stops the hint pulse; the rings stay as they are until HideHighlight.
+    static void StopHint(engine::Scene& scene);
+    void HideHighlight();
     void UseBomb();
     void CancelBomb();
     void UseRotate() { TurnOnHighlight(); }

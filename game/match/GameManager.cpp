@@ -160,6 +160,7 @@ void GameManager::ReleaseMembers() {
     m_Menu = nullptr;
     m_GameOver = nullptr;
     m_Continue = nullptr;
+    m_BoosterPrompt = nullptr;
     m_Rating = nullptr;
     m_WaitingScreen = nullptr;
     m_Highscore = nullptr;
@@ -295,10 +296,17 @@ engine::Routine GameManager::DoStartUp() {
     if (m_Tutorial) m_Tutorial->Configure();
     HandleTutorial();
 
-    // A tutorial step plays on its own board; otherwise the saved match comes back.
+    // A tutorial step plays on its own board; otherwise the saved match comes back. With none
+    // saved after one that ended (a loss, a replay cut short), this deal is a new match.
+    bool beginsMatch = false;
     if (m_CurrentTutorialData) {
         if (m_BoosterController) m_BoosterController->DisableAllRotate();
     } else {
+        const bool saved = !PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "").empty() ||
+                           !PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "").empty();
+        const bool lastEnded = PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false) ||
+                               PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) == 0;
+        beginsMatch = !saved && lastEnded;
         m_Board->LoadBoardData();
         m_Spawner->LoadSavedBlocks();
         m_Spawner->ShowBlocks();
@@ -337,6 +345,7 @@ engine::Routine GameManager::DoStartUp() {
 
     if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_loading_complete");
     LoadCurrentMatchPlayedDuration();
+    if (beginsMatch) LogEventStartMatch();
 
     m_State = GameState::Playing;
     m_TaskState = TaskState::Idle;

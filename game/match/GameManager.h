@@ -42,6 +42,7 @@ class BlockSpawner;
 class BombHighlightTargetHandler;
 class BoosterController;
 class GridElement;
+class GUIBoosterPrompt;
 class GUIContinue;
 class GUIGameOver;
 class GUIHighscore;
@@ -77,6 +78,7 @@ public:
     GUIMenu* m_Menu = nullptr;
     GUIGameOver* m_GameOver = nullptr;
     GUIContinue* m_Continue = nullptr;
+    GUIBoosterPrompt* m_BoosterPrompt = nullptr;  // a dead end's way on with a switch or a bomb
     GUIRating* m_Rating = nullptr;
     GUIWaitingScreen* m_WaitingScreen = nullptr;
     GUIHighscore* m_Highscore = nullptr;
@@ -139,6 +141,8 @@ public:
     const std::optional<TutorialData>& currentTutorialData() const { return m_CurrentTutorialData; }
     int tutorialStep() const { return m_TutorialStep; }
     float currentMatchPlayedDuration() const { return m_CurrentMatchPlayedDuration; }
+    // Nothing in the tray fits and a switch or a bomb is held: the player may use it or decline.
+    bool offeringBoosters() const { return m_OfferingBoosters; }
 
     // --- piece handling (touch input) ---
     void SelectBlock(int index, engine::Vec3 worldPos);
@@ -238,8 +242,19 @@ protected:
 private:
     engine::Routine DoStartUp();
     engine::Routine DoPlaceBlock(int index);
-    // Nothing in the tray fits: the continue offer when a video can buy one, else the loss.
+    // Nothing in the tray fits: with a switch or a bomb held, the player is offered it first;
+    // else (or declined) the dead end.
     engine::Routine DoContinueOrLose();
+    // The dead end: the continue offer when a video can buy one, else the loss.
+    engine::Routine DoDeadEnd();
+    // Waits, a frame at a time, for the way on to be taken (play goes on), declined or used up
+    // (the dead end); it steps aside while the bomb is armed or the switch deals.
+    engine::Routine DoOfferBoosters();
+    bool HoldsBoosterWayOn() const;
+    // Some tray piece fits the board as it is turned now.
+    bool TrayFitsSomewhere() const;
+    // The prompt and the buttons' hint, on or off; the prompt names what is held now.
+    void ShowBoosterOffer(bool show);
     void LoseGame();
     engine::Routine DoLoseGame();
     engine::Routine DoReplay(PreloadGameType preloadGameType);
@@ -266,7 +281,6 @@ private:
     bool HasStartUpReferences() const;
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
-    void EndTutorialRotateMode();
     // The step's caption, read from what it asks: a turn when the middle piece does not fit its
     // cells as dealt, two lines at once when its cells complete a row and a column, else the drop.
     const char* TutorialCaptionFor(const Block* middle) const;
@@ -283,6 +297,8 @@ private:
     bool BombArmed() const;
     // A replay starts with nothing armed.
     void DisarmBomb();
+    // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
+    void EndRotateMode();
 
     ScreenType m_ScreenType = ScreenType::NORMAL;
     std::vector<GridElement*> m_CheckingElements;
@@ -306,6 +322,10 @@ private:
     std::optional<SavedPosition> m_SaveBeforePlacing;
     // A save came during a placement: save again once the placement is whole.
     bool m_SaveWhenPlaced = false;
+    bool m_OfferingBoosters = false;
+    bool m_BoostersDeclined = false;
+    // What the prompt shows now: whether it is up, and the switch and bomb it names.
+    bool m_BoosterOfferShown = false, m_OfferedSwitch = false, m_OfferedBomb = false;
 };
 
 }  // namespace Quarn

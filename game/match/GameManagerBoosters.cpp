@@ -56,6 +56,7 @@ void GameManager::ConfirmPlacedRotatedBlock(int blockIndex, BlockAngle angle) {
 void GameManager::SelectBoosterSwitch() {
     SoundManager::Instance()->PlayClick();
     if (!m_BoosterController || !m_Spawner || !m_BoosterController->IsAvailableSwitchTurn()) return;
+    if (m_OfferingBoosters) ShowBoosterOffer(false);  // the way on is taken
     m_BoosterController->UseBoosterSwitch();
     m_Spawner->SwitchBlocks();
 }
@@ -70,6 +71,7 @@ void GameManager::SelectBoosterBomb() {
     }
     // A placement under way may still deal a tray, which would grow back over the bomb.
     if (m_PlacingBlock || !m_BoosterController->IsAvailableBombTurn()) return;
+    if (m_OfferingBoosters) ShowBoosterOffer(false);  // back if the bomb is put away unused
     m_BoosterController->UseBoosterBomb();
     m_Spawner->UseBoosterBomb();
 }
@@ -111,6 +113,12 @@ void GameManager::DisarmBomb() {
     m_Spawner->CancelBoosterBomb();
     if (m_BombHighlightTargetHandler) m_BombHighlightTargetHandler->Hide();
     m_AffectedElementsByBomb.clear();
+}
+
+void GameManager::EndRotateMode() {
+    if (!m_BoosterController || !m_BoosterController->enabledRotate()) return;
+    m_BoosterController->SelectBoosterRotate();
+    if (m_Spawner) m_Spawner->DisableRotate();
 }
 
 void GameManager::SelectBomb(engine::Vec3 worldPos) {

@@ -61,6 +61,8 @@ void GameManager::LogEventStartMatch() {
     AnalyticsHelper::LogEvent("start_game", AnalyticsParameters{{"level", std::to_string(match)}});
     if (match <= kNumberedEventLimit) AnalyticsHelper::LogEvent("start_level_" + ThreeDigits(match));
     PrefsUtils::SetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false);
+    // Stored at once: a kill before the next save must not start this match a second time.
+    PrefsUtils::Save();
     Logger::d("Start game in " + std::to_string(match) + " times.");
 }
 

@@ -88,6 +88,7 @@ engine::Routine GameManager::DoLoseGame() {
 void GameManager::Replay(PreloadGameType preloadGameType) {
     if (m_State == GameState::Replaying) return;
     DisarmBomb();
+    EndRotateMode();  // the new tray is not in rotate mode: nor is the button
     StartRoutine(DoReplay(preloadGameType));
 }
 
@@ -132,6 +133,7 @@ void GameManager::BeginNewMatch() {
 
 void GameManager::ReplayAfterGameOver() {
     DisarmBomb();
+    EndRotateMode();
     StartRoutine(DoReplayAfterGameOver());
 }
 

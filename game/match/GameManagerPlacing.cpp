@@ -17,6 +17,7 @@
 #include "game/match/FloatingPoints.h"
 #include "game/match/ScoreController.h"
 #include "game/sound/SoundManager.h"
+#include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIContinue.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialController.h"
@@ -277,6 +278,69 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
 }
 
 engine::Routine GameManager::DoContinueOrLose() {
+    // A legal way on is no dead end: the switch and the bomb light up, with a prompt to decline.
+    if (HoldsBoosterWayOn()) {
+        m_OfferingBoosters = true;
+        m_BoostersDeclined = false;
+        m_PlacingBlock = false;  // the bomb is armed and dropped only between placements
+        EnableTouch(true);
+        StartRoutine(DoOfferBoosters());
+        co_return;
+    }
+    co_await DoDeadEnd();
+}
+
+bool GameManager::HoldsBoosterWayOn() const {
+    return m_BoosterController && m_BoosterController->initialized() &&
+           (m_BoosterController->IsAvailableSwitchTurn() || m_BoosterController->IsAvailableBombTurn());
+}
+
+bool GameManager::TrayFitsSomewhere() const {
+    if (!m_Spawner || !m_Board) return false;
+    for (int i = 0; i < BlockSpawner::kSlotCount; ++i)
+        if (const Block* block = m_Spawner->GetBlock(i))
+            if (m_Board->CheckIfAvailableForBlock(block->relativeGridCoordinates())) return true;
+    return false;
+}
+
+engine::Routine GameManager::DoOfferBoosters() {
+    while (true) {
+        // A replay took the match away.
+        if (m_State != GameState::Playing) break;
+        // The bomb is out, or the switch's tray is on its way: the prompt steps aside.
+        const bool atWork = BombArmed() || !m_Spawner->AnyBlockLeft();
+        if (!atWork && TrayFitsSomewhere()) break;
+        if (m_BoostersDeclined || (!atWork && !HoldsBoosterWayOn())) {
+            ShowBoosterOffer(false);
+            m_OfferingBoosters = false;
+            m_PlacingBlock = true;
+            co_await DoDeadEnd();
+            co_return;
+        }
+        ShowBoosterOffer(!atWork);
+        co_await engine::NextFrame();
+    }
+    // Play goes on (or a new match begins): the pieces light as they fit.
+    ShowBoosterOffer(false);
+    m_OfferingBoosters = false;
+    if (m_State == GameState::Playing) CheckAvailableSpaceForBlocks();
+}
+
+void GameManager::ShowBoosterOffer(bool show) {
+    if (!m_BoosterController) return;
+    const bool withSwitch = show && m_BoosterController->IsAvailableSwitchTurn();
+    const bool withBomb = show && m_BoosterController->IsAvailableBombTurn();
+    if (show == m_BoosterOfferShown && withSwitch == m_OfferedSwitch && withBomb == m_OfferedBomb) return;
+    m_BoosterOfferShown = show;
+    m_OfferedSwitch = withSwitch;
+    m_OfferedBomb = withBomb;
+    m_BoosterController->HintWayOn(show);
+    if (!m_BoosterPrompt) return;
+    if (show) m_BoosterPrompt->Show(withSwitch, withBomb, [this] { m_BoostersDeclined = true; });
+    else m_BoosterPrompt->Hide();
+}
+
+engine::Routine GameManager::DoDeadEnd() {
     LogEventEndMatch();
     // A watched video buys three single star cells; without a video, or declined, the match is lost.
     if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_CONTINUE_POPUP, true) && m_Continue &&

@@ -43,7 +43,7 @@ void GameManager::HandleTutorial() {
         if (m_TutorialCaption) m_TutorialCaption->ShowReady(TutorialCaptionPosition());
         PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
         PrefsUtils::Save();
-        EndTutorialRotateMode();
+        EndRotateMode();  // turning a tutorial piece does not carry into match 1
         if (m_BoosterController) m_BoosterController->EnableAllRotate();
         LogEventStartMatch();
         Vantor::Ads::AdManager::Instance()->pAllowingBanner = true;
@@ -92,13 +92,6 @@ void GameManager::ShowTutorialAnimation(Block& block) {
         m_BoosterController->EnableRotateButton();
         m_Tutorial->AnimatePressingHand(m_BoosterController->GetButtonRotatePosition());
     }
-}
-
-// Rotate mode used to turn a tutorial piece does not carry into the first match's tray.
-void GameManager::EndTutorialRotateMode() {
-    if (!m_BoosterController || !m_BoosterController->enabledRotate()) return;
-    m_BoosterController->SelectBoosterRotate();
-    if (m_Spawner) m_Spawner->DisableRotate();
 }
 
 const char* GameManager::TutorialCaptionFor(const Block* middle) const {

@@ -24,6 +24,7 @@
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIConsent.h"
+#include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -177,6 +178,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     gm->m_Menu = menu;
     gm->m_GameOver = GUIGameOver::Create(scene);
     gm->m_Continue = GUIContinue::Create(scene);
+    gm->m_BoosterPrompt = GUIBoosterPrompt::Create(scene);
     gm->m_Rating = GUIRating::Create(scene);
     gm->m_WaitingScreen = waiting;
     gm->m_Highscore = GUIHighscore::Create(scene);

@@ -239,9 +239,14 @@ Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridE
 }
 
 void BlockSpawner::ShowBlocks() {
-    for (Block* block : m_Blocks)
-        if (block) block->ScaleWithChildren(block->TrayScale(), 1, 0.2f);
+    // Under the armed bomb a tray dealt late (the switch's) stays hidden; putting the bomb away
+    // brings it in.
+    const bool underBomb = _blockBomb != nullptr;
+    if (!underBomb)
+        for (Block* block : m_Blocks)
+            if (block) block->ScaleWithChildren(block->TrayScale(), 1, 0.2f);
     if (m_EnabledRotate) EnableRotate();
+    if (underBomb) ShowRotateMarkers(false);
 }
 
 // ---------------------------------------------------------------- tray replacements
@@ -269,8 +274,7 @@ engine::Routine BlockSpawner::YieldSwitchBlocks() {
     }
     co_await engine::NextFrame();
 
-    ShowBlocks();
-    if (m_EnabledRotate) EnableRotate();
+    ShowBlocks();  // with the rotate markers, when rotate mode is on
 }
 
 void BlockSpawner::SpawnAndShow3SingleBlocksWithStar() {

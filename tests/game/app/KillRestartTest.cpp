@@ -246,6 +246,13 @@ TEST_F(KillRestart, DuringTheLossAndOnTheGameOverScreenTheNextLaunchBeginsAnEmpt
         StoreReturningPlayer(data / "prefs.db",
                              {{Consts::PREFS_BOARD_SAVED_DATA, CheckerBoard().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}},
                              50);
+        {
+            // No switch and no bomb left: the dead end is the end.
+            engine::SqlitePreferenceStore store(data / "prefs.db");
+            store.SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 0);
+            store.SetInt(Quarn::BoosterController::PREFS_BOMB_COUNT, 0);
+            ASSERT_TRUE(store.Flush());
+        }
         std::string script = kLastPiece;
         script.replace(script.find("START"), 5, Path("start.json").string());
         const json atKill = RunAndKill(script + c.tail);

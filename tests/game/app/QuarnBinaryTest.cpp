@@ -551,6 +551,64 @@ TEST(QuarnBinary, TheEventsOfARunsLastSecondsAreUploadedBeforeItEnds) {
     EXPECT_EQ(testing_support::ReadBytes(data / "upload_queue.jsonl"), "");
 }
 
+// A checkerboard where only a single cell fits, and a tray of the single cell, a domino and a
+// 2x2: one drop leads to a dead end.
+std::string CheckerBoardPref() {
+    nlohmann::json grid = nlohmann::json::array();
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + x % 8}, {"containStar", false}});
+    return "prefs_board_saved_data:text=" + nlohmann::json{{"grid", grid}}.dump();
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Launch 1 declines the switch and bomb at a dead end, loses and quits on the game-over screen;
+// launch 2 is a new match, saved at its quit; launch 3 resumes it.
+TEST(QuarnBinary, EachMatchLogsOneStartAndOneEndAcrossLaunches) {
+    TempDir tmp;
+    const fs::path data = tmp.path() / "data";
+    const std::string tray = R"(prefs_block_saved_data:text={"blocks":[{"numberId":1,"type":2},{"numberId":2,"type":3},)"
+                             R"({"numberId":6,"type":4}],"spawnedCount":4})";
+    auto run = [&](const std::string& name, const std::string& body, std::vector<std::string> extra) {
+        const fs::path script = tmp.path() / (name + ".txt");
+        const fs::path dump = tmp.path() / (name + ".json");
+        testing_support::WriteBytes(script, "until-playing\n" + body + "dump " + dump.string() + "\n");
+        std::vector<std::string> args = {"--headless", "--ads", "none", "--seed", "3", "--data-dir", data.string(),
+                                         "--script", script.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string err;
+        EXPECT_EQ(RunQuarn(args, &err), 0) << err;
+        return nlohmann::json::parse(testing_support::ReadBytes(dump));
+    };
+    const nlohmann::json lost =
+        run("lose",
+            "drag -3.4 -7.69 -0.5 -2.95\nwait 1.5\ndump " + (tmp.path() / "prompt.json").string() +
+                "\ntap-target BoosterNoThanksButton\nwait 8\n",
+            {"--pref", "prefs_shown_tutorial:int=1", "--pref", "prefs_played_match_count:int=1", "--pref",
+             "prefs_high_score:int=500", "--pref", CheckerBoardPref(), "--pref", tray});
+    const auto prompt = nlohmann::json::parse(testing_support::ReadBytes(tmp.path() / "prompt.json"));
+    EXPECT_EQ(prompt["state"], "Playing");
+    EXPECT_EQ(prompt["boosterPrompt"], (nlohmann::json{{"shown", true}, {"switch", true}, {"bomb", true}}));
+    EXPECT_EQ(lost["state"], "Lose");
+    const nlohmann::json fresh = run("fresh", "wait 0.5\n", {});
+    EXPECT_TRUE(fresh["board"]["cells"].empty());
+    const nlohmann::json resumed = run("resumed", "wait 0.5\n", {});
+    EXPECT_EQ(resumed["tray"], fresh["tray"]) << "the saved match came back";
+
+    const std::string events = testing_support::ReadBytes(data / "events.jsonl");
+    EXPECT_EQ(Occurrences(events, R"("name":"end_game","parameters":{"level":"1")"), 1u) << events;
+    EXPECT_EQ(Occurrences(events, R"("name":"start_game","parameters":{"level":"2"})"), 1u) << events;
+    EXPECT_EQ(Occurrences(events, R"("name":"start_game")"), 1u) << events;
+    EXPECT_EQ(Occurrences(events, R"("name":"end_game")"), 1u) << events;
+    engine::SqlitePreferenceStore store(data / "prefs.db");
+    EXPECT_EQ(store.GetInt("prefs_played_match_count", 0), 2);
+}
+
 TEST(QuarnBinary, AFatalSignalLeavesACrashReportThatTheNextLaunchAnnounces) {
     TempDir tmp;
     const fs::path data = tmp.path() / "d";

@@ -10,8 +10,10 @@
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeAdController.h"
 #include "../services/FakeServices.h"
+#include "CaseName.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/input/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -30,6 +32,7 @@
 #include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/screens/GUIGameOver.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/supply/BlockSpawner.h"
 
@@ -71,15 +74,7 @@ protected:
         g->w.Step();
     }
     // Presses on `from`, slides to `to` and holds there, the finger still down.
-    void DragAndHold(Vec3 from, Vec3 to) {
-        g->Press(from);
-        g->w.Step();
-        for (int i = 1; i <= 20; ++i) {
-            g->Move(from + (to - from) * (float(i) / 20));
-            g->w.Step();
-        }
-        g->w.Step(30);
-    }
+    void DragAndHold(Vec3 from, Vec3 to) { g->DragAndHold(from, to); }
     void Drop(Vec3 at) {
         g->Release(at);
         g->w.Step();
@@ -316,6 +311,123 @@ TEST_F(InPlay, ADropWithNoBombPieceIsLoggedAndPlayGoesOn) {
     g->w.StepSeconds(2);
     EXPECT_EQ(Score(), cells);
 }
+
+// The bomb armed while the switch's new tray is still on its way: the tray it deals stays
+// hidden under the bomb, and comes back when the bomb is put away.
+struct SwitchThenBombCase {
+    const char* name;
+    int framesBetween;  // between the switch's tap and the bomb's
+    friend void PrintTo(const SwitchThenBombCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SwitchThenBomb : public InPlay, public testing::WithParamInterface<SwitchThenBombCase> {};
+
+TEST_P(SwitchThenBomb, TheSwitchedTrayStaysHiddenUnderTheArmedBomb) {
+    Tap(Disc(BoosterType::SWITCH));
+    g->w.Step(GetParam().framesBetween);
+    Tap(Disc(BoosterType::BOMB));
+    ASSERT_TRUE(boosters().enabledBomb());
+    g->w.StepSeconds(0.5f);
+    EXPECT_TRUE(TrayHidden()) << "single cells beside the armed bomb";
+    const nlohmann::ordered_json doc = Quarn::DumpState(g->w.scene);
+    EXPECT_EQ(doc["tray"][0]["piece"]["active"], false);
+    EXPECT_TRUE(doc["tray"][1]["piece"].value("bomb", false));
+
+    Tap(Disc(BoosterType::BOMB));
+    g->w.StepSeconds(0.5f);
+    for (int i = 0; i < 3; ++i) {
+        Block* block = spawner().GetBlock(i);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->relativeGridCoordinates().size(), 1u) << "the switch's single cell in slot " << i;
+        EXPECT_NEAR(block->node().localScale().x, 0.5f, 1e-3f) << "back in slot " << i;
+    }
+    EXPECT_EQ(boosters().switchRemainingCount(), 2);
+    EXPECT_EQ(boosters().bombRemainingCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, SwitchThenBomb,
+                         testing::Values(SwitchThenBombCase{"AtOnce", 0}, SwitchThenBombCase{"OneFrameLater", 1},
+                                         SwitchThenBombCase{"TwoFramesLater", 2},
+                                         SwitchThenBombCase{"AfterTheDeal", 30}),
+                         testing_support::CaseName());
+
+// A script aims the middle slot's piece by its cell 0: under an armed bomb that piece is the bomb.
+TEST_F(InPlay, TheStateDocumentShowsTheArmedBombInTheMiddleSlotAndAScriptAimsByIt) {
+    FillBoard({});
+    ArmBomb();
+    const nlohmann::ordered_json doc = Quarn::DumpState(g->w.scene);
+    const auto& middle = doc["tray"][1];
+    ASSERT_FALSE(middle["piece"].is_null());
+    EXPECT_TRUE(middle["piece"].value("bomb", false));
+    EXPECT_EQ(middle["piece"]["offsets"], nlohmann::ordered_json::parse("[[0,0]]"));
+    EXPECT_EQ(middle["piece"]["active"], true);
+    for (int slot : {0, 2}) {
+        EXPECT_FALSE(doc["tray"][size_t(slot)]["piece"].value("bomb", true));
+        EXPECT_EQ(doc["tray"][size_t(slot)]["piece"]["active"], false) << "hidden under the bomb: slot " << slot;
+    }
+
+    // Cell 0 over cell (5, 5): the finger is that far below the lifted piece.
+    const Vec3 cell = board().GetWorldPositionByGridIndex(5, 5);
+    const Vec3 cell0{middle["piece"]["cell0"]["x"].get<float>(), middle["piece"]["cell0"]["y"].get<float>(), 0};
+    const Vec3 slot{middle["world"]["x"].get<float>(), middle["world"]["y"].get<float>(), 0};
+    const Vec3 finger = cell - cell0 - Vec3{0, Block::kLift, 0};
+    DragAndHold(slot, finger);
+    Drop(finger);
+    g->w.StepSeconds(1);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) {
+            const bool inside = x >= 3 && x <= 7 && y >= 3 && y <= 7;
+            EXPECT_EQ(board().GetElement(x, y)->IsFilled(), !inside) << x << "," << y;
+        }
+    const nlohmann::ordered_json after = Quarn::DumpState(g->w.scene);
+    EXPECT_FALSE(after["tray"][1]["piece"].value("bomb", true)) << "the dealt piece is back";
+    EXPECT_EQ(after["tray"][0]["piece"]["active"], true);
+}
+
+// A replay ends rotate mode: the button goes dark and the document says taps turn nothing.
+struct ReplayCase {
+    const char* name;
+    bool afterGameOver;
+    friend void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RotateModeAndReplay : public InPlay, public testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(RotateModeAndReplay, EndsRotateModeAsTheButtonAndTheDocumentShow) {
+    Tap(Disc(BoosterType::ROTATE));
+    ASSERT_TRUE(boosters().enabledRotate());
+    ASSERT_EQ(Quarn::DumpState(g->w.scene)["boosters"]["rotateMode"], true);
+    if (GetParam().afterGameOver) {
+        gm().Lose();
+        g->w.StepSeconds(8);
+        gm().guiGameOver()->Replay();  // the game-over screen's replay button
+    } else {
+        gm().Replay(Quarn::PreloadGameType::CLASSIC);
+    }
+    g->w.Step();
+    ASSERT_GT(g->StepUntilPlaying(), 0);
+    g->w.StepSeconds(0.5f);
+
+    EXPECT_EQ(Quarn::DumpState(g->w.scene)["boosters"]["rotateMode"], false);
+    EXPECT_FALSE(boosters().enabledRotate());
+    EXPECT_FALSE(button(BoosterType::ROTATE).m_HighlightRenderer->enabled()) << "the button is not lit";
+    EXPECT_EQ(boosters().rotateRemainingCount(), 3) << "nothing was turned: nothing spent";
+    const Quarn::BlockAngle angle = spawner().GetBlock(0)->blockAngle();
+    Tap(SlotAt(0));
+    g->w.StepSeconds(0.5f);
+    EXPECT_EQ(spawner().GetBlock(0)->blockAngle(), angle);
+
+    // One tap on the button is rotate mode again, and a tap turns a piece.
+    Tap(Disc(BoosterType::ROTATE));
+    EXPECT_EQ(Quarn::DumpState(g->w.scene)["boosters"]["rotateMode"], true);
+    Tap(SlotAt(0));
+    g->w.StepSeconds(0.5f);
+    EXPECT_NE(spawner().GetBlock(0)->blockAngle(), angle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, RotateModeAndReplay,
+                         testing::Values(ReplayCase{"FromThePausePopup", false}, ReplayCase{"AfterGameOver", true}),
+                         testing_support::CaseName());
 
 // --- switch and the offer ---
 

@@ -10,6 +10,7 @@
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeAdController.h"
 #include "../services/FakeServices.h"
+#include "DeadEndBoards.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdManager.h"
@@ -45,6 +46,7 @@ protected:
         store.SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
         store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 1);
         store.SetInt(Consts::PREFS_HIGH_SCORE, 500);
+        testing_support::NoBoostersLeft{store};  // a dead end is the end
         world = std::make_unique<testing_support::GamePlayWorld>(store, 5);
         ASSERT_GT(G().StepUntilPlaying(), 0);
     }
@@ -83,12 +85,7 @@ protected:
         ASSERT_TRUE(gm().canPlaceBlock());
         std::vector<Quarn::GridElement*> target = gm().checkingElements();
         gm().UnselectBlock(0, kFingerUnderBoardCentre, false);
-        const auto* green = Quarn::ArtBook::Shared().Colours().GetDataByType(Quarn::GridElementType::Green);
-        for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
-            for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y) {
-                Quarn::GridElement* e = gm().board()->GetElement(x, y);
-                if (std::find(target.begin(), target.end(), e) == target.end()) e->FillWithData(green, false, false);
-            }
+        testing_support::FillAllBut(*gm().board(), target);
         G().w.StepSeconds(1);
     }
     void ReachDeadEnd() {

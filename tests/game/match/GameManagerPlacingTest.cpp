@@ -71,6 +71,7 @@ protected:
 
     engine::MemoryPreferenceStore store;
     testing_support::ReturningPlayer returning{store};
+    testing_support::NoBoostersLeft noBoosters{store};  // a dead end is the end
     testing_support::GamePlayWorld g{store, 5};
 };
 

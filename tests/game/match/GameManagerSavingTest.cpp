@@ -14,6 +14,7 @@
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeAdController.h"
 #include "CaseName.h"
+#include "DeadEndBoards.h"
 #include "TestFiles.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/Text.h"
@@ -43,25 +44,10 @@ using Quarn::GameState;
 using Quarn::ScoreController;
 
 constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Block::kLift, 0};
-constexpr int kGrid = Quarn::Board::GRID_NUMBER;
 
-// A board with every cell filled where x + y is odd: no two empty cells side by side, so only a
-// single cell fits, and one more cell completes no line.
-std::string CheckerBoard() {
-    ordered_json grid = ordered_json::array();
-    for (int x = 0; x < kGrid; ++x)
-        for (int y = 0; y < kGrid; ++y)
-            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + (x % 8)}, {"containStar", false}});
-    return ordered_json{{"grid", grid}}.dump();
-}
+using testing_support::CheckerBoard;
 
-// A saved tray of shape ids (1 the single cell, 2 the domino, 6 the 2x2).
-std::string Tray(std::initializer_list<int> ids) {
-    ordered_json blocks = ordered_json::array();
-    int type = 2;
-    for (int id : ids) blocks.push_back({{"numberId", id}, {"type", type++}, {"blockAngle", 0}});
-    return ordered_json{{"blocks", blocks}, {"spawnedCount", 4}}.dump();
-}
+std::string Tray(std::initializer_list<int> ids) { return testing_support::SavedTray(ids); }
 
 // What a position is: the filled cells, the tray's pieces, the score.
 ordered_json Position(const ordered_json& dump) {
@@ -293,6 +279,7 @@ class RestoredDeadEnd : public Saving {
 protected:
     void SetUp() override {
         Saving::SetUp();
+        testing_support::NoBoostersLeft{*store};
         SaveMatch(CheckerBoard(), Tray({2, 6, 2}), 50);  // no piece fits
     }
     // Launches with a rewarded video loaded or not; returns the continue screen.
@@ -342,6 +329,7 @@ protected:
     void SetUp() override {
         Saving::SetUp();
         store->SetInt(Consts::PREFS_HIGH_SCORE, 500);
+        testing_support::NoBoostersLeft{*store};
         SaveMatch(CheckerBoard(), Tray({1, 2, 6}), 50);  // only the single cell fits, and nothing after it
         LaunchToPlay();
         Drop(0, FingerOverCell(4, 4));

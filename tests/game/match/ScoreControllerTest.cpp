@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../screens/ScreensTestWorld.h"
+#include "CaseName.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "game/board/HighlightText.h"
@@ -135,6 +136,41 @@ TEST_F(ScoreControllerTest, HardResetClearsTheBestToo) {
     EXPECT_EQ(Stored(Consts::PREFS_LAST_SCORE), 0);
     EXPECT_EQ(menu->_highScoreText->text(), "0");
 }
+
+// The badge celebrates passing a best the player had before this match, and a reset decides
+// which best that is: a hard reset (the tutorial's) leaves none, a replay keeps the one reached.
+struct BadgeCase {
+    const char* name;
+    int storedLast, storedBest;
+    int scoredBefore;  // in the match before the reset
+    bool hardReset;
+    int scoredAfter;
+    int badges;  // shown over both matches
+    friend void PrintTo(const BadgeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadgeAfterAReset : public ScoreControllerTest, public testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(BadgeAfterAReset, CelebratesOnlyABestFromBeforeTheMatch) {
+    const BadgeCase& c = GetParam();
+    Store(c.storedLast, c.storedBest);
+    score->LoadSavedData();
+    score->AddScore(c.scoredBefore);
+    score->Reset(c.hardReset);
+    score->AddScore(c.scoredAfter);
+    score->AddScore(c.scoredAfter);
+    EXPECT_EQ(BadgePlays(), c.badges);
+    EXPECT_EQ(Plays(sound->m_HighscoreClip), c.badges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Score, BadgeAfterAReset,
+    testing::Values(BadgeCase{"HardResetOverAStoredBest", 10, 500, 0, true, 5, 0},
+                    BadgeCase{"HardResetWithNoBest", 0, 0, 0, true, 5, 0},
+                    BadgeCase{"HardResetAfterBeatingTheBest", 0, 20, 30, true, 40, 1},
+                    BadgeCase{"ReplayKeepsTheBestReached", 0, 20, 30, false, 20, 2},
+                    BadgeCase{"ReplayAfterAFreshInstall", 0, 0, 8, false, 5, 1}),
+    testing_support::CaseName());
 
 TEST_F(ScoreControllerTest, AddingScoreCountsTheHeaderTowardsIt) {
     score->LoadSavedData();

@@ -30,6 +30,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/match/ScoreController.h"
+#include "game/screens/NewBestBadge.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -220,6 +221,12 @@ TEST_F(PlayedTutorial, ThreeStepsTeachALineTwoLinesAtOnceAndATurnThenTheFirstMat
                   true);
     }
     EXPECT_TRUE(gm().spawner()->rotateMarkers().empty());
+    // The tutorial's points are match 1's best so far, not a best from before it: passing them
+    // is no new best.
+    Quarn::ScoreController& score = *gm().scoreController();
+    ASSERT_GT(score.currentScore(), 0);
+    score.AddScore(5);
+    EXPECT_EQ(score.m_NewBestAnimator->playCount(), 0);
 
     // Match 1's opening is already stored: killed now, the next launch resumes it, not a
     // position saved during the tutorial.

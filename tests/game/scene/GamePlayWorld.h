@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/resources/TextResources.h"
 #include "game/app/CommandLine.h"
+#include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
@@ -30,6 +31,15 @@ namespace testing_support {
 // A fixture member placed between its store and its world.
 struct ReturningPlayer {
     explicit ReturningPlayer(engine::PreferenceStore& store) { store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1); }
+};
+
+// Marks `store` as a player's with no switch and no bomb left: a dead end goes straight to the
+// continue offer or the loss. A fixture member placed between its store and its world.
+struct NoBoostersLeft {
+    explicit NoBoostersLeft(engine::PreferenceStore& store) {
+        store.SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 0);
+        store.SetInt(Quarn::BoosterController::PREFS_BOMB_COUNT, 0);
+    }
 };
 
 // The shipped resources without the tutorial's step files: a first launch with nothing to teach
@@ -93,6 +103,17 @@ public:
     void Press(engine::Vec3 p) { w.input().PointerDown(0, Screen(p)); }
     void Move(engine::Vec3 p) { w.input().PointerMove(0, Screen(p)); }
     void Release(engine::Vec3 p) { w.input().PointerUp(0, Screen(p)); }
+    // Presses on `from`, slides to `to` over 20 frames and holds there half a second, the
+    // finger still down.
+    void DragAndHold(engine::Vec3 from, engine::Vec3 to) {
+        Press(from);
+        w.Step();
+        for (int i = 1; i <= 20; ++i) {
+            Move(from + (to - from) * (float(i) / 20));
+            w.Step();
+        }
+        w.Step(30);
+    }
 
     // Index of the first log line containing `text`, or -1.
     int LogIndex(const std::string& text) const {

@@ -186,6 +186,46 @@ INSTANTIATE_TEST_SUITE_P(Spawner, ColourBalance,
                                                        {GridElementType::Blue, GridElementType::Orange}}),
                          testing_support::CaseName());
 
+// Below its share a colour is dealt in proportion to how far below it is: the counts of the
+// colours named (the rest hold `others` each), and how often each named colour comes.
+struct WeightCase {
+    const char* name;
+    std::map<GridElementType, int> counts;
+    int others;
+    std::map<GridElementType, double> expected;  // every other colour: never
+    friend void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ColourWeight : public ::testing::TestWithParam<WeightCase> {};
+
+TEST_P(ColourWeight, FollowsEachColoursShortfall) {
+    const WeightCase& c = GetParam();
+    SpawnerTestWorld t;
+    for (auto& [type, count] : t.board->typeCountDictionary())
+        count = c.counts.contains(type) ? c.counts.at(type) : c.others;
+    const int draws = 6000;
+    std::map<GridElementType, int> seen;
+    for (int i = 0; i < draws; ++i) ++seen[t.spawner->GetRandomBlockType()];
+    for (auto [type, n] : seen) EXPECT_TRUE(c.expected.contains(type)) << GridElementTypeName(type) << " is at its share";
+    for (auto [type, share] : c.expected)
+        EXPECT_NEAR(double(seen[type]) / draws, share, 0.03) << GridElementTypeName(type);
+}
+
+// Eight colours, a fair share of 12.5 %. One empty (12.5 short) and one at 5 of 65 cells (7.7 %,
+// 4.8 short): 72 % and 28 %. Three below: 2, 4, 6 of 72 cells, 9.7, 6.9 and 4.2 short: 47, 33, 20 %.
+INSTANTIATE_TEST_SUITE_P(
+    Spawner, ColourWeight,
+    ::testing::Values(
+        WeightCase{"OneEmptyOneHalfFull",
+                   {{GridElementType::Blue, 0}, {GridElementType::Red, 5}},
+                   10,
+                   {{GridElementType::Blue, 0.722}, {GridElementType::Red, 0.278}}},
+        WeightCase{"ThreeShortByDifferentAmounts",
+                   {{GridElementType::Yellow, 2}, {GridElementType::Green, 4}, {GridElementType::Orange, 6}},
+                   12,
+                   {{GridElementType::Yellow, 0.467}, {GridElementType::Green, 0.333}, {GridElementType::Orange, 0.2}}}),
+    testing_support::CaseName());
+
 TEST(SpawnerColours, DealtPiecesAddTheirCellsToTheColourCount) {
     SpawnerTestWorld t;
     t.UseRules({Rule(1, 50, "2,3,6,7")});
