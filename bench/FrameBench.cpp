@@ -6,7 +6,7 @@
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"

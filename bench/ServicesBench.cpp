@@ -14,7 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/BackgroundWorker.h"
-#include "engine/net/CurlHttpClient.h"
+#include "engine/desktop/CurlHttpClient.h"
 #include "engine/prefs/CrashLog.h"
 #include "game/foundation/Logger.h"
 #include "game/services/AnalyticsHelper.h"

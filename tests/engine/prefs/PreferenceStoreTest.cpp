@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/JsonFilePreferenceStore.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 
 namespace engine {
 namespace {

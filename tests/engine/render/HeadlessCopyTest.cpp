@@ -13,7 +13,7 @@
 
 #include "CaseName.h"
 #include "engine/render/PixelCanvas.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
 
 namespace {

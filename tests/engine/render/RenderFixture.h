@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 
 namespace testing_support {
 

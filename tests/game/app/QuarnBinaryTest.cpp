@@ -23,7 +23,7 @@
 #include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "engine/prefs/DiskFaults.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "../services/FakeServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/resources/TextResources.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"

@@ -8,7 +8,7 @@
 
 #include "GamePlayWorld.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
 #include "game/art/UiPainter.h"

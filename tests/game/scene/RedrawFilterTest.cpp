@@ -10,7 +10,7 @@
 #include "GamePlayWorld.h"
 #include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "game/foundation/Consts.h"
 #include "game/supply/BlockSpawner.h"
 

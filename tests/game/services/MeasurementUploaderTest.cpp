@@ -17,7 +17,7 @@
 #include "TestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/io/BackgroundWorker.h"
-#include "engine/net/CurlHttpClient.h"
+#include "engine/desktop/CurlHttpClient.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
