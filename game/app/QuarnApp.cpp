@@ -133,25 +133,25 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
-    HeadlessHost host;
-    engine::FrameDriver driver(scene, host, renderer, {.drawEveryFrame = false, .present = nullptr, .startedAt = g_processStart});
+    HeadlessHost frameHost;
+    engine::FrameDriver driver(scene, frameHost, renderer, {.drawEveryFrame = false, .present = nullptr, .startedAt = g_processStart});
     auto step = [&] { driver.Step(); };
     int status = 0;
     if (options.script.empty()) {
         int frames = options.frames >= 0 ? options.frames : 60;
         for (int i = 0; i < frames && !g_stopRequested && !scene.quitRequested(); ++i) step();
     } else {
-        ScriptHost scriptHost;
-        scriptHost.step = step;
-        scriptHost.screenshot = [&](const std::string& path) { return WriteScreenshot(renderer, scene, path); };
-        scriptHost.dump = [&](const std::string& path) { return WriteState(scene, path); };
-        scriptHost.isPlaying = [&] { return IsPlaying(scene); };
-        scriptHost.resize = [&](int width, int height) {
+        ScriptHost host;
+        host.step = step;
+        host.screenshot = [&](const std::string& path) { return WriteScreenshot(renderer, scene, path); };
+        host.dump = [&](const std::string& path) { return WriteState(scene, path); };
+        host.isPlaying = [&] { return IsPlaying(scene); };
+        host.resize = [&](int width, int height) {
             backend->ResizeHeadless(width, height);
             scene.screen().Resize(backend->outputWidth(), backend->outputHeight());
         };
-        scriptHost.stopRequested = &g_stopRequested;
-        ScriptOutcome outcome = RunScript(scene, commands, scriptHost, options.script);
+        host.stopRequested = &g_stopRequested;
+        ScriptOutcome outcome = RunScript(scene, commands, host, options.script);
         if (outcome.status != 0) {
             std::fprintf(stderr, "quarn: %s\n", outcome.message.c_str());
             status = outcome.status;
