@@ -82,7 +82,7 @@ void AdManager::OnApplicationFocus(bool hasFocus) {
         if (!IsRewardedVideoLoaded()) RequestRewardedVideo();
         if (!IsAppOpenAdLoaded()) RequestAppOpenAd();
     }
-    gm->SetScreenType(Quarn::ScreenType::NORMAL);
+    gm->EndScreenTypeHolds();
 }
 
 void AdManager::OnApplicationPause(bool paused) {
@@ -93,8 +93,9 @@ void AdManager::OnApplicationPause(bool paused) {
 
 void AdManager::ReleaseMembers() {
     m_Guard.Revoke();
-    if (m_HoldingTimeScale) scene().time().SetTimeScale(1);
-    m_HoldingTimeScale = false;
+    m_ConsentTimeHold.Release();
+    m_ShowingAdHold.Release();
+    m_ClickedAdHold.Release();
     for (auto& [provider, controller] : m_AdControllers)
         if (controller) controller->Dispose();
     m_AdControllers.clear();
@@ -129,8 +130,7 @@ engine::Routine AdManager::DoInit() {
     m_HasAdControllerMap = true;
     bool googleEnabled = true;
     // Scaled time stands still while the player answers the consent question.
-    scene().time().SetTimeScale(0);
-    m_HoldingTimeScale = true;
+    m_ConsentTimeHold = scene().time().HoldTimeScale("consent question", 0);
     if (IUserConsentService* consent = m_Services.consent) {
         Completion<std::optional<FormError>> updated;
         consent->Update(ConsentRequestParameters{false}, updated.callback());
@@ -152,8 +152,7 @@ engine::Routine AdManager::DoInit() {
             }
         }
     }
-    scene().time().SetTimeScale(1);
-    m_HoldingTimeScale = false;
+    m_ConsentTimeHold.Release();
 
     CreateAdapters(googleEnabled);
     // No time limit: the game manager stops waiting on its own. With no adapter at all there
@@ -329,8 +328,8 @@ bool AdManager::GameStartingUp() {
     return gm && gm->pState() == Quarn::GameState::StartUp;
 }
 
-void AdManager::SetScreenType(Quarn::ScreenType type) {
-    if (GameManager* gm = Game()) gm->SetScreenType(type);
+void AdManager::HoldScreenType(engine::HoldToken& hold, Quarn::ScreenType type, const char* reason) {
+    if (GameManager* gm = Game()) hold = gm->SetScreenType(type, reason);
 }
 
 bool AdManager::BannersEnabled() { return PrefsUtils::GetBool(Consts::PREFS_ENABLE_BANNER_ADS, false); }

@@ -214,7 +214,7 @@ TEST(H5AdsService, TheEndOfAShownBreakHandsTheScreenBackToTheGame) {
         service.LoadInterstitialAd("", {}, [&](auto loaded, const AdError*) { ad = loaded; });
         service.Pump();
         ASSERT_TRUE(ad);
-        Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS);  // as the manager hands it over
+        engine::HoldToken hold = Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS, "as the manager hands it over");
         ad->Show();
         Play(service, 1, c.steps);
         EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);
