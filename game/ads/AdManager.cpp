@@ -94,7 +94,9 @@ void AdManager::OnApplicationPause(bool paused) {
 void AdManager::ReleaseMembers() {
     m_Guard.Revoke();
     m_ConsentTimeHold.Release();
-    m_ShowingAdHold.Release();
+    m_InterstitialHold.Release();
+    m_AppOpenHold.Release();
+    m_RewardedHold.Release();
     m_ClickedAdHold.Release();
     for (auto& [provider, controller] : m_AdControllers)
         if (controller) controller->Dispose();

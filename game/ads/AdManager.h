@@ -235,7 +235,9 @@ private:
     bool m_HasAdControllerMap = false;
     // What the manager holds; released when it is destroyed.
     engine::HoldToken m_ConsentTimeHold;  // time stands still while consent is asked
-    engine::HoldToken m_ShowingAdHold;    // a full-screen ad was asked to show
+    engine::HoldToken m_InterstitialHold;  // asked to show, one per full-screen format
+    engine::HoldToken m_AppOpenHold;
+    engine::HoldToken m_RewardedHold;
     engine::HoldToken m_ClickedAdHold;    // the player followed an ad
     std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
     bool m_ShowingRewardedVideo = false;

@@ -84,7 +84,7 @@ void AdManager::ShowInterstitial() {
     if (!IsValidTimeToShowInterstitialOrAppOpen()) return;
     IAdController* adapter = FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded);
     if (!adapter) return;
-    HoldScreenType(m_ShowingAdHold, ScreenType::SHOWING_ADS, "ad on screen");
+    HoldScreenType(m_InterstitialHold, ScreenType::SHOWING_ADS, "interstitial on screen");
     m_ShowInterstitialState = ShowInterstitialStates::CallShowing;
     m_LastShownInterstitialOrAOA = Now();
     ++m_ShownInterstitialOrAOATime;
@@ -96,7 +96,7 @@ void AdManager::ShowAppOpenAd() {
     Send(kEventAppOpenAdCallShowing);
     IAdController* adapter = FirstLoaded(m_AdSetting.AppOpenAdPriority, &IAdController::IsAppOpenAdLoaded);
     if (!adapter) return;
-    HoldScreenType(m_ShowingAdHold, ScreenType::SHOWING_ADS, "ad on screen");
+    HoldScreenType(m_AppOpenHold, ScreenType::SHOWING_ADS, "app-open ad on screen");
     m_ShowAOAState = ShowAOAStates::CallShowing;
     m_LastShownInterstitialOrAOA = Now();
     ++m_ShownInterstitialOrAOATime;
@@ -111,7 +111,7 @@ void AdManager::ShowRewardedVideo() {
     if (!adapter) return;
     const std::string counter = VideoCounterKey(provider);
     PrefsUtils::SetInt(counter, PrefsUtils::GetCount(counter) + 1);
-    HoldScreenType(m_ShowingAdHold, ScreenType::SHOWING_ADS, "ad on screen");
+    HoldScreenType(m_RewardedHold, ScreenType::SHOWING_ADS, "rewarded video on screen");
     m_ShowingRewardedVideo = true;
     adapter->ShowRewardedVideo();
 }
@@ -131,7 +131,7 @@ void AdManager::HandleOnClosedInterstitial() {
 // No ad came on screen, so the app does not leave for it.
 void AdManager::HandleOnShowInterstitialFailed() {
     m_ShowInterstitialState = ShowInterstitialStates::ShowFailed;
-    m_ShowingAdHold.Release();
+    m_InterstitialHold.Release();
 }
 
 void AdManager::HandleOnWatchVideoReward(bool succeed) {
