@@ -87,7 +87,7 @@ void AdManager::OnApplicationFocus(bool hasFocus) {
         if (!IsRewardedVideoLoaded()) RequestRewardedVideo();
         if (!IsAppOpenAdLoaded()) RequestAppOpenAd();
     }
-    gm->SetScreenType(Quarn::ScreenType::NORMAL);
+    gm->EndScreenTypeHolds();
 }
 
 void AdManager::OnApplicationPause(bool paused) {
@@ -98,8 +98,11 @@ void AdManager::OnApplicationPause(bool paused) {
 
 void AdManager::ReleaseMembers() {
     m_Guard.Revoke();
-    if (m_HoldingTimeScale) scene().time().SetTimeScale(1);
-    m_HoldingTimeScale = false;
+    m_ConsentTimeHold.Release();
+    m_InterstitialHold.Release();
+    m_AppOpenHold.Release();
+    m_RewardedHold.Release();
+    m_ClickedAdHold.Release();
     for (auto& [provider, controller] : m_AdControllers)
         if (controller) controller->Dispose();
     m_AdControllers.clear();
@@ -134,8 +137,7 @@ engine::Routine AdManager::DoInit() {
     m_HasAdControllerMap = true;
     bool googleEnabled = true;
     // Scaled time stands still while the player answers the consent question.
-    scene().time().SetTimeScale(0);
-    m_HoldingTimeScale = true;
+    m_ConsentTimeHold = scene().time().HoldTimeScale("consent question", 0);
     if (IUserConsentService* consent = m_Services.consent) {
         Completion<std::optional<FormError>> updated;
         consent->Update(ConsentRequestParameters{false}, updated.callback());
@@ -157,8 +159,7 @@ engine::Routine AdManager::DoInit() {
             }
         }
     }
-    scene().time().SetTimeScale(1);
-    m_HoldingTimeScale = false;
+    m_ConsentTimeHold.Release();
 
     CreateAdapters(googleEnabled);
     // No time limit: the game manager stops waiting on its own. With no adapter at all there
@@ -334,8 +335,8 @@ bool AdManager::GameStartingUp() {
     return gm && gm->pState() == Quarn::GameState::StartUp;
 }
 
-void AdManager::SetScreenType(Quarn::ScreenType type) {
-    if (GameManager* gm = Game()) gm->SetScreenType(type);
+void AdManager::HoldScreenType(engine::HoldToken& hold, Quarn::ScreenType type, const char* reason) {
+    if (GameManager* gm = Game()) hold = gm->SetScreenType(type, reason);
 }
 
 bool AdManager::BannersEnabled() { return PrefsUtils::GetBool(Consts::PREFS_ENABLE_BANNER_ADS, false); }

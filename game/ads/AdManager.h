@@ -1,5 +1,5 @@
 // AdManager is the game's single point of contact with advertising. At set-up it runs the
-// user-consent flow (time scale held at 0), creates one adapter (IAdController) per network
+// user-consent flow (a time-scale hold at 0), creates one adapter (IAdController) per network
 // over the outside ad services it was given (AdServices), and waits for a network to be ready.
 // It then keeps every format loaded by asking the networks in each format's priority order,
 // with the settings' unit ids; shows banners, interstitials, app-open and rewarded ads under
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HoldList.h"
 #include "engine/routine/Routine.h"
 #include "game/ads/AdProvider.h"
 #include "game/ads/AdSettings.h"
@@ -219,7 +220,8 @@ private:
     double Now() const;
     static Quarn::GameManager* Game();
     static bool GameStartingUp();
-    static void SetScreenType(Quarn::ScreenType type);
+    // Holds the game's screen type at `type` in `hold` (nothing without a game manager).
+    static void HoldScreenType(engine::HoldToken& hold, Quarn::ScreenType type, const char* reason);
     static bool BannersEnabled();
     bool NetworkReachable() const;
     void SubscribeAppState();
@@ -231,7 +233,12 @@ private:
     bool m_HasInitialized = false;
     bool m_InitStarted = false;
     bool m_HasAdControllerMap = false;
-    bool m_HoldingTimeScale = false;
+    // What the manager holds; released when it is destroyed.
+    engine::HoldToken m_ConsentTimeHold;  // time stands still while consent is asked
+    engine::HoldToken m_InterstitialHold;  // asked to show, one per full-screen format
+    engine::HoldToken m_AppOpenHold;
+    engine::HoldToken m_RewardedHold;
+    engine::HoldToken m_ClickedAdHold;    // the player followed an ad
     std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
     bool m_ShowingRewardedVideo = false;
     WatchRewardedVideoState m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;

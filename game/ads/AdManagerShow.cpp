@@ -84,7 +84,7 @@ void AdManager::ShowInterstitial() {
     if (!IsValidTimeToShowInterstitialOrAppOpen()) return;
     IAdController* adapter = FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded);
     if (!adapter) return;
-    SetScreenType(ScreenType::SHOWING_ADS);
+    HoldScreenType(m_InterstitialHold, ScreenType::SHOWING_ADS, "interstitial on screen");
     m_ShowInterstitialState = ShowInterstitialStates::CallShowing;
     m_LastShownInterstitialOrAOA = Now();
     ++m_ShownInterstitialOrAOATime;
@@ -96,7 +96,7 @@ void AdManager::ShowAppOpenAd() {
     Send(kEventAppOpenAdCallShowing);
     IAdController* adapter = FirstLoaded(m_AdSetting.AppOpenAdPriority, &IAdController::IsAppOpenAdLoaded);
     if (!adapter) return;
-    SetScreenType(ScreenType::SHOWING_ADS);
+    HoldScreenType(m_AppOpenHold, ScreenType::SHOWING_ADS, "app-open ad on screen");
     m_ShowAOAState = ShowAOAStates::CallShowing;
     m_LastShownInterstitialOrAOA = Now();
     ++m_ShownInterstitialOrAOATime;
@@ -111,7 +111,7 @@ void AdManager::ShowRewardedVideo() {
     if (!adapter) return;
     const std::string counter = VideoCounterKey(provider);
     PrefsUtils::SetInt(counter, PrefsUtils::GetCount(counter) + 1);
-    SetScreenType(ScreenType::SHOWING_ADS);
+    HoldScreenType(m_RewardedHold, ScreenType::SHOWING_ADS, "rewarded video on screen");
     m_ShowingRewardedVideo = true;
     adapter->ShowRewardedVideo();
 }
@@ -119,7 +119,7 @@ void AdManager::ShowRewardedVideo() {
 // ---------------------------------------------------------------- the adapters' reports
 
 void AdManager::HandleOnAdsClicked() {
-    SetScreenType(ScreenType::CLICKED_ADS);
+    HoldScreenType(m_ClickedAdHold, ScreenType::CLICKED_ADS, "ad clicked");
     onAdsClicked.Invoke();
 }
 
@@ -128,7 +128,11 @@ void AdManager::HandleOnClosedInterstitial() {
     onClosedInterstitial.Invoke();
 }
 
-void AdManager::HandleOnShowInterstitialFailed() { m_ShowInterstitialState = ShowInterstitialStates::ShowFailed; }
+// No ad came on screen, so the app does not leave for it.
+void AdManager::HandleOnShowInterstitialFailed() {
+    m_ShowInterstitialState = ShowInterstitialStates::ShowFailed;
+    m_InterstitialHold.Release();
+}
 
 void AdManager::HandleOnWatchVideoReward(bool succeed) {
     m_WatchRewardedVideoState = succeed ? WatchRewardedVideoState::SUCCEED : WatchRewardedVideoState::SKIP;
@@ -166,7 +170,7 @@ void AdManager::HandleAppOpenAdDisplayed() {
 
 void AdManager::HandleOnClosedAppOpenAd() {
     m_ShowAOAState = ShowAOAStates::Closed;
-    SetScreenType(ScreenType::NORMAL);
+    if (GameManager* gm = Game()) gm->EndAdScreenTypeHolds();
 }
 
 void AdManager::SendNumberedDisplayEvent() {

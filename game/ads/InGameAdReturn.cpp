@@ -6,10 +6,7 @@ namespace Vantor::Ads {
 
 void ReturnFromInGameAd() {
     if (!Quarn::GameManager::s_InstanceExists()) return;
-    Quarn::GameManager* game = Quarn::GameManager::Instance();
-    const Quarn::ScreenType type = game->screenType();
-    if (type == Quarn::ScreenType::SHOWING_ADS || type == Quarn::ScreenType::CLICKED_ADS)
-        game->SetScreenType(Quarn::ScreenType::NORMAL);
+    Quarn::GameManager::Instance()->EndAdScreenTypeHolds();
 }
 
 bool GameStartingUp() {

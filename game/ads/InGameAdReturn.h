@@ -1,7 +1,7 @@
 // An ad drawn inside the game (the demo network's overlay, a browser page's ad break) ends with
 // no app switch, so no focus change tells the game it is back the way a phone's return does.
-// ReturnFromInGameAd is that return: a screen type left at "showing" or "clicked" ads goes back
-// to normal, and with it the music. The services that draw such ads call it when one ends.
+// ReturnFromInGameAd is that return: the screen type's "showing" and "clicked" ads holds end,
+// whoever took them, and with them the music's hold. The services that draw such ads call it when one ends.
 #pragma once
 
 namespace Vantor::Ads {

@@ -189,6 +189,10 @@ void GameManager::ReleaseMembers() {
     Singleton<GameManager>::ReleaseMembers();
 }
 
+void GameManager::EndAdScreenTypeHolds() {
+    m_ScreenTypes.ReleaseWhere([](ScreenType type) { return type == ScreenType::SHOWING_ADS || type == ScreenType::CLICKED_ADS; });
+}
+
 int GameManager::blockTypeCount() const {
     return m_GridElementTypeConfigures ? m_GridElementTypeConfigures->GetBlockTypeCount() : 0;
 }
@@ -263,19 +267,25 @@ engine::Routine GameManager::DoStartUp() {
         m_Loading->Show();
         m_Loading->UpdateProgress(100, 8);
     }
-    AdManager* ads = AdManager::Instance();
-    ads->Init();
+    AdManager::Instance()->Init();
+    // The ad manager may go while start-up waits (its scene object destroyed): then there are
+    // no ads to wait for or to show, and nothing is read through a pointer to it.
+    const auto liveAds = [] { return AdManager::s_InstanceExists() ? AdManager::Instance() : nullptr; };
 
     // Remote configuration and ads, then the app-open ad: one timeout bounds both waits.
     const Deadline loadingLimit = Deadline::After(time(), Seconds(kLoadingTimeout));
-    const auto servicesReady = [ads] { return RemoteConfigure::Instance()->hasFetched() && ads->HasInitialized(); };
+    const auto servicesReady = [liveAds] {
+        AdManager* ads = liveAds();
+        return RemoteConfigure::Instance()->hasFetched() && (!ads || ads->HasInitialized());
+    };
     co_await WithTimeLimit(Until(servicesReady), loadingLimit);
     Logger::d("[GameManager] Finished waiting for AdManager, RemoteConfigure to be ready");
     const bool appOpenAdEnabled = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true);
-    ads->RequestAds();
+    if (AdManager* ads = liveAds()) ads->RequestAds();
     // Without an adapter for any app-open network nothing can ever load, so do not wait for it.
-    const auto appOpenAdSettled = [ads, appOpenAdEnabled] {
-        return ads->IsAppOpenAdLoaded() || !appOpenAdEnabled || !ads->CanLoadAppOpenAd();
+    const auto appOpenAdSettled = [liveAds, appOpenAdEnabled] {
+        AdManager* ads = liveAds();
+        return !ads || ads->IsAppOpenAdLoaded() || !appOpenAdEnabled || !ads->CanLoadAppOpenAd();
     };
     co_await WithTimeLimit(Until(appOpenAdSettled), loadingLimit);
     Logger::d("[GameManager] Finished waiting for AOA");
@@ -331,11 +341,11 @@ engine::Routine GameManager::DoStartUp() {
     const int openedTimes = PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME);
     const bool appOpenAdFirstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     if ((openedTimes > 1 || appOpenAdFirstOpen) && PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true))
-        ads->ShowAppOpenAd();
+        if (AdManager* ads = liveAds()) ads->ShowAppOpenAd();
     co_await Seconds(kAppOpenAdWait);
 
     // The banner, and the transition over the loading screen.
-    ads->RequestBanner(0, false);
+    if (AdManager* ads = liveAds()) ads->RequestBanner(0, false);
     Completion<> covered;
     if (m_Transition) m_Transition->Show(covered.callback());
     else covered.Complete();
@@ -389,7 +399,7 @@ void GameManager::HideWaitingScreen() {
 }
 
 void GameManager::ShowLeaderboard() {
-    m_ScreenType = ScreenType::LEADERBOARD;
+    m_LeaderboardHold = SetScreenType(ScreenType::LEADERBOARD, "leaderboard");
     Logger::d({"Leaderboard best score: ",
                PrefsUtils::GetIntInRange(Consts::PREFS_HIGH_SCORE, 0, 0, ScoreController::kMaxScore)});
 }

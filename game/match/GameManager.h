@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HoldList.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
@@ -129,8 +130,17 @@ public:
     int placedBlockCount() const { return m_PlacedBlockCount; }
     GameState pState() const { return m_State; }
     TaskState taskState() const { return m_TaskState; }
-    ScreenType screenType() const { return m_ScreenType; }
-    void SetScreenType(ScreenType type) { m_ScreenType = type; }
+    // Why the app may lose focus next: the newest live hold's reason, NORMAL with none.
+    ScreenType screenType() const { return m_ScreenTypes.value(); }
+    // Holds the screen type at `type` for `reason` until the token goes.
+    [[nodiscard]] engine::HoldToken SetScreenType(ScreenType type, std::string reason) {
+        return m_ScreenTypes.Take(std::move(reason), type);
+    }
+    // The app is back: every reason it may have left for is over.
+    void EndScreenTypeHolds() { m_ScreenTypes.ReleaseAll(); }
+    // An ad drawn in the game is over: the ad reasons end, any other stands.
+    void EndAdScreenTypeHolds();
+    const engine::HoldList<ScreenType>& screenTypeHolds() const { return m_ScreenTypes; }
     int blockTypeCount() const;
     bool canPlaceBlock() const { return m_CanPlaceBlock; }
     bool placingBlock() const { return m_PlacingBlock; }
@@ -300,7 +310,8 @@ private:
     // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
     void EndRotateMode();
 
-    ScreenType m_ScreenType = ScreenType::NORMAL;
+    engine::HoldList<ScreenType> m_ScreenTypes{ScreenType::NORMAL};
+    engine::HoldToken m_LeaderboardHold;
     std::vector<GridElement*> m_CheckingElements;
     Board::CoordinateSet m_WillBreakElementCoordinates;
     int m_BrokenLines = 0;

@@ -68,7 +68,7 @@ void GUIConsent::Answer(bool personalised) {
 
 void GUIConsent::OpenPolicy() {
     Click();
-    if (GameManager::s_InstanceExists()) GameManager::Instance()->SetScreenType(ScreenType::POLICY);
+    if (GameManager::s_InstanceExists()) m_PolicyHold = GameManager::Instance()->SetScreenType(ScreenType::POLICY, "consent: privacy policy");
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/core/HoldList.h"
 #include "game/foundation/BaseBehaviour.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ protected:
 
 private:
     Answered m_Answered;
+    // The privacy policy is why the app may lose focus next.
+    engine::HoldToken m_PolicyHold;
 };
 
 }  // namespace Quarn

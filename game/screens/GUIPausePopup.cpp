@@ -88,7 +88,7 @@ void GUIPausePopup::OpenRating() {
 
 void GUIPausePopup::OpenPolicy() {
     Click();
-    GameManager::Instance()->SetScreenType(ScreenType::POLICY);
+    m_PolicyHold = GameManager::Instance()->SetScreenType(ScreenType::POLICY, "pause: privacy policy");
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 

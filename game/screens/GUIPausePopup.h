@@ -12,6 +12,7 @@
 // object owns the buttons and images; this borrows them and shares the switches' sprites.
 #pragma once
 
+#include "engine/core/HoldList.h"
 #include "engine/render/Sprite.h"
 #include "game/art/ArtPalette.h"
 #include "game/board/PreloadGameType.h"
@@ -88,6 +89,8 @@ private:
     void UpdateSwitchSprites();
 
     int m_ShowRequests = 0;
+    // The privacy policy is why the app may lose focus next.
+    engine::HoldToken m_PolicyHold;
 };
 
 }  // namespace Quarn

@@ -71,7 +71,7 @@ void GUIRating::Select(int stars) {
 void GUIRating::Rate() {
     SoundManager::Instance()->PlayClick();
     if (_currentSelectedStar == kStarCount) {
-        GameManager::Instance()->SetScreenType(ScreenType::RATING);
+        m_StoreHold = GameManager::Instance()->SetScreenType(ScreenType::RATING, "rating: store page");
         Services().OpenUrl(StoreLinks::StorePageUrl());
     }
     Hide();

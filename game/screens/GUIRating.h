@@ -12,6 +12,7 @@
 
 #include <array>
 
+#include "engine/core/HoldList.h"
 #include "game/screens/BasePopup.h"
 
 #include <string>
@@ -78,6 +79,8 @@ private:
     int _currentSelectedStar = kStarCount;
     Type _type = Type::Normal;
     int m_ShowRequests = 0;
+    // The store page is why the app may lose focus next.
+    engine::HoldToken m_StoreHold;
 };
 
 }  // namespace Quarn

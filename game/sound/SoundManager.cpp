@@ -63,6 +63,8 @@ void SoundManager::ReleaseMembers() {
     // The backend outlives the scene: a hold of ours must not silence the next one.
     if (m_HoldingSound) scene().audio().FadeMaster(1, 0);
     m_HoldingSound = false;
+    m_PauseHold.Release();
+    m_AdHold.Release();
     m_BackgroundSource = m_SFXSource = m_BackupSFXSource = nullptr;
     for (engine::ClipPtr* clip :
          {&m_BackgroundClip, &m_ClickClip, &m_PlacedBlockClip, &m_PlacedFailedClip, &m_BreakBlockStyle1Clip,
@@ -100,7 +102,8 @@ void SoundManager::PauseBackground() {
 bool SoundManager::IsBackgroundPlaying() const { return m_BackgroundSource && m_BackgroundSource->isPlaying(); }
 
 void SoundManager::OnApplicationPause(bool paused) {
-    m_AppPaused = paused;
+    if (!paused) m_PauseHold.Release();
+    else if (!m_PauseHold.held()) m_PauseHold = m_MayPlay.Take("app paused", false);
     RefreshHold();
     RefreshBackground();
 }
@@ -108,8 +111,9 @@ void SoundManager::OnApplicationPause(bool paused) {
 // Ads come and go without telling the sound: the screen type is looked at once a frame.
 void SoundManager::Update() {
     const bool adOnScreen = AdOnScreen();
-    if (adOnScreen != m_AdOnScreen) {
-        m_AdOnScreen = adOnScreen;
+    if (adOnScreen != m_AdHold.held()) {
+        if (adOnScreen) m_AdHold = m_MayPlay.Take("ad on screen", false);
+        else m_AdHold.Release();
         RefreshHold();
         RefreshBackground();
     } else if (m_HoldingSound && IsBackgroundPlaying()) {
@@ -118,10 +122,10 @@ void SoundManager::Update() {
 }
 
 void SoundManager::RefreshHold() {
-    const bool hold = m_AppPaused || m_AdOnScreen;
+    const bool hold = !m_MayPlay.value();
     if (hold == m_HoldingSound) return;
     m_HoldingSound = hold;
-    scene().audio().FadeMaster(hold ? 0.0f : 1.0f, m_AppPaused ? 0.0f : kHoldFadeSeconds);
+    scene().audio().FadeMaster(hold ? 0.0f : 1.0f, m_PauseHold.held() ? 0.0f : kHoldFadeSeconds);
 }
 
 bool SoundManager::AdOnScreen() {
@@ -132,7 +136,7 @@ bool SoundManager::AdOnScreen() {
 
 void SoundManager::RefreshBackground() {
     if (!m_BackgroundSource) return;
-    const bool heard = m_BackgroundWanted && IsMusicOn() && !m_AppPaused && !m_AdOnScreen;
+    const bool heard = m_BackgroundWanted && IsMusicOn() && m_MayPlay.value();
     if (!heard) {
         // Held, it fades out with every other sound before it stops: a loop cut mid-wave clicks.
         if (m_HoldingSound && m_BackgroundWanted && IsMusicOn() && scene().audio().masterLevel() > 0) return;

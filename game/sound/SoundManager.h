@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/HoldList.h"
 #include "game/foundation/Singleton.h"
 
 namespace engine {
@@ -130,9 +131,11 @@ private:
     void PlayOn(engine::AudioSource* source, const engine::ClipPtr& clip, float volumeScale = 1);
 
     bool m_BackgroundWanted = false;
-    bool m_AppPaused = false;
-    bool m_AdOnScreen = false;
-    bool m_HoldingSound = false;
+    // Whether the game's sound may play: no while any hold stands.
+    engine::HoldList<bool> m_MayPlay{true};
+    engine::HoldToken m_PauseHold;  // the app is paused
+    engine::HoldToken m_AdHold;     // an ad is on screen
+    bool m_HoldingSound = false;    // the mix is faded out for the holds
 };
 
 }  // namespace Quarn

@@ -80,15 +80,9 @@ void DemoAdScreen::ShowOverlay(const DemoAdOverlay* overlay) {
 }
 
 void DemoAdScreen::HoldTimeScale(bool hold) {
-    if (hold == m_HoldingTime) return;
-    m_HoldingTime = hold;
-    engine::Time& clock = scene().time();
-    if (hold) {
-        m_HeldTimeScale = clock.timeScale();
-        clock.SetTimeScale(0);
-    } else {
-        clock.SetTimeScale(m_HeldTimeScale);
-    }
+    if (hold == m_TimeHold.held()) return;
+    if (hold) m_TimeHold = scene().time().HoldTimeScale("demo ad on screen", 0);
+    else m_TimeHold.Release();
 }
 
 void DemoAdScreen::OnDestroy() {
@@ -97,6 +91,7 @@ void DemoAdScreen::OnDestroy() {
 }
 
 void DemoAdScreen::ReleaseMembers() {
+    m_TimeHold.Release();
     m_Network = nullptr;
     m_Consent = nullptr;
     m_Overlay = m_Banner = m_CloseButton = m_SkipButton = m_CloseTimer = m_Progress = nullptr;

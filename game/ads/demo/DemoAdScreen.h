@@ -3,13 +3,14 @@
 // three seconds, a rewarded video with its countdown, progress and skip button), the banner
 // strip at the foot of the screen, and the consent screen when the network's consent form
 // waits for an answer. Every frame it moves the network's time on by the frame's real seconds.
-// While a full-screen ad is up the game's time scale is held at 0, as a phone pauses the game
-// under an ad, and put back when it closes.
+// While a full-screen ad is up it holds the game's time scale at 0, as a phone pauses the game
+// under an ad; the hold ends when the ad closes or the screen is destroyed.
 //
 // Built by the game scene's builder when the run has the demo network; borrows the network
 // (the app owns it) and the consent screen, and detaches the network when destroyed.
 #pragma once
 
+#include "engine/core/HoldList.h"
 #include "game/ads/demo/DemoAdCreatives.h"
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/foundation/BaseBehaviour.h"
@@ -65,8 +66,7 @@ private:
     void HoldTimeScale(bool hold);
 
     float m_BannerSeconds = 0;
-    bool m_HoldingTime = false;
-    float m_HeldTimeScale = 1;
+    engine::HoldToken m_TimeHold;
 };
 
 }  // namespace Vantor::Ads

@@ -154,14 +154,9 @@ void H5AdsService::ScriptFailed() {
 }
 
 void H5AdsService::HoldGame(engine::Time& clock) {
-    if (onScreen_ == holdingTime_) return;
-    holdingTime_ = onScreen_;
-    if (holdingTime_) {
-        heldTimeScale_ = clock.timeScale();
-        clock.SetTimeScale(0);
-    } else {
-        clock.SetTimeScale(heldTimeScale_);
-    }
+    if (onScreen_ == timeHold_.held()) return;
+    if (onScreen_) timeHold_ = clock.HoldTimeScale("H5 ad break", 0);
+    else timeHold_.Release();
 }
 
 void H5AdsService::SetOnScreen(bool onScreen) {

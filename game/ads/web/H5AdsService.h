@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HoldList.h"
 #include "game/ads/services/AdServices.h"
 #include "game/ads/web/H5AdBridge.h"
 
@@ -56,7 +57,8 @@ public:
     // exists the web app puts the demo network in its place instead.)
     void ScriptFailed();
     bool scriptFailed() const { return failed_; }
-    // Holds `clock` at time scale 0 while an ad plays, and gives the scale back after.
+    // Holds `clock` at time scale 0 while an ad plays, and releases the hold after (or when
+    // the service goes).
     void HoldGame(engine::Time& clock);
     bool adOnScreen() const { return onScreen_; }
 
@@ -116,8 +118,7 @@ private:
     std::vector<int> heldRewardBreaks_;
     bool onScreen_ = false;
     bool failed_ = false;
-    bool holdingTime_ = false;
-    float heldTimeScale_ = 1;
+    engine::HoldToken timeHold_;
     AppStateNotifier appState_;
 };
 

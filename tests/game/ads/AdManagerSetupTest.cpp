@@ -197,7 +197,7 @@ TEST(AdRequests, FocusRegainedRequestsOnlyWhenThePlayerWasInTheGame) {
         g.StepSeconds(17);  // the first interstitial request has run out
         ASSERT_FALSE(g.ads().IsRequestingInterstitial());
         const int loads = g.Loads("interstitial:");
-        g.gm().SetScreenType(type);
+        engine::HoldToken hold = g.gm().SetScreenType(type, "before the focus change");
         g.world->w.scene.Focus(false);
         g.world->w.scene.Focus(true);
         EXPECT_EQ(g.Loads("interstitial:"), loads + (type == Quarn::ScreenType::NORMAL ? 1 : 0));

@@ -88,6 +88,19 @@ TEST(AdPacing, AGoogleInterstitialThatFailsToShowEndsItsShowAndIsReplaced) {
     EXPECT_EQ(g.Loads("interstitial:"), loads + 1);
 }
 
+// No ad came on screen, so the app will not leave for one: the screen type is the game's again
+// (a later return of focus then asks for ads and may show the resume ad).
+TEST(AdPacing, AnInterstitialThatFailsToShowHoldsNoScreenType) {
+    AdsWorld g(kGoogleOnly);
+    ASSERT_TRUE(g.LaunchAndPlay());
+    g.StepSeconds(5);
+    ASSERT_TRUE(g.ads().IsInterstitialLoaded());
+    g.ads().ShowInterstitial();
+    EXPECT_EQ(g.gm().screenType(), ScreenType::SHOWING_ADS);
+    g.mobileAds.interstitials.back()->FailToShow("the activity is gone");
+    EXPECT_EQ(g.gm().screenType(), ScreenType::NORMAL);
+}
+
 // A rewarded video's outcome, by what the network does once it is asked to show.
 struct OutcomeCase {
     const char* name;
@@ -230,7 +243,7 @@ TEST(AdPacing, TheResumeAdShowsOnlyWhenThePlayerComesBackFromOutsideTheGame) {
         g.StepSeconds(5);
         ASSERT_TRUE(g.ads().IsInterstitialLoaded());
         ASSERT_TRUE(g.ads().IsAppOpenAdLoaded());
-        g.gm().SetScreenType(c.type);
+        engine::HoldToken hold = g.gm().SetScreenType(c.type, c.name);
         g.mobileAds.SendAppState(Vantor::Ads::AppState::Background);
         g.mobileAds.SendAppState(Vantor::Ads::AppState::Foreground);
         EXPECT_EQ(g.Logged("App State changed to : Foreground"), 1);

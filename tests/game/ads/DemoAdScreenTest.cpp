@@ -242,6 +242,78 @@ TEST(DemoAdScreenTest, AClosedAdHandsTheScreenBackToTheGame) {
     }
 }
 
+// Whatever ends an ad shown through the ad manager (its close, the player following it, the
+// manager's own destruction), the screen type goes back to the game and nothing holds the music.
+TEST(DemoAdScreenTest, AnAdShownThroughTheManagerLeavesNoScreenTypeHeld) {
+    enum class End { Close, ClickThenClose, ClickThenManagerGone };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    for (const Case& c : {Case{"Closed", End::Close}, Case{"ClickedThenClosed", End::ClickThenClose},
+                          Case{"ClickedThenTheManagerGone", End::ClickThenManagerGone}}) {
+        SCOPED_TRACE(c.name);
+        DemoMatch match;
+        GamePlayWorld& world = *match.world;
+        Vantor::Ads::AdManager* ads = Vantor::Ads::AdManager::Instance();
+        world.w.StepSeconds(5);  // the staggered first requests have all been answered
+        ASSERT_TRUE(ads->IsInterstitialLoaded());
+        ads->ShowInterstitial();
+        world.w.Step();
+        ASSERT_TRUE(match.demo.network.overlay());
+        if (c.end != End::Close) {
+            ads->HandleOnAdsClicked();  // as the adapter reports a click on the ad
+            EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::CLICKED_ADS);
+        }
+        if (c.end == End::ClickThenManagerGone) {
+            world.w.scene.Destroy(&ads->sceneObject());
+            world.w.Step();
+            EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);
+        }
+        world.w.StepSeconds(3.1f);
+        ASSERT_TRUE(match.demo.network.Close());
+        world.w.Step();
+        EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);
+        EXPECT_EQ(world.w.scene.time().timeScale(), 1);
+    }
+}
+
+// The consent question holds time at 0; an ad drawn over it holds it too. Neither the ad
+// manager's destruction nor the ad's close, in either order, leaves the game standing still.
+TEST(DemoAdScreenTest, TheAdManagerGoneDuringConsentLeavesTimeRunning) {
+    struct Case {
+        const char* name;
+        bool adOnTop;
+    };
+    for (const Case& c : {Case{"ManagerGone", false}, Case{"ManagerGoneUnderAnAd", true}}) {
+        SCOPED_TRACE(c.name);
+        DemoNetworkScope demo;
+        engine::MemoryPreferenceStore store;
+        GamePlayWorld world(store);
+        world.w.StepSeconds(2);
+        ASSERT_TRUE(Consent(world)->IsOpen());
+        ASSERT_EQ(world.w.scene.time().timeScale(), 0);
+        std::shared_ptr<Vantor::Ads::IInterstitialAd> ad;
+        if (c.adOnTop) {
+            demo.network.LoadInterstitialAd("unit", {}, [&](auto loaded, const AdError*) { ad = loaded; });
+            world.w.Step();
+            ASSERT_TRUE(ad);
+            ad->Show();
+            world.w.Step();
+            ASSERT_TRUE(demo.network.overlay());
+        }
+        world.w.scene.Destroy(&Vantor::Ads::AdManager::Instance()->sceneObject());
+        world.w.Step();
+        if (c.adOnTop) {
+            EXPECT_EQ(world.w.scene.time().timeScale(), 0) << "the ad is still up";
+            world.w.StepSeconds(3.1f);
+            ASSERT_TRUE(demo.network.Close());
+            world.w.Step();
+        }
+        EXPECT_EQ(world.w.scene.time().timeScale(), 1);
+    }
+}
+
 TEST(DemoAdScreenTest, ALoadedBannerShowsAsAStripUntilHidden) {
     DemoMatch match;
     DemoNetworkScope& demo = match.demo;

@@ -191,6 +191,25 @@ TEST(H5AdsService, WhileAnAdPlaysTheGameIsSilentAndItsTimeHeld) {
     EXPECT_EQ(bridge.calls, (std::vector<std::string>{"sound off", "sound on"}));
 }
 
+// The page may drop the service while an ad plays (a new service for a new script): the game's
+// time runs again at the scale it had.
+TEST(H5AdsService, AServiceGoneInTheMiddleOfAnAdHoldsNoTime) {
+    FakeBridge bridge;
+    engine::Time clock;
+    clock.SetTimeScale(0.5f);
+    {
+        H5AdsService service(bridge);
+        std::shared_ptr<Vantor::Ads::IInterstitialAd> ad;
+        service.LoadInterstitialAd("", {}, [&](auto loaded, const AdError*) { ad = loaded; });
+        service.Pump();
+        ad->Show();
+        Play(service, 1, {{H5AdEvent::BeforeAd}});
+        service.HoldGame(clock);
+        ASSERT_EQ(clock.timeScale(), 0);
+    }
+    EXPECT_EQ(clock.timeScale(), 0.5f);
+}
+
 // The page never leaves for an ad break, so no focus change brings the game back: the end of a
 // break that was asked to show does, whether an ad played or not (the music comes back with it).
 TEST(H5AdsService, TheEndOfAShownBreakHandsTheScreenBackToTheGame) {
@@ -214,7 +233,7 @@ TEST(H5AdsService, TheEndOfAShownBreakHandsTheScreenBackToTheGame) {
         service.LoadInterstitialAd("", {}, [&](auto loaded, const AdError*) { ad = loaded; });
         service.Pump();
         ASSERT_TRUE(ad);
-        Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS);  // as the manager hands it over
+        engine::HoldToken hold = Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS, "as the manager hands it over");
         ad->Show();
         Play(service, 1, c.steps);
         EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);

@@ -294,7 +294,7 @@ TEST_F(PopupsInPlay, PolicyAndLeaderboardRecordWhyFocusMayGoAndOnlyThePolicyOpen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         services.fake->openedUrls.clear();
-        gm().SetScreenType(ScreenType::NORMAL);
+        gm().EndScreenTypeHolds();
         EXPECT_EQ(ClicksOf(scene(), [&] { Press(*pause, c.button); }), 1);
         EXPECT_EQ(gm().screenType(), c.type);
         EXPECT_EQ(services.fake->openedUrls, c.urls);

@@ -67,18 +67,18 @@ TEST_F(BackgroundMusic, HoldsWhileTheAppIsPausedOrAnAdIsOnScreen) {
     world->w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);  // heard again in full
 
     for (ScreenType ad : {ScreenType::SHOWING_ADS, ScreenType::CLICKED_ADS}) {
-        world->gm()->SetScreenType(ad);
+        engine::HoldToken hold = world->gm()->SetScreenType(ad, "ad");
         world->w.Step();
         EXPECT_TRUE(sound->IsBackgroundPlaying()) << "it fades out before it stops, as every sound under an ad";
         EXPECT_LT(world->w.scene.audio().masterLevel(), 1);
         world->w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);
         EXPECT_FALSE(Playing()) << int(ad);
-        world->gm()->SetScreenType(ScreenType::NORMAL);
+        hold.Release();
         world->w.Step();
         EXPECT_TRUE(Playing()) << int(ad);
         world->w.StepSeconds(Quarn::SoundManager::kHoldFadeSeconds + 0.05f);
     }
-    world->gm()->SetScreenType(ScreenType::LEADERBOARD);  // not an ad
+    engine::HoldToken leaderboard = world->gm()->SetScreenType(ScreenType::LEADERBOARD, "leaderboard");  // not an ad
     world->w.Step();
     EXPECT_TRUE(Playing());
 }
