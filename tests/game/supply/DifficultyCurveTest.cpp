@@ -25,6 +25,7 @@
 #include "game/rules/PlacementBot.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace Quarn {
 namespace {
@@ -125,8 +126,8 @@ private:
 // The same match on the rules alone.
 Played PlayOnRules(const RemoteConfigure& remote, uint64_t seed) {
     std::vector<int32_t> tooBig;
-    const auto records = BlockSpawnData::ListOf(BlockConfigures::Default().blocks, remote.canFitBlockIdArray,
-                                                remote.uniqueBlockIdInOneSpawnArray, tooBig);
+    const auto records = BlockSpawnDataListOf(BlockConfigures::Default().blocks, remote.canFitBlockIdArray,
+                                              remote.uniqueBlockIdInOneSpawnArray, tooBig);
     MatchModel model(records, *remote.GetCurrentSpawnRules(), {seed, 0});
     Played played;
     for (;;) {
