@@ -44,6 +44,7 @@ using Quarn::GameState;
 using Quarn::ScoreController;
 
 constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Block::kLift, 0};
+constexpr int kGrid = Quarn::Board::GRID_NUMBER;
 
 using testing_support::CheckerBoard;
 
