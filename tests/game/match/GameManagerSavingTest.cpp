@@ -154,7 +154,7 @@ class EarningAChest : public Saving {
 protected:
     static std::string RowWithStars() {
         ordered_json grid = ordered_json::array();
-        for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
+        for (int x = 0; x < kGrid; ++x)
             if (x != 4) grid.push_back({{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
         return ordered_json{{"grid", grid}}.dump();
     }
