@@ -2,11 +2,11 @@
 // drawn by the headless software renderer at the default 540x960.
 #include <benchmark/benchmark.h>
 
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/app/CommandLine.h"

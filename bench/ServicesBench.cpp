@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/desktop/CurlHttpClient.h"
 #include "engine/io/BackgroundWorker.h"
-#include "engine/net/CurlHttpClient.h"
 #include "engine/prefs/CrashLog.h"
 #include "game/foundation/Logger.h"
 #include "game/services/AnalyticsHelper.h"

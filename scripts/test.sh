@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Checks the links of README.md and docs/, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test.
 # Any sanitizer report fails the run. Then builds the browser game and plays it in Chromium
 # (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+python3 scripts/check-doc-links.py  # every relative link and #anchor in README.md and docs/*.md
 build="${QUARN_TEST_BUILD:-build/test}"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON

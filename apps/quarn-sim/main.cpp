@@ -1,5 +1,5 @@
 // quarn-sim: the balance simulator. Plays whole matches on the spawn data with a bot and
-// reports, per difficulty, how long they last. See `quarn-sim --help` and the README.
+// reports, per difficulty, how long they last. See `quarn-sim --help` and docs/art-and-data.md.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -64,6 +64,7 @@ WebApp::WebApp() {
 }
 
 WebApp::~WebApp() {
+    driver_.reset();
     renderer_.reset();
     redraw_.reset();
     backend_.reset();
@@ -96,6 +97,8 @@ bool WebApp::Start() {
     platform_.FitCanvas(*scene_);
     engine::Log::Info("Canvas: " + std::to_string(backend_->outputWidth()) + "x" +
                       std::to_string(backend_->outputHeight()) + " pixels, " + backend_->driverName());
+    driver_ = std::make_unique<engine::FrameDriver>(*scene_, static_cast<engine::FrameHost&>(*this), *renderer_,
+                                                    engine::FrameDriver::Options{.drawEveryFrame = true, .present = redraw_.get()});
     StartGame(*scene_, options);
     engine::Log::Info("Game running");
     return true;
@@ -103,25 +106,35 @@ bool WebApp::Start() {
 
 bool WebApp::Frame() {
     if (quit_) return false;
-    engine::Scene& scene = *scene_;
+    driver_->Step();
+    return !quit_;
+}
+
+bool WebApp::PumpEvents(engine::Scene& scene) {
     platform_.PumpEvents(scene);
     if (platform_.FitCanvas(scene)) redraw_->Invalidate();
     if (backend_->TakeRestored()) {
         redraw_->Invalidate();  // the restored canvas is blank: the whole picture again
         NoteContextRestored(backend_->restoreCount());
     }
+    return true;
+}
+
+void WebApp::PumpServices(engine::Scene& scene) {
     Services().Pump();
     if (WebH5AdBridge::TakeScriptFailed()) AdScriptFailed();
     if (h5Ads_) {
         h5Ads_->Pump();
         h5Ads_->HoldGame(scene.time());
     }
-    scene.Step(platform_.FrameDelta());
-    renderer_->Render(scene);
-    redraw_->Present();
-    if (std::exchange(firstFrame_, false)) MarkFirstFrame();
+}
+
+float WebApp::FrameDelta() { return platform_.FrameDelta(); }
+
+void WebApp::OnFirstFrame() { MarkFirstFrame(); }
+
+void WebApp::EndFrame(engine::Scene& scene) {
     if (scene.quitRequested()) Quit();
-    return !quit_;
 }
 
 void WebApp::StartAds(GameSettings settings) {

@@ -1,6 +1,7 @@
 // WebApp is the game as a browser page: the same set-up as the desktop run (settings, data
 // directory, preference store, crash log, services, ads, audio, scene) over the browser's platform
-// services, and the page's frame, which the browser calls once per display refresh. Player data
+// services, and the page's frame, which the browser calls once per display refresh: one step of the
+// engine's FrameDriver, with the page's events, services and ads as its host. Player data
 // lives in /data, the page's IndexedDB-backed folder; every flush of the store is copied out
 // to IndexedDB by the page (web/pre.js).
 //
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Math.h"
 #include "engine/io/BackgroundWorker.h"
+#include "engine/platform/FrameDriver.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/prefs/JsonFilePreferenceStore.h"
 #include "engine/render/RedrawFilter.h"
@@ -29,12 +31,12 @@
 
 namespace Quarn {
 
-class WebApp {
+class WebApp final : private engine::FrameHost {
 public:
     static constexpr const char* kDataDir = "/data";
 
     WebApp();
-    ~WebApp();
+    ~WebApp() override;
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
@@ -50,6 +52,13 @@ public:
     float cssPerPixel() const { return platform_.cssPerPixel(); }
 
 private:
+    // The page's part of a frame.
+    bool PumpEvents(engine::Scene& scene) override;
+    void PumpServices(engine::Scene& scene) override;
+    float FrameDelta() override;
+    void OnFirstFrame() override;
+    void EndFrame(engine::Scene& scene) override;
+
     void Quit();
     // The page's ad script when it has one, else the demo network (made by the run's services).
     void StartAds(GameSettings settings);
@@ -71,7 +80,7 @@ private:
     std::unique_ptr<engine::WebGlRenderBackend> backend_;
     std::unique_ptr<engine::RedrawFilter> redraw_;
     std::unique_ptr<engine::Renderer> renderer_;
-    bool firstFrame_ = true;
+    std::unique_ptr<engine::FrameDriver> driver_;
     bool quit_ = false;
 };
 

@@ -1,4 +1,4 @@
-// quarn: the game, in a window or headless. See `quarn --help` and the README.
+// quarn: the game, in a window or headless. See `quarn --help` and docs/automation.md.
 #include <cstdio>
 #include <string>
 #include <vector>

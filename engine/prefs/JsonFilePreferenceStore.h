@@ -29,12 +29,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ForwardingPreferenceStore.h"
 
 namespace engine {
 
-class JsonFilePreferenceStore final : public PreferenceStore {
+class JsonFilePreferenceStore final : public ForwardingPreferenceStore {
 public:
     static constexpr size_t kMaxBytes = size_t(1) << 20;
     static constexpr size_t kMaxKeyBytes = 256;
@@ -45,16 +44,6 @@ public:
     // Reads the file if there is one; creates missing parent directories on the first flush.
     explicit JsonFilePreferenceStore(std::filesystem::path file, FlushedHook flushed = nullptr);
 
-    int32_t GetInt(const std::string& key, int32_t def) const override { return values_.GetInt(key, def); }
-    void SetInt(const std::string& key, int32_t value) override { Put(key, value); }
-    float GetFloat(const std::string& key, float def) const override { return values_.GetFloat(key, def); }
-    void SetFloat(const std::string& key, float value) override { Put(key, value); }
-    std::string GetString(const std::string& key, const std::string& def) const override {
-        return values_.GetString(key, def);
-    }
-    void SetString(const std::string& key, const std::string& value) override { Put(key, value); }
-
-    bool HasKey(const std::string& key) const override { return values_.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     // Writes the document when anything changed since the last successful flush; on failure
@@ -69,7 +58,7 @@ public:
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
 
 private:
-    void Put(const std::string& key, PreferenceValue value);
+    void Put(const std::string& key, PreferenceValue value) override;
     void Load();
     void LoadEntries(const nlohmann::json& document);
     // Moves the unreadable document aside; false when no free name was found or it would not move.
@@ -79,7 +68,6 @@ private:
 
     std::filesystem::path file_;
     FlushedHook flushed_;
-    MemoryPreferenceStore values_;
     std::filesystem::path movedAsideTo_;
     // At least the size of the document Flush would write now.
     size_t documentBytes_;

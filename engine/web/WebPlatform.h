@@ -6,12 +6,25 @@
 // All browser state lives in this one object; the web app owns it and keeps it for the page's
 // life.
 //
-// Feature checklist: the mouse as finger 0 (left button), touches as fingers 1..n (the game
-// follows one, as on the desktop); pointer events taken from the page (no scrolling or zoom);
-// a history entry of its own so "back" stays in the page and reaches the game; focus lost
-// reported once when the page is hidden, gained when it shows again. The events arrive between
-// frames from the browser; they are queued and handed to the scene in PumpEvents, except focus
-// lost, which must save at once: a hidden page may get no other frame.
+// The events arrive between frames from the browser; they are queued and handed to the scene in
+// PumpEvents, except focus lost, which must save at once: a hidden page may get no other frame.
+//
+// Implemented features:
+//  [X] Input: the mouse as finger 0 (left button); touches as fingers 1..n (the game follows
+//      one, as on the desktop); a cancelled touch is cancelled; pointer events taken from the
+//      page (no scrolling or zoom).
+//  [X] Input: Escape and the browser's back (key or navigation: a history entry of its own keeps
+//      "back" in the page) -> the back key.
+//  [X] Page: hidden -> focus lost (reported once) and pause; shown again -> resume and focus.
+//  [X] Canvas: CSS size times the device pixel ratio, fitted again on resize and rotation; the
+//      safe area clear of the notch and system bars.
+//  [X] Timing: frame times from the page's clock, at most 0.1 s; frames on the display refresh.
+// Missing features:
+//  [ ] Input: mouse wheel, right and middle buttons, other keys, pen, gamepads, text input,
+//      clipboard.
+//  [ ] Timing: the scene's target frame rate (the browser sets the pace).
+//  [ ] Page: fullscreen, orientation lock; a player's quit cannot close the tab (it leaves the
+//      page instead).
 #pragma once
 
 #include <string>

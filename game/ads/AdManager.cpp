@@ -26,6 +26,11 @@ using Quarn::Logger;
 using Quarn::PrefsUtils;
 
 namespace {
+// The formats are requested a little apart, so the networks are not asked all at once.
+constexpr float kRequestSpacing = 2;
+// A round of banner requests that none answered waits this long before the next.
+constexpr float kBannerRetryWait = 1;
+
 AdServices& Installed() {
     static AdServices services;
     return services;
@@ -208,9 +213,9 @@ engine::Routine AdManager::DoRequestAds() {
     const bool firstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     Logger::d({"Request Ads - Did show tutorial: ", pAllowingBanner, " | Enable App Open Ad First Open: ", firstOpen});
     RequestAppOpenAd();
-    co_await RealSeconds(2);
+    co_await RealSeconds(kRequestSpacing);
     RequestInterstitial();
-    co_await RealSeconds(2);
+    co_await RealSeconds(kRequestSpacing);
     RequestRewardedVideo();
 }
 
@@ -254,7 +259,7 @@ engine::Routine AdManager::DoRequestBanner(float delayTime) {
             loaded = co_await answered;
             if (loaded) break;
         }
-        if (!loaded) co_await Seconds(1);
+        if (!loaded) co_await Seconds(kBannerRetryWait);
     }
     if (loaded) {
         if (GameStartingUp()) co_await Until([] { return !GameStartingUp(); });

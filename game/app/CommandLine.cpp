@@ -33,7 +33,7 @@ std::string UsageText() {
            "                        (default $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
            "  --seed N              fixed random seed (default: from the clock)\n"
            "  --size WxH            screen size in pixels (default 540x960)\n"
-           "  --script FILE         headless: run an automation script (see the README)\n"
+           "  --script FILE         headless: run an automation script (see docs/automation.md)\n"
            "  --dump-state FILE     headless: write the game state as JSON at the end\n"
            "  --pref KEY=VALUE      store a preference before the game starts (repeatable);\n"
            "                        KEY:int=1, KEY:float=0.5, KEY:text=..., or KEY=text\n"

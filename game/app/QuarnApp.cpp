@@ -14,15 +14,16 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/desktop/SdlPlatform.h"
+#include "engine/desktop/SdlRenderBackend.h"
+#include "engine/desktop/SdlUrlOpener.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 #include "engine/io/BackgroundWorker.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/platform/SdlUrlOpener.h"
+#include "engine/platform/FrameDriver.h"
 #include "engine/prefs/CrashLog.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/app/RunServices.h"
 #include "game/app/Script.h"
@@ -45,13 +46,7 @@ void OnStopSignal(int) { g_stopRequested = 1; }
 // Taken while the program is loaded, before main: the start the first-frame figure counts from.
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
-// The start-up figure scripts/startup-time.sh reads.
-std::string MsSinceStart() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart);
-    return std::to_string(ms.count());
-}
-
-void LogFirstFrame() { engine::Log::Info("First frame " + MsSinceStart() + " ms after start"); }
+std::string MsSinceStart() { return engine::FrameDriver::MsSince(g_processStart); }
 
 // Installs and removes the process-wide hooks the run uses, in one place.
 struct RunHooks {
@@ -100,6 +95,37 @@ int ScriptError(const std::string& message) {
     return 2;
 }
 
+// A headless frame: no events, the fixed clock, and services waited for.
+struct HeadlessHost final : engine::FrameHost {
+    bool PumpEvents(engine::Scene&) override { return true; }
+    void PumpServices(engine::Scene&) override {
+        Services().WaitForAnswers();  // the fixed clock must not outrun the network
+        Services().Pump();
+    }
+    float FrameDelta() override { return engine::Time::kFixedStep; }
+};
+
+// A window's frame: its events and size, the measured clock, and pacing after the present.
+struct WindowHost final : engine::FrameHost {
+    WindowHost(engine::SdlPlatform& platform, engine::SdlRenderBackend& backend, engine::RedrawFilter& redraw)
+        : platform(platform), backend(backend), redraw(redraw) {}
+    bool PumpEvents(engine::Scene& scene) override {
+        if (!platform.PumpEvents(scene)) return false;
+        platform.SyncScreen(scene, backend.outputWidth(), backend.outputHeight());
+        return true;
+    }
+    void PumpServices(engine::Scene&) override { Services().Pump(); }
+    float FrameDelta() override { return platform.FrameDelta(); }
+    void BeforeRender(engine::Scene&) override {
+        if (platform.TakeRedrawRequest()) redraw.Invalidate();
+    }
+    void EndFrame(engine::Scene& scene) override { platform.PaceFrame(scene.time().targetFrameRate()); }
+
+    engine::SdlPlatform& platform;
+    engine::SdlRenderBackend& backend;
+    engine::RedrawFilter& redraw;
+};
+
 int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& commands, engine::Scene& scene) {
     auto backend = engine::SdlRenderBackend::CreateHeadless(options.width, options.height);
     if (!backend) return 1;
@@ -107,15 +133,9 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     scene.screen().Resize(options.width, options.height);
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
-    bool first = true;
-    auto step = [&] {
-        Services().WaitForAnswers();  // the fixed clock must not outrun the network
-        Services().Pump();
-        scene.Step(engine::Time::kFixedStep);
-        if (!std::exchange(first, false)) return;
-        renderer.Render(scene);
-        LogFirstFrame();
-    };
+    HeadlessHost frameHost;
+    engine::FrameDriver driver(scene, frameHost, renderer, {.drawEveryFrame = false, .present = nullptr, .startedAt = g_processStart});
+    auto step = [&] { driver.Step(); };
     int status = 0;
     if (options.script.empty()) {
         int frames = options.frames >= 0 ? options.frames : 60;
@@ -161,17 +181,9 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
                       windowAt + " ms, renderer " + rendererAt + " ms after start)");
     StartGame(scene, options);
     engine::Log::Info("Game running " + MsSinceStart() + " ms after start");
-    bool firstFrame = true;
-    while (!g_stopRequested && !scene.quitRequested() && platform.PumpEvents(scene)) {
-        platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
-        Services().Pump();
-        scene.Step(platform.FrameDelta());
-        if (platform.TakeRedrawRequest()) redraw.Invalidate();
-        renderer.Render(scene);
-        if (firstFrame) engine::Log::Info("First frame drawn " + MsSinceStart() + " ms after start");
-        redraw.Present();
-        if (std::exchange(firstFrame, false)) LogFirstFrame();
-        platform.PaceFrame(scene.time().targetFrameRate());
+    WindowHost host(platform, *backend, redraw);
+    engine::FrameDriver driver(scene, host, renderer, {.drawEveryFrame = true, .present = &redraw, .startedAt = g_processStart});
+    while (!g_stopRequested && !scene.quitRequested() && driver.Step()) {
     }
     engine::Log::Info("Unchanged frames not drawn again: " + std::to_string(redraw.skippedFrames()));
     CloseLikeAPlayer(scene, true);

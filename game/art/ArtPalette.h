@@ -148,5 +148,52 @@ constexpr Color kGlove = kWhite;
 constexpr Color kGloveShade = Color::Hex(0xc6cfee);
 constexpr Color kGloveCuff = Color::Hex(0x8fb8ff);
 
+// The boosters' light: the sparkles' halo, the glows, rays and trails that fade to nothing,
+// the highlight ring, the disabled veil, the star bar's groove and ticks, the bomb's blast.
+constexpr Color kSparkleHalo = Color(1, 1, 0.8f, 0.7f);
+constexpr Color kDeepShade = Color(0, 0, 0.05f);  // inner shadows of discs and grooves
+constexpr Color kWarmGlow = Color(1, 0.95f, 0.6f);
+constexpr Color kHighlightRing = Color(1, 1, 0.9f, 1);
+constexpr Color kDisabledVeil = Color(0.04f, 0.05f, 0.18f, 0.58f);
+constexpr Color kGlowRay = Color(1, 0.92f, 0.5f, 0.75f);
+constexpr Color kGlowFade = Color(1, 0.8f, 0.3f, 0);
+constexpr Color kGrooveRim = Color(0.58f, 0.66f, 1, 0.55f);
+constexpr Color kStarBarTick = Color(0.08f, 0.1f, 0.35f, 0.85f);
+constexpr Color kStarHalo = Color(1, 0.9f, 0.4f, 0.6f);
+constexpr Color kChestRay = Color(1, 0.97f, 0.7f, 0.85f);
+constexpr Color kChestRayFade = Color(1, 0.85f, 0.4f, 0);
+constexpr Color kTrailCore = Color(1, 0.95f, 0.65f, 0.9f);
+constexpr Color kTrailFade = Color(1, 0.75f, 0.3f, 0);
+constexpr Color kTargetGlow = Color(1, 0.45f, 0.3f, 0.8f);
+constexpr Color kBlastFlare = Color(1, 0.7f, 0.25f, 0.95f);
+constexpr Color kBlastFlareFade = Color(1, 0.35f, 0.1f, 0);
+constexpr Color kBlastCore = Color(1, 1, 0.92f, 1);
+constexpr Color kBlastCoreFade = Color(1, 0.72f, 0.2f, 0.2f);
+constexpr Color kBlastRingGlow = Color(1, 0.7f, 0.3f, 0.8f);
+constexpr Color kBlastRing = Color(1, 0.95f, 0.8f, 1);
+
+// Pieces and screens: the tint of a piece that fits nowhere, the lettering of the popups
+// (outlined in kInk, pale captions, gold titles), the soft shadow under every label, the
+// golds of the best score, the music and sound switches, and the booster demo's stage.
+constexpr Color kPieceDimmed = Color(0.7f, 0.7f, 0.7f, 1);
+constexpr Color kPanelPale = Color::Hex(0xc8d4ff);     // captions and hints on popup panels
+constexpr Color kPopupGold = Color::Hex(0xffe45a);     // popup titles and the countdown
+constexpr Color kScoreGold = Color::Hex(0xffd84a);     // the game-over best, celebration bubbles
+constexpr Color kHeaderGold = Color::Hex(0xffd966);    // the header's best score, the ready line
+constexpr Color kLetterShadow = Color(0.02f, 0.03f, 0.2f);
+constexpr Color kToggleOn = Color::Hex(0x46e07a);
+constexpr Color kToggleOff = Color::Hex(0xb4bcd8);
+constexpr Color kToggleTrack = Color::Hex(0x1b2160);
+constexpr Color kSwitchedOffTint = Color(0.5f, 0.48f, 0.58f, 1);
+constexpr Color kDemoStage = Color(0.42f, 0.47f, 0.9f, 1);
+
+// The placeholder scene: its own dusk backdrop, title outline and eight bobbing cells.
+constexpr Color kPlaceholderTop = Color::Hex(0x2b3a6b);
+constexpr Color kPlaceholderBottom = Color::Hex(0x151c33);
+constexpr Color kPlaceholderOutline = Color::Hex(0x0d1226);
+constexpr Color kPlaceholderCells[] = {Color::Hex(0x3d8bff), Color::Hex(0xffc93c), Color::Hex(0xff4d5e),
+                                       Color::Hex(0xff6fb5), Color::Hex(0x3ddc84), Color::Hex(0x2fd5e8),
+                                       Color::Hex(0xa45cff), Color::Hex(0xff8a3d)};
+
 }  // namespace ArtPalette
 }  // namespace Quarn

@@ -20,7 +20,7 @@ using namespace ArtPalette;
 namespace {
 
 constexpr float kPpu = float(ArtBook::kCellPixels);
-constexpr Color kShadow{0.02f, 0.03f, 0.15f, 0.5f};
+constexpr Color kShadow = ArtPalette::kShadow.WithAlpha(0.5f);
 constexpr int kDiscCanvas = 224;
 constexpr Vec2 kDiscCentre{112, 108};
 constexpr float kDiscRadius = 92;
@@ -81,8 +81,8 @@ void GlossyDisc(PixelCanvas& c, Vec2 centre, float radius, Color light, Color ba
     c.Fill(lip, dark);
     c.Fill(disc, Paint::Linear({0, centre.y - radius}, light, {0, centre.y + radius}, base));
     c.Fill(Shape::Ellipse({centre.x, centre.y - radius * 0.5f}, {radius * 0.62f, radius * 0.32f}),
-           Paint::Linear({0, centre.y - radius * 0.85f}, Color(1, 1, 1, 0.55f), {0, centre.y - radius * 0.15f},
-                         Color(1, 1, 1, 0.05f)),
+           Paint::Linear({0, centre.y - radius * 0.85f}, kWhite.WithAlpha(0.55f), {0, centre.y - radius * 0.15f},
+                         kWhite.WithAlpha(0.05f)),
            disc);
     c.Stroke(disc.Grow(-1.5f), 3, rim);
 }
@@ -102,7 +102,7 @@ SpritePtr MarkOn(const Shape& glyph, Color light, Color base, Color dark, int si
 
 void Sparkle(PixelCanvas& c, Vec2 at, float size) {
     Shape s = Shape::Star(at, 4, size, size * 0.26f);
-    c.Glow(s, size * 0.9f, Color(1, 1, 0.8f, 0.7f), BlendMode::Screen);
+    c.Glow(s, size * 0.9f, kSparkleHalo, BlendMode::Screen);
     c.Fill(s, Color::White());
 }
 
@@ -119,9 +119,9 @@ SpritePtr PaintButtonDisc() {
     c.Fill(disc, Paint::Linear({0, 16}, kBoosterRimLight, {0, 200}, kBoosterRim));
     Shape face = disc.Grow(-12);
     c.Fill(face, Paint::Radial({112, 80}, 110, kBoosterFace, kInk));
-    c.InnerShadow(face, {0, 6}, 8, Color(0, 0, 0.05f, 0.55f));
+    c.InnerShadow(face, {0, 6}, 8, kDeepShade.WithAlpha(0.55f));
     c.Fill(Shape::Ellipse({112, 46}, {56, 20}),
-           Paint::Linear({0, 26}, Color(1, 1, 1, 0.42f), {0, 66}, Color(1, 1, 1, 0.02f)), disc);
+           Paint::Linear({0, 26}, kWhite.WithAlpha(0.42f), {0, 66}, kWhite.WithAlpha(0.02f)), disc);
     return c.ToSprite(kPpu);
 }
 
@@ -138,7 +138,7 @@ SpritePtr PaintCountBadge() {
     c.Fill(disc, Color::White());
     Shape face = disc.Grow(-5);
     c.Fill(face, Paint::Linear({0, 8}, Mix(kBadgeRed, Color::White(), 0.25f), {0, 66}, kBadgeRedDeep));
-    c.Fill(Shape::Ellipse({38, 20}, {17, 8}), Color(1, 1, 1, 0.28f), face);
+    c.Fill(Shape::Ellipse({38, 20}, {17, 8}), kWhite.WithAlpha(0.28f), face);
     return c.ToSprite(kPpu);
 }
 
@@ -158,15 +158,15 @@ SpritePtr PaintButtonHighlight() {
     PixelCanvas c(kDiscCanvas + 48, kDiscCanvas + 48);
     const Vec2 centre = kDiscCentre + Vec2{24, 24};
     Shape ring = Shape::Ring(centre, kDiscRadius + 4, 8);
-    c.Glow(ring, 16, Color(1, 0.95f, 0.6f, 0.9f));
-    c.Fill(ring, Color(1, 1, 0.9f, 1));
+    c.Glow(ring, 16, kWarmGlow.WithAlpha(0.9f));
+    c.Fill(ring, kHighlightRing);
     return c.ToSprite(kPpu);
 }
 
 SpritePtr PaintButtonDisabled() {
     PixelCanvas c(kDiscCanvas, kDiscCanvas);
-    c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1), Color(0.04f, 0.05f, 0.18f, 0.58f));
-    c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1).Translate({0, 8}), Color(0.04f, 0.05f, 0.18f, 0.58f),
+    c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1), kDisabledVeil);
+    c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1).Translate({0, 8}), kDisabledVeil,
            BlendMode::Behind);
     return c.ToSprite(kPpu);
 }
@@ -177,9 +177,9 @@ SpritePtr PaintReceivedGlow() {
     for (int i = 0; i < 12; ++i) {
         const float a = float(i) * 30;
         Shape ray = Shape::Polygon({centre, OnCircle(centre, 150, a - 6), OnCircle(centre, 150, a + 6)});
-        c.Fill(ray, Paint::Radial(centre, 150, Color(1, 0.92f, 0.5f, 0.75f), Color(1, 0.8f, 0.3f, 0)));
+        c.Fill(ray, Paint::Radial(centre, 150, kGlowRay, kGlowFade));
     }
-    c.FillSoft(Shape::Circle(centre, 70), 30, Paint::Radial(centre, 110, Color(1, 1, 0.85f, 0.95f), Color(1, 0.8f, 0.3f, 0)));
+    c.FillSoft(Shape::Circle(centre, 70), 30, Paint::Radial(centre, 110, kGlint.WithAlpha(0.95f), kGlowFade));
     Sparkle(c, {74, 86}, 16);
     Sparkle(c, {246, 110}, 12);
     Sparkle(c, {220, 248}, 14);
@@ -192,10 +192,10 @@ SpritePtr PaintStarBarTrack() {
     const int width = int(kStarBarLength * kPpu), height = 56;
     PixelCanvas c(width, height);
     Shape groove = Shape::RoundedRect({3, 5, float(width) - 6, 44}, 22);
-    c.DropShadow(groove, {0, 3}, 4, Color(0.02f, 0.03f, 0.15f, 0.35f));
-    c.Fill(groove.Grow(3), Color(0.58f, 0.66f, 1, 0.55f));
+    c.DropShadow(groove, {0, 3}, 4, ArtPalette::kShadow.WithAlpha(0.35f));
+    c.Fill(groove.Grow(3), kGrooveRim);
     c.Fill(groove, kInk);
-    c.InnerShadow(groove, {0, 5}, 5, Color(0, 0, 0.05f, 0.7f));
+    c.InnerShadow(groove, {0, 5}, 5, kDeepShade.WithAlpha(0.7f));
     return c.ToSprite(kPpu);
 }
 
@@ -203,33 +203,33 @@ SpritePtr PaintStarBarFill() {
     PixelCanvas c(96, 40);
     Shape bar = Shape::RoundedRect({2, 2, 92, 36}, 18);
     c.Fill(bar, Paint::Linear({0, 2}, kGoldPale, {0, 38}, kGoldDeep));
-    c.Fill(Shape::RoundedRect({12, 6, 72, 11}, 5.5f), Color(1, 1, 1, 0.45f), bar);
+    c.Fill(Shape::RoundedRect({12, 6, 72, 11}, 5.5f), kWhite.WithAlpha(0.45f), bar);
     c.Stroke(bar.Grow(-1), 2, kGoldDeep.WithAlpha(0.7f));
     return c.ToSprite(kPpu, {0, 0.5f}, {24, 18, 24, 18});
 }
 
 SpritePtr PaintStarBarTick() {
     PixelCanvas c(12, 40);
-    c.Fill(Shape::RoundedRect({3, 2, 6, 36}, 3), Color(0.08f, 0.1f, 0.35f, 0.85f));
-    c.Fill(Shape::RoundedRect({8, 4, 2, 32}, 1), Color(1, 1, 1, 0.25f));
+    c.Fill(Shape::RoundedRect({3, 2, 6, 36}, 3), kStarBarTick);
+    c.Fill(Shape::RoundedRect({8, 4, 2, 32}, 1), kWhite.WithAlpha(0.25f));
     return c.ToSprite(kPpu);
 }
 
 SpritePtr PaintStar() {
     PixelCanvas c(104, 104);
     Shape star = Shape::Star({52, 55}, 5, 46, 21, 0, 6);
-    c.Glow(star, 8, Color(1, 0.9f, 0.4f, 0.6f));
+    c.Glow(star, 8, kStarHalo);
     c.DropShadow(star, {0, 3}, 3, kShadow);
     c.Fill(star.Grow(3), kGoldEdge);
     c.Fill(star, Paint::Linear({0, 10}, kGoldPale, {0, 98}, kGoldDeep));
-    c.Fill(Shape::Star({52, 55}, 5, 30, 13, 0, 4), Paint::Linear({0, 26}, Color(1, 1, 1, 0.55f), {0, 70}, Color(1, 1, 1, 0)));
+    c.Fill(Shape::Star({52, 55}, 5, 30, 13, 0, 4), Paint::Linear({0, 26}, kWhite.WithAlpha(0.55f), {0, 70}, kWhite.WithAlpha(0)));
     return c.ToSprite(kPpu);
 }
 
 SpritePtr PaintStarGlow() {
     PixelCanvas c(200, 200);
-    c.FillSoft(Shape::Circle({100, 100}, 50), 28, Paint::Radial({100, 100}, 90, Color(1, 0.95f, 0.6f, 0.95f),
-                                                            Color(1, 0.8f, 0.3f, 0)));
+    c.FillSoft(Shape::Circle({100, 100}, 50), 28, Paint::Radial({100, 100}, 90, kWarmGlow.WithAlpha(0.95f),
+                                                            kGlowFade));
     Sparkle(c, {56, 62}, 14);
     Sparkle(c, {150, 140}, 11);
     return c.ToSprite(kPpu);
@@ -271,7 +271,7 @@ SpritePtr PaintChest(bool open) {
                         .Union(Shape::Rectangle({22, 92, 196, 24}));
         c.Fill(lid.Grow(5), kWoodEdge);
         c.Fill(lid, Paint::Linear({0, 46}, kWoodLight, {0, 116}, kWood));
-        c.Fill(Shape::RoundedRect({40, 54, 160, 16}, 8), Color(1, 1, 1, 0.28f), lid);
+        c.Fill(Shape::RoundedRect({40, 54, 160, 16}, 8), kWhite.WithAlpha(0.28f), lid);
         for (float x : {54.0f, 166.0f})
             c.Fill(Shape::Rectangle({x, 40, 20, 80}), Paint::Linear({x, 0}, kBrass, {x + 20, 0}, kBrassDeep), lid.Grow(5));
         ChestLock(c);
@@ -286,11 +286,11 @@ SpritePtr PaintChest(bool open) {
     for (int i = 0; i < 7; ++i) {
         const float a = 30 + float(i) * 20;
         Shape ray = Shape::Polygon({mouth, OnCircle(mouth, 130, a - 5), OnCircle(mouth, 130, a + 5)});
-        c.Fill(ray, Paint::Radial(mouth, 130, Color(1, 0.97f, 0.7f, 0.85f), Color(1, 0.85f, 0.4f, 0)), BlendMode::Screen);
+        c.Fill(ray, Paint::Radial(mouth, 130, kChestRay, kChestRayFade), BlendMode::Screen);
     }
     Shape inside = Shape::Ellipse({120, 108}, {92, 16});
     c.Fill(inside, kChestInside);
-    c.FillSoft(Shape::Ellipse({120, 104}, {70, 12}), 10, Color(1, 0.95f, 0.6f, 0.95f));
+    c.FillSoft(Shape::Ellipse({120, 104}, {70, 12}), 10, kWarmGlow.WithAlpha(0.95f));
     ChestBody(c);
     ChestLock(c);
     Sparkle(c, {64, 60}, 14);
@@ -314,7 +314,7 @@ SpritePtr PaintChestBubble() {
 
 SpritePtr PaintFlyingIcon(BoosterType type) {
     PixelCanvas c(168, 168);
-    GlossyDisc(c, {84, 80}, 66, kBoosterRimLight, kBoosterRim, kInk, Color(1, 1, 1, 0.6f));
+    GlossyDisc(c, {84, 80}, 66, kBoosterRimLight, kBoosterRim, kInk, kWhite.WithAlpha(0.6f));
     PixelCanvas icon(128, 128);
     EndScreenPainter::DrawWhiteIcon(icon, GlyphOf(type));
     c.DrawScaled(icon, {28, 22, 112, 112});
@@ -324,8 +324,8 @@ SpritePtr PaintFlyingIcon(BoosterType type) {
 
 SpritePtr PaintFlyingTrail() {
     PixelCanvas c(240, 240);
-    c.FillSoft(Shape::Circle({120, 120}, 66), 34, Paint::Radial({120, 120}, 116, Color(1, 0.95f, 0.65f, 0.9f),
-                                                               Color(1, 0.75f, 0.3f, 0)));
+    c.FillSoft(Shape::Circle({120, 120}, 66), 34, Paint::Radial({120, 120}, 116, kTrailCore,
+                                                               kTrailFade));
     Sparkle(c, {62, 70}, 15);
     Sparkle(c, {186, 92}, 11);
     Sparkle(c, {140, 190}, 13);
@@ -338,7 +338,7 @@ SpritePtr PaintTargetCorner() {
     PixelCanvas c(84, 84);
     const Vec2 corner{16, 16};
     Shape bracket = Shape::Capsule(corner, {70, 16}, 7).Union(Shape::Capsule(corner, {16, 70}, 7));
-    c.Glow(bracket, 8, Color(1, 0.45f, 0.3f, 0.8f));
+    c.Glow(bracket, 8, kTargetGlow);
     c.Fill(bracket.Grow(2), kBadgeRedDeep);
     c.Fill(bracket, Paint::Linear({0, 10}, Color::White(), {0, 76}, kBadgePale));
     return c.ToSprite(kPpu, {16.0f / 84, 1 - 16.0f / 84});
@@ -348,17 +348,17 @@ SpritePtr PaintBlastFlash() {
     PixelCanvas c(320, 320);
     const Vec2 centre{160, 160};
     Shape flare = Shape::Star(centre, 10, 150, 60, 9, 8);
-    c.FillSoft(flare, 10, Paint::Radial(centre, 150, Color(1, 0.7f, 0.25f, 0.95f), Color(1, 0.35f, 0.1f, 0)));
+    c.FillSoft(flare, 10, Paint::Radial(centre, 150, kBlastFlare, kBlastFlareFade));
     c.FillSoft(Shape::Circle(centre, 74), 18,
-               Paint::Radial(centre, 92, Color(1, 1, 0.92f, 1), Color(1, 0.72f, 0.2f, 0.2f)), BlendMode::Screen);
+               Paint::Radial(centre, 92, kBlastCore, kBlastCoreFade), BlendMode::Screen);
     return c.ToSprite(kPpu);
 }
 
 SpritePtr PaintBlastRing() {
     PixelCanvas c(320, 320);
     Shape ring = Shape::Ring({160, 160}, 132, 14);
-    c.Glow(ring, 14, Color(1, 0.7f, 0.3f, 0.8f));
-    c.Fill(ring, Color(1, 0.95f, 0.8f, 1));
+    c.Glow(ring, 14, kBlastRingGlow);
+    c.Fill(ring, kBlastRing);
     return c.ToSprite(kPpu);
 }
 

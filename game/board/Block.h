@@ -19,6 +19,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/art/ArtPalette.h"
 #include "game/board/GridElementTypeData.h"
 #include "game/board/PieceMotion.h"
 #include "game/foundation/BaseBehaviour.h"
@@ -46,7 +47,7 @@ public:
     static constexpr int kHeldOrder = 36;
     static constexpr float kRotateDuration = 0.2f;
     static constexpr float kTintDuration = 0.5f;
-    static constexpr engine::Color kDimmedTint{0.7f, 0.7f, 0.7f, 1};
+    static constexpr engine::Color kDimmedTint = ArtPalette::kPieceDimmed;
     // Resting in the tray a piece is drawn at half size, and a long one (four or five cells on
     // a side) smaller still, so its longest side spans no more than three half-size cells: then
     // no piece, at any angle, reaches the booster buttons above the tray or the banner below.

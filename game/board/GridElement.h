@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/art/ArtPalette.h"
 #include "game/board/BrokenElementState.h"
 #include "game/board/GridElementState.h"
 #include "game/board/GridElementTypeData.h"
@@ -35,10 +36,10 @@ class GridElement : public BaseBehaviour {
 public:
     using SpritePtr = std::shared_ptr<engine::Sprite>;
 
-    static constexpr engine::Color WhiteColor{1, 1, 1, 1};
-    static constexpr engine::Color TransparentColor{1, 1, 1, 0};
-    static constexpr engine::Color HalfTransparentColor{1, 1, 1, 0.5f};
-    static constexpr engine::Color BreakAnimationStartColor{1, 1, 1, 0};
+    static constexpr engine::Color WhiteColor = ArtPalette::kWhite;
+    static constexpr engine::Color TransparentColor = ArtPalette::kWhite.WithAlpha(0);
+    static constexpr engine::Color HalfTransparentColor = ArtPalette::kWhite.WithAlpha(0.5f);
+    static constexpr engine::Color BreakAnimationStartColor = ArtPalette::kWhite.WithAlpha(0);
 
     // Drawing orders of the two renderers.
     static constexpr int kForegroundOrder = 10;

@@ -6,11 +6,12 @@
 #include "engine/tween/ComponentShortcuts.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn {
 
 namespace {
-constexpr engine::Color kOpaqueWhite{1, 1, 1, 1};
+constexpr engine::Color kOpaqueWhite = ArtPalette::kWhite;
 }
 
 void HighlightText::Awake() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
 #include "game/screens/UiFactory.h"
 
@@ -104,7 +105,7 @@ BoosterDemoAnimator* BoosterDemoAnimator::Create(engine::Scene& scene, engine::N
     const ArtBook& book = ArtBook::Shared();
     const BoosterArt& art = book.Boosters();
     engine::RectTransform* stage = UiFactory::MakeElement(scene, parent, "Demonstration", {0.5f, 0.5f}, at, size);
-    UiFactory::AddImage(*stage, book.RoundedPanel(), engine::Color(0.42f, 0.47f, 0.9f, 1))->SetRaycastTarget(false);
+    UiFactory::AddImage(*stage, book.RoundedPanel(), ArtPalette::kDemoStage)->SetRaycastTarget(false);
     auto* animator = stage->sceneObject().AddComponent<BoosterDemoAnimator>();
 
     // An L of three cells turning about its middle.

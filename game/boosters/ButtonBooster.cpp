@@ -10,6 +10,7 @@
 #include "engine/tween/ComponentShortcuts.h"
 #include "engine/tween/TweenManager.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
 #include "game/scene/IdleDecorations.h"
 #include "game/sound/SoundManager.h"
@@ -58,7 +59,7 @@ bool ButtonBooster::enabled() const { return m_Collider && m_Collider->enabled()
 // at the alpha it had.
 void ButtonBooster::TurnOnHighlight() {
     if (!m_HighlightRenderer) return;
-    m_HighlightRenderer->SetColor(engine::Color(1, 1, 1, 0));
+    m_HighlightRenderer->SetColor(ArtPalette::kWhite.WithAlpha(0));
     m_HighlightRenderer->SetEnabled(true);
     auto& tweens = scene().tweens();
     tweens.Kill(kHighlightTweenId);
@@ -85,7 +86,7 @@ void ButtonBooster::PulseHint(engine::Scene& scene, std::initializer_list<Button
             engine::SpriteRenderer* ring = button ? button->m_HighlightRenderer : nullptr;
             if (!ring) continue;
             if (alpha > 0) {
-                ring->SetColor(engine::Color(1, 1, 1, 0));
+                ring->SetColor(ArtPalette::kWhite.WithAlpha(0));
                 ring->SetEnabled(true);
             }
             engine::Tween fade = engine::DOFade(tweens, *ring, alpha, kHighlightFadeTime);

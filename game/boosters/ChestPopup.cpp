@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
 
 namespace Quarn {
@@ -94,7 +95,7 @@ ChestPopup* ChestPopup::Create(engine::Scene& scene, engine::Node* parent, engin
     auto* text = amount->AddComponent<engine::Text>("x1", 0.46f);
     text->SetAlignment(engine::TextAlign::Center);
     text->SetVerticalAlignment(engine::TextVerticalAlign::Middle);
-    text->SetColor(engine::Color::Hex(0x1a3d9a));
+    text->SetColor(ArtPalette::kBlueDeep);
     text->SetSortingOrder(kSortingOrder + 1);
     popup->_amountText = text;
     object->node().SetLocalScale(0);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/BoosterDemoAnimator.h"
@@ -139,8 +140,8 @@ void GUIRewardedVideoPopup::ReleaseMembers() {
 
 namespace {
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
-constexpr engine::Color kInk = engine::Color::Hex(0x141a5c);
+using ArtPalette::kInk;
+using ArtPalette::kPanelPale;
 constexpr engine::Vec2 kPanelSize{900, 1180};
 
 }  // namespace
@@ -165,7 +166,7 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
     popup->_messageText->SetWrap(true);
 
     engine::RectTransform* note = UiFactory::MakeElement(scene, panel, "NoVideo", {0.5f, 0.5f}, {0, -245}, {780, 60});
-    popup->m_NoVideoText = UiFactory::AddLabel(*note, "No video right now. Try again in a moment.", 38, kPale);
+    popup->m_NoVideoText = UiFactory::AddLabel(*note, "No video right now. Try again in a moment.", 38, kPanelPale);
     popup->m_NoVideoText->SetShrinkToFit(true);  // the panel's width, not the text's
 
     engine::RectTransform* watch = UiFactory::MakeElement(scene, panel, "WatchButton", {0.5f, 0.5f}, {0, -400}, {560, 180});
@@ -175,7 +176,7 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
     engine::RectTransform* glyph = UiFactory::MakeElement(scene, watch->node(), "Icon", {0.5f, 0.5f}, {-150, 10}, {110, 110});
     UiFactory::AddImage(*glyph, art.Icon(ArtBook::EndIcon::Video))->SetRaycastTarget(false);
     engine::RectTransform* label = UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {50, 10}, {300, 120});
-    UiFactory::AddOutlinedLabel(*label, "Watch", 80, engine::Color::Hex(0x137a3a))->SetShrinkToFit(true);
+    UiFactory::AddOutlinedLabel(*label, "Watch", 80, ArtPalette::kGreenDeep)->SetShrinkToFit(true);
     return popup;
 }
 

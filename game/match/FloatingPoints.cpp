@@ -7,12 +7,13 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn {
 
 namespace {
 
-constexpr engine::Color kPointsColour = engine::Color::Hex(0xfff3a8);
+constexpr engine::Color kPointsColour = ArtPalette::kGoldPale;
 
 }  // namespace
 
@@ -25,8 +26,8 @@ FloatingPoints* FloatingPoints::Create(engine::Scene& scene) {
         label->SetAlignment(engine::TextAlign::Center);
         label->SetVerticalAlignment(engine::TextVerticalAlign::Middle);
         label->SetColor(kPointsColour);
-        label->SetOutline(engine::Color::Hex(0x141a5c, 0.85f), 0.07f);
-        label->SetShadow(engine::Color(0.02f, 0.03f, 0.2f, 0.5f), {0, -0.06f});
+        label->SetOutline(ArtPalette::kInk.WithAlpha(0.85f), 0.07f);
+        label->SetShadow(ArtPalette::kLetterShadow.WithAlpha(0.5f), {0, -0.06f});
         label->SetSortingOrder(kSortingOrder);
         label->SetEnabled(false);
     }

@@ -50,6 +50,11 @@ using engine::WithTimeLimit;
 using Vantor::Ads::AdManager;
 using Vantor::Analytics::AnalyticsHelper;
 
+namespace {
+// Time for the app-open ad to come up before the banner and the transition.
+constexpr float kAppOpenAdWait = 0.5f;
+}  // namespace
+
 // ---------------------------------------------------------------- lifecycle
 
 void GameManager::Awake() {
@@ -327,7 +332,7 @@ engine::Routine GameManager::DoStartUp() {
     const bool appOpenAdFirstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     if ((openedTimes > 1 || appOpenAdFirstOpen) && PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true))
         ads->ShowAppOpenAd();
-    co_await Seconds(0.5f);
+    co_await Seconds(kAppOpenAdWait);
 
     // The banner, and the transition over the loading screen.
     ads->RequestBanner(0, false);

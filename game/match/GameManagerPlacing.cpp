@@ -28,6 +28,12 @@ namespace Quarn {
 using engine::Completion;
 using engine::Seconds;
 
+namespace {
+// After a placement: the breaking lines play out, then a short settle before the next drag.
+constexpr float kBreakWait = 0.2f;
+constexpr float kSettleWait = 0.1f;
+}  // namespace
+
 Block* GameManager::SlotBlock(int index) const {
     return m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
 }
@@ -235,7 +241,7 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     // No line: a short pause. Lines: praise, shake, break them, fly their stars to the bar.
     int earnedStars = 0;
     if (m_WillBreakElementCoordinates.empty()) {
-        co_await Seconds(0.1f);
+        co_await Seconds(kSettleWait);
     } else {
         if (m_Score) m_Score->AddHighlightText(m_BrokenLines, target);
         ShakeCamera(m_BrokenLines);
@@ -249,8 +255,8 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
         }
         earnedStars = int(stars.size());
         if (!stars.empty() && m_BoosterController) m_BoosterController->FlyStars(std::move(stars));
-        co_await Seconds(0.2f);
-        co_await Seconds(0.1f);
+        co_await Seconds(kBreakWait);
+        co_await Seconds(kSettleWait);
     }
 
     // A clean slate for the next drag; an empty tray refills; the next tutorial step.

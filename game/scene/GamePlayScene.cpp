@@ -12,6 +12,7 @@
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/ads/demo/DemoAdScreen.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/board/Board.h"
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
@@ -102,8 +103,8 @@ engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const s
     object->node().SetLocalPosition(at);
     auto* text = object->AddComponent<engine::Text>("", 0.32f);
     text->SetAlignment(align);
-    text->SetColor(engine::Color::Hex(0xfff3a8));
-    text->SetOutline(engine::Color(0, 0, 0, 0.8f), 0.05f);
+    text->SetColor(ArtPalette::kGoldPale);
+    text->SetOutline(ArtPalette::kBlack.WithAlpha(0.8f), 0.05f);
     text->SetSortingOrder(900);
     return text;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn {
 
@@ -21,7 +22,7 @@ using engine::Shape;
 std::shared_ptr<engine::Sprite> Backdrop() {
     PixelCanvas c(64, 128);
     c.Fill(Shape::Rectangle({0, 0, 64, 128}),
-           Paint::Linear({0, 0}, Color::Hex(0x2b3a6b), {0, 128}, Color::Hex(0x151c33)));
+           Paint::Linear({0, 0}, ArtPalette::kPlaceholderTop, {0, 128}, ArtPalette::kPlaceholderBottom));
     return c.ToSprite(64.0f / 12.0f);  // 12 x 24 world units, enough to cover the view
 }
 
@@ -29,10 +30,10 @@ std::shared_ptr<engine::Sprite> Cell(Color base) {
     const int px = 128;
     PixelCanvas c(px, px);
     Shape body = Shape::RoundedRect({6, 6, px - 12.0f, px - 12.0f}, 18);
-    c.DropShadow(body, {0, 5}, 6, Color(0, 0, 0, 0.35f));
+    c.DropShadow(body, {0, 5}, 6, ArtPalette::kBlack.WithAlpha(0.35f));
     c.Fill(body, Paint::Linear({0, 6}, Lerp(base, Color::White(), 0.25f), {0, px - 6.0f}, Lerp(base, Color::Black(), 0.15f)));
-    c.Bevel(body, 7, Color(1, 1, 1, 0.45f), Color(0, 0, 0, 0.25f));
-    c.Fill(Shape::RoundedRect({20, 14, px - 40.0f, 26}, 12), Paint::Solid(Color(1, 1, 1, 0.28f)));
+    c.Bevel(body, 7, ArtPalette::kWhite.WithAlpha(0.45f), ArtPalette::kBlack.WithAlpha(0.25f));
+    c.Fill(Shape::RoundedRect({20, 14, px - 40.0f, 26}, 12), Paint::Solid(ArtPalette::kWhite.WithAlpha(0.28f)));
     return c.ToSprite(float(px));
 }
 
@@ -48,8 +49,7 @@ void BuildPlaceholderScene(engine::Scene& scene) {
     bgr->SetSprite(Backdrop());
     bgr->SetSortingOrder(-100);
 
-    const Color colors[] = {Color::Hex(0x3d8bff), Color::Hex(0xffc93c), Color::Hex(0xff4d5e), Color::Hex(0xff6fb5),
-                            Color::Hex(0x3ddc84), Color::Hex(0x2fd5e8), Color::Hex(0xa45cff), Color::Hex(0xff8a3d)};
+    const auto& colors = ArtPalette::kPlaceholderCells;
     for (int i = 0; i < 8; ++i) {
         auto* cell = scene.CreateObject("Cell");
         float x = -3.5f + float(i);
@@ -65,13 +65,13 @@ void BuildPlaceholderScene(engine::Scene& scene) {
     title->node().SetLocalPosition({0, 4});
     auto* text = title->AddComponent<engine::Text>("Quarn Blocks", 1.15f);
     text->SetAlignment(engine::TextAlign::Center);
-    text->SetOutline(Color::Hex(0x0d1226), 0.08f);
+    text->SetOutline(ArtPalette::kPlaceholderOutline, 0.08f);
 
     auto* sub = scene.CreateObject("Subtitle");
     sub->node().SetLocalPosition({0, -2.5f});
     auto* subText = sub->AddComponent<engine::Text>("coming together...", 0.7f);
     subText->SetAlignment(engine::TextAlign::Center);
-    subText->SetColor(Color(1, 1, 1, 0.7f));
+    subText->SetColor(ArtPalette::kWhite.WithAlpha(0.7f));
 }
 
 }  // namespace Quarn

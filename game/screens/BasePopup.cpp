@@ -14,13 +14,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/foundation/Logger.h"
 #include "game/screens/UiFactory.h"
 
 namespace Quarn {
 
 namespace {
-constexpr engine::Color kClearBlack{0, 0, 0, 0};
+constexpr engine::Color kClearBlack = ArtPalette::kBlack.WithAlpha(0);
 }
 
 void BasePopup::Configure() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/UiFactory.h"
 #include "game/sound/SoundManager.h"
@@ -75,9 +76,8 @@ void GUIBoosterPrompt::ReleaseMembers() {
 
 namespace {
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
-constexpr engine::Color kInk = engine::Color::Hex(0x141a5c);
-constexpr engine::Color kGold = engine::Color::Hex(0xffe45a);
+using ArtPalette::kInk;
+using ArtPalette::kPanelPale;
 
 }  // namespace
 
@@ -90,7 +90,7 @@ GUIBoosterPrompt* GUIBoosterPrompt::Create(engine::Scene& scene) {
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());
 
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -85}, {780, 110});
-    UiFactory::AddOutlinedLabel(*title, "No piece fits!", 76, kInk)->SetColor(kGold);
+    UiFactory::AddOutlinedLabel(*title, "No piece fits!", 76, kInk)->SetColor(ArtPalette::kPopupGold);
     engine::RectTransform* message =
         UiFactory::MakeElement(scene, panel->node(), "Message", {0.5f, 0.5f}, {0, 10}, {800, 70});
     auto* screen = canvas->AddComponent<GUIBoosterPrompt>();
@@ -99,10 +99,10 @@ GUIBoosterPrompt* GUIBoosterPrompt::Create(engine::Scene& scene) {
 
     engine::RectTransform* decline =
         UiFactory::MakeElement(scene, panel->node(), kNoThanksButton, {0.5f, 0}, {0, 75}, {440, 100});
-    UiFactory::AddImage(*decline, nullptr, engine::Color(1, 1, 1, 0));  // the touch area
+    UiFactory::AddImage(*decline, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     decline->sceneObject().AddComponent<engine::Button>()->AddListener([screen] { screen->NoThanks(); });
     engine::RectTransform* text = UiFactory::MakeStretched(scene, decline->node(), "Label");
-    UiFactory::AddLabel(*text, "No thanks", 54, kPale);
+    UiFactory::AddLabel(*text, "No thanks", 54, kPanelPale);
 
     screen->m_Canvas = canvas->GetComponent<engine::Canvas>();
     screen->m_Raycaster = canvas->GetComponent<engine::GraphicRaycaster>();

@@ -133,7 +133,7 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIConsent& screen)
 
     engine::RectTransform* link = UiFactory::MakeElement(scene, panel, "ConsentPolicyButton", {0.5f, 0}, {0, 90},
                                                          {480, 90});
-    UiFactory::AddImage(*link, nullptr, engine::Color(1, 1, 1, 0));  // the touch area
+    UiFactory::AddImage(*link, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     link->sceneObject().AddComponent<engine::Button>()->AddListener([&screen] { screen.OpenPolicy(); });
     engine::RectTransform* glyph = UiFactory::MakeElement(scene, link->node(), "Icon", {0.5f, 0.5f}, {-175, 0}, {64, 64});
     UiFactory::AddImage(*glyph, art.Icon(ArtBook::PopupIcon::Privacy), kPale)->SetRaycastTarget(false);

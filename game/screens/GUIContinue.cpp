@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/UiFactory.h"
 #include "game/sound/SoundManager.h"
@@ -25,6 +26,8 @@ namespace Quarn {
 using Vantor::Ads::AdManager;
 
 namespace {
+
+constexpr float kCountdownStep = 1;  // one number of the countdown
 
 constexpr std::string_view kColourOpen = "<color=#", kColourClose = "</color>";
 
@@ -67,7 +70,7 @@ void GUIContinue::Show(int currentScore, std::function<void(bool)> onGotRewarded
     SetScoreLine(ScoreLine(currentScore));
     SetCanvasEnabled(true);
     if (m_ShadowImage) {
-        m_ShadowImage->SetColor({0, 0, 0, kShadowAlpha});
+        m_ShadowImage->SetColor(ArtPalette::kBlack.WithAlpha(kShadowAlpha));
         m_ShadowImage->SetEnabled(true);
     }
     if (m_PanelRectTrans) {
@@ -84,7 +87,7 @@ engine::Routine GUIContinue::DoCountdown() {
     int count = WAITING_DURATION;
     ShowCount(count);
     while (count > 0) {
-        co_await engine::Seconds(1);
+        co_await engine::Seconds(kCountdownStep);
         --count;
         ShowCount(count);
     }
@@ -211,8 +214,8 @@ void GUIContinue::ReleaseMembers() {
 
 namespace {
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
-constexpr engine::Color kInk = engine::Color::Hex(0x141a5c);
+using ArtPalette::kInk;
+using ArtPalette::kPanelPale;
 
 
 engine::Button* AddButton(engine::RectTransform& rect, std::function<void()> onClick) {
@@ -238,9 +241,9 @@ void BuildCountdown(engine::Scene& scene, engine::Node& panel, GUIContinue& scre
     UiFactory::AddImage(*dial, ArtBook::Shared().CountdownDial());
     engine::RectTransform* count = UiFactory::MakeStretched(scene, dial->node(), "TimeCount", 30);
     screen.m_TimeCountText = UiFactory::AddOutlinedLabel(*count, std::to_string(GUIContinue::WAITING_DURATION), 190, kInk);
-    screen.m_TimeCountText->SetColor(engine::Color::Hex(0xffe45a));
+    screen.m_TimeCountText->SetColor(ArtPalette::kPopupGold);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0.5f}, {0, -175}, {800, 70});
-    UiFactory::AddLabel(*hint, "Watch a video to keep playing", 42, kPale);
+    UiFactory::AddLabel(*hint, "Watch a video to keep playing", 42, kPanelPale);
 }
 
 void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIContinue& screen) {
@@ -252,14 +255,14 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIContinue& screen
     engine::RectTransform* icon = UiFactory::MakeElement(scene, watch->node(), "Icon", {0.5f, 0.5f}, {-215, 8}, {116, 116});
     UiFactory::AddImage(*icon, art.Icon(ArtBook::EndIcon::Video))->SetRaycastTarget(false);
     engine::RectTransform* label = UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {65, 8}, {420, 120});
-    UiFactory::AddOutlinedLabel(*label, "Continue", 76, engine::Color::Hex(0x137a3a));
+    UiFactory::AddOutlinedLabel(*label, "Continue", 76, ArtPalette::kGreenDeep);
 
     engine::RectTransform* decline =
         UiFactory::MakeElement(scene, panel, "NoThanksButton", {0.5f, 0}, {0, 80}, {440, 100});
-    UiFactory::AddImage(*decline, nullptr, engine::Color(1, 1, 1, 0));  // the touch area
+    UiFactory::AddImage(*decline, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     AddButton(*decline, [&screen] { screen.NoThanks(); });
     engine::RectTransform* text = UiFactory::MakeStretched(scene, decline->node(), "Label");
-    UiFactory::AddLabel(*text, "No thanks", 54, kPale);
+    UiFactory::AddLabel(*text, "No thanks", 54, kPanelPale);
 }
 
 }  // namespace
@@ -269,7 +272,7 @@ GUIContinue* GUIContinue::Create(engine::Scene& scene) {
     canvas->AddComponent<CanvasResize>();
     // The dim backdrop is a raycast target, so the play screen takes no touch under it.
     auto* shadow = canvas->AddComponent<engine::Image>();
-    shadow->SetColor({0, 0, 0, kShadowAlpha});
+    shadow->SetColor(ArtPalette::kBlack.WithAlpha(kShadowAlpha));
     engine::RectTransform* panel =
         UiFactory::MakeElement(scene, canvas->node(), "Contents", {0.5f, 0.5f}, {0, -20}, {920, 1120});
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIGameOverEvent.h"
@@ -232,9 +233,8 @@ void GUIGameOver::ReleaseMembers() {
 
 namespace {
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
-constexpr engine::Color kInk = engine::Color::Hex(0x141a5c);
-constexpr engine::Color kGoldText = engine::Color::Hex(0xffd84a);
+using ArtPalette::kInk;
+using ArtPalette::kPanelPale;
 
 
 // A button with its image, an icon and, when given, a label beside it.
@@ -256,20 +256,20 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     engine::RectTransform* card = UiFactory::MakeElement(scene, panel, "ScoreCard", {0.5f, 0.5f}, {0, 100}, {860, 640});
     UiFactory::AddImage(*card, art.RoundedPanel());
     engine::RectTransform* caption = UiFactory::MakeElement(scene, card->node(), "Caption", {0.5f, 1}, {0, -100}, {700, 80});
-    UiFactory::AddLabel(*caption, "SCORE", 58, kPale);
+    UiFactory::AddLabel(*caption, "SCORE", 58, kPanelPale);
     engine::RectTransform* score = UiFactory::MakeElement(scene, card->node(), "CurrentScore", {0.5f, 0.5f}, {0, 40}, {800, 240});
     screen.m_CurrentScoreText = UiFactory::AddOutlinedLabel(*score, "0", 200, kInk);
     screen.m_CurrentScoreText->SetShrinkToFit(true);
 
     engine::RectTransform* best = UiFactory::MakeElement(scene, card->node(), "Best", {0.5f, 0}, {0, 110}, {640, 120});
-    UiFactory::AddImage(*best, art.ProgressTrack(), engine::Color(1, 1, 1, 0.85f));
+    UiFactory::AddImage(*best, art.ProgressTrack(), ArtPalette::kWhite.WithAlpha(0.85f));
     engine::RectTransform* crown = UiFactory::MakeElement(scene, best->node(), "Crown", {0, 0.5f}, {70, 6}, {96, 96});
     UiFactory::AddImage(*crown, art.Crown())->SetPreserveAspect(true);
     engine::RectTransform* label = UiFactory::MakeElement(scene, best->node(), "Label", {0, 0.5f}, {215, 0}, {170, 100});
-    UiFactory::AddLabel(*label, "BEST", 54, kPale);
+    UiFactory::AddLabel(*label, "BEST", 54, kPanelPale);
     engine::RectTransform* value = UiFactory::MakeElement(scene, best->node(), "Highscore", {0, 0.5f}, {460, 0}, {300, 100});
     screen.m_HighscoreText = UiFactory::AddOutlinedLabel(*value, "0", 76, kInk);
-    screen.m_HighscoreText->SetColor(kGoldText);
+    screen.m_HighscoreText->SetColor(ArtPalette::kScoreGold);
     screen.m_HighscoreText->SetShrinkToFit(true);
 }
 
@@ -278,7 +278,7 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIGameOver& screen
     engine::RectTransform* replay = MakeButton(scene, panel, "ReplayButton", {0, -370}, {660, 200}, art.ActionButton(),
                                                ArtBook::EndIcon::Replay, [&screen] { screen.Replay(); });
     engine::RectTransform* label = UiFactory::MakeElement(scene, replay->node(), "Label", {0.5f, 0.5f}, {60, 8}, {400, 130});
-    UiFactory::AddOutlinedLabel(*label, "Replay", 92, engine::Color::Hex(0x137a3a));
+    UiFactory::AddOutlinedLabel(*label, "Replay", 92, ArtPalette::kGreenDeep);
     screen.m_PopInNodes.push_back(&replay->node());
 
     struct Tool {
@@ -306,7 +306,7 @@ GUIGameOver* GUIGameOver::Create(engine::Scene& scene) {
     engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUIGameOver", kSortingOrder, true);
     canvas->AddComponent<CanvasResize>();
     // The dim backdrop is a raycast target, so the board takes no touch under the screen.
-    canvas->AddComponent<engine::Image>()->SetColor({0, 0, 0, kShadowAlpha});
+    canvas->AddComponent<engine::Image>()->SetColor(ArtPalette::kBlack.WithAlpha(kShadowAlpha));
     engine::RectTransform* panel = UiFactory::MakeStretched(scene, canvas->node(), "Panel");
     panel->sceneObject().AddComponent<engine::CanvasGroup>();
     auto* events = panel->sceneObject().AddComponent<GUIGameOverEvent>();

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/UiFactory.h"
 #include "game/sound/SoundManager.h"
@@ -44,7 +45,7 @@ void GUIHighscore::Show(std::function<void()> onCompleted) {
     if (m_Canvas) m_Canvas->SetEnabled(true);
     if (m_CanvasScaler) m_CanvasScaler->SetEnabled(true);
     if (m_ShadowImage) {
-        m_ShadowImage->SetColor({0, 0, 0, 0});
+        m_ShadowImage->SetColor(ArtPalette::kBlack.WithAlpha(0));
         m_ShadowImage->SetEnabled(true);
     }
     if (m_CupContainerRectTrans) m_CupContainerRectTrans->node().SetLocalScale({kCupStartScale, kCupStartScale, 1});
@@ -211,16 +212,16 @@ struct Burst {
     engine::Color colour;
 };
 constexpr Burst kBursts[] = {
-    {{-320, 660}, 250, engine::Color::Hex(0xffd84a)}, {{340, 560}, 280, engine::Color::Hex(0xff62bd)},
-    {{-360, 100}, 220, engine::Color::Hex(0x26d8ec)}, {{350, 40}, 240, engine::Color::Hex(0x8ef06a)},
-    {{30, 830}, 200, engine::Color::Hex(0xff8a24)},
+    {{-320, 660}, 250, ArtPalette::kScoreGold}, {{340, 560}, 280, ArtPalette::BaseOf(GridElementType::Pink)},
+    {{-360, 100}, 220, ArtPalette::BaseOf(GridElementType::Cyan)}, {{350, 40}, 240, ArtPalette::kGreenLight},
+    {{30, 830}, 200, ArtPalette::BaseOf(GridElementType::Orange)},
 };
 constexpr int kSparksPerBurst = 16;
 constexpr int kScraps = 40;
 constexpr engine::Color kPaperColours[] = {
-    engine::Color::Hex(0xffc62e), engine::Color::Hex(0xff4752), engine::Color::Hex(0x2f7bff),
-    engine::Color::Hex(0x3fd45a), engine::Color::Hex(0xff62bd), engine::Color::Hex(0x26d8ec),
-    engine::Color::Hex(0x9d5bff),
+    ArtPalette::kGold, ArtPalette::BaseOf(GridElementType::Red), ArtPalette::BaseOf(GridElementType::Blue),
+    ArtPalette::BaseOf(GridElementType::Green), ArtPalette::BaseOf(GridElementType::Pink),
+    ArtPalette::BaseOf(GridElementType::Cyan), ArtPalette::BaseOf(GridElementType::Purple),
 };
 // Letters overlap by their banner padding.
 constexpr float kLetterAdvance = 0.7f, kRowHeight = 235;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/CanvasResize.h"
 #include "game/foundation/Logger.h"
 #include "game/screens/UiFactory.h"
@@ -107,7 +108,7 @@ GUILoading* GUILoading::Create(engine::Scene& scene, int sortingOrder) {
     loading->m_ProgressImage->SetFillAmount(0);
 
     engine::RectTransform* label = UiFactory::MakeElement(scene, root, "Label", {0.5f, 0.2f}, {0, -90}, {720, 60});
-    UiFactory::AddLabel(*label, "Loading...", 40, engine::Color::Hex(0xc8d4ff));
+    UiFactory::AddLabel(*label, "Loading...", 40, ArtPalette::kPanelPale);
     loading->m_Canvas = canvas->GetComponent<engine::Canvas>();
     loading->m_CanvasScaler = canvas->GetComponent<engine::CanvasScaler>();
     loading->Hide();

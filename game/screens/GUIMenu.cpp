@@ -8,6 +8,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
@@ -76,8 +77,8 @@ engine::Text* AddWorldLabel(engine::Scene& scene, engine::Node& parent, const ch
     auto* text = object->AddComponent<engine::Text>("0", size);
     text->SetColor(color);
     text->SetAlignment(align);
-    text->SetOutline(engine::Color::Hex(0x141a5c, 0.55f), 0.06f);
-    text->SetShadow(engine::Color(0.02f, 0.03f, 0.2f, 0.45f), {0, -0.07f});
+    text->SetOutline(ArtPalette::kInk.WithAlpha(0.55f), 0.06f);
+    text->SetShadow(ArtPalette::kLetterShadow.WithAlpha(0.45f), {0, -0.07f});
     text->SetSortingOrder(GUIMenu::kSortingOrder + 1);
     return text;
 }
@@ -107,7 +108,7 @@ GUIMenu* GUIMenu::Create(engine::Scene& scene, engine::Node* parent) {
                                      engine::TextAlign::Center);
     AddSprite(scene, object->node(), "Crown", {-4.4f, 0.04f, 0}, art.Crown(), kSortingOrder);
     menu->_highScoreText = AddWorldLabel(scene, object->node(), "HighScore", {-3.85f, 0, 0}, 0.62f,
-                                         engine::Color::Hex(0xffd966), engine::TextAlign::Left);
+                                         ArtPalette::kHeaderGold, engine::TextAlign::Left);
 
     engine::SpriteRenderer* pause =
         AddSprite(scene, object->node(), "PauseButton", {4.45f, 0, 0}, art.PauseButton(), kSortingOrder);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/CanvasResize.h"
@@ -102,7 +103,7 @@ namespace {
 void ShowSwitch(bool on, engine::Image* icon, engine::Image* face, const SpritePtr& onSprite, const SpritePtr& offSprite) {
     if (icon) {
         icon->SetSprite(on ? onSprite : offSprite);
-        icon->SetColor(engine::Color(1, 1, 1, on ? 1 : GUIPausePopup::kSwitchedOffIconAlpha));
+        icon->SetColor(ArtPalette::kWhite.WithAlpha(on ? 1 : GUIPausePopup::kSwitchedOffIconAlpha));
     }
     if (face) face->SetColor(on ? engine::Color::White() : GUIPausePopup::kSwitchedOffTint);
 }
@@ -135,7 +136,7 @@ namespace {
 using Press = void (GUIPausePopup::*)();
 using Tone = ArtBook::ButtonTone;
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
+using ArtPalette::kPanelPale;
 constexpr engine::Vec2 kPanelSize{900, 1280};
 
 engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
@@ -197,7 +198,7 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
         if (t.face) *t.face = button->sceneObject().GetComponent<engine::Image>();
         engine::RectTransform* caption =
             UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 125}, {200, 60});
-        UiFactory::AddLabel(*caption, t.caption, 40, kPale);
+        UiFactory::AddLabel(*caption, t.caption, 40, kPanelPale);
     }
 }
 
@@ -205,10 +206,10 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
 engine::RectTransform* BuildLink(engine::Scene& scene, engine::Node& panel, const char* name, float y, const char* word,
                                  GUIPausePopup& popup, Press press) {
     engine::RectTransform* link = MakeButton(scene, panel, name, {0, y}, {480, 90}, nullptr, popup, press);
-    link->sceneObject().GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0));  // the touch area
-    AddIcon(scene, *link, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), {-175, 0}, 64)->SetColor(kPale);
+    link->sceneObject().GetComponent<engine::Image>()->SetColor(ArtPalette::kWhite.WithAlpha(0));  // the touch area
+    AddIcon(scene, *link, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), {-175, 0}, 64)->SetColor(kPanelPale);
     engine::RectTransform* label = UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
-    UiFactory::AddLabel(*label, word, 42, kPale);
+    UiFactory::AddLabel(*label, word, 42, kPanelPale);
     return link;
 }
 
@@ -230,9 +231,9 @@ void BuildVideoReplayRow(engine::Scene& scene, engine::Node& panel, GUIPausePopu
                        popup, presses[i]);
         button->SetAnchors({0.5f, 0}, {0.5f, 0});
         button->SetAnchoredPosition({float(i - 1) * 120, 62});
-        button->sceneObject().GetComponent<engine::Image>()->SetColor(engine::Color(1, 1, 1, 0.45f));
+        button->sceneObject().GetComponent<engine::Image>()->SetColor(ArtPalette::kWhite.WithAlpha(0.45f));
         engine::RectTransform* label = UiFactory::MakeStretched(scene, button->node(), "Label");
-        UiFactory::AddLabel(*label, std::string("V").append(std::to_string(i + 1)), 28, kPale.WithAlpha(0.6f));
+        UiFactory::AddLabel(*label, std::string("V").append(std::to_string(i + 1)), 28, kPanelPale.WithAlpha(0.6f));
     }
 }
 
@@ -250,9 +251,9 @@ GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene, bool presetReplays) {
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -10}, {760, 220});
     UiFactory::AddImage(*title, art.PausedTitle())->SetPreserveAspect(true);
     BuildCapsule(scene, panel, "ResumeButton", 320, 200, Tone::Green, art.Icon(ArtBook::PopupIcon::Resume), "Resume",
-                 engine::Color::Hex(0x137a3a), *popup, &GUIPausePopup::Resume);
+                 ArtPalette::kGreenDeep, *popup, &GUIPausePopup::Resume);
     BuildCapsule(scene, panel, "ReplayButton", 100, 170, Tone::Blue, art.Icon(ArtBook::EndIcon::Replay), "Replay",
-                 engine::Color::Hex(0x1a3d9a), *popup, &GUIPausePopup::Replay);
+                 ArtPalette::kBlueDeep, *popup, &GUIPausePopup::Replay);
     BuildToolRow(scene, panel, *popup);
     BuildPolicyLinks(scene, panel, *popup);
     if (presetReplays) BuildVideoReplayRow(scene, panel, *popup);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
+#include "game/art/ArtPalette.h"
 #include "game/board/PreloadGameType.h"
 #include "game/screens/BasePopup.h"
 
@@ -37,7 +38,7 @@ public:
     // The two switches' discs: greyed, with a faded icon, while their switch is off.
     engine::Image* m_SoundFace = nullptr;
     engine::Image* m_MusicFace = nullptr;
-    static constexpr engine::Color kSwitchedOffTint{0.5f, 0.48f, 0.58f, 1};
+    static constexpr engine::Color kSwitchedOffTint = ArtPalette::kSwitchedOffTint;
     static constexpr float kSwitchedOffIconAlpha = 0.45f;
     std::shared_ptr<engine::Sprite> m_MusicOnSprite;
     std::shared_ptr<engine::Sprite> m_MusicOffSprite;

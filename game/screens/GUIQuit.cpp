@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/match/GameManager.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/UiFactory.h"
@@ -32,7 +33,7 @@ void GUIQuit::Show() {
         m_ContainerRectTrans->SetAnchoredPosition({kParkedX, 0});
     }
     if (m_ShadowImage) {
-        m_ShadowImage->SetColor({0, 0, 0, 0});
+        m_ShadowImage->SetColor(ArtPalette::kBlack.WithAlpha(0));
         m_ShadowImage->SetEnabled(true);
     }
     for (engine::RectTransform* button : m_ButtonTransArray) button->node().SetLocalScale(0);
@@ -106,8 +107,8 @@ void GUIQuit::ReleaseMembers() {
 
 namespace {
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
-constexpr engine::Color kInk = engine::Color::Hex(0x141a5c);
+using ArtPalette::kInk;
+using ArtPalette::kPanelPale;
 // Buttons rest at three quarters of their authored size.
 constexpr engine::Vec2 kButtonSize{440, 240};
 
@@ -135,7 +136,7 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     canvas->AddComponent<CanvasResize>();
     // The backdrop is a raycast target, so nothing under the open panel takes a touch.
     auto* shadow = canvas->AddComponent<engine::Image>();
-    shadow->SetColor({0, 0, 0, 0});
+    shadow->SetColor(ArtPalette::kBlack.WithAlpha(0));
     shadow->SetEnabled(false);
     engine::RectTransform* panel =
         UiFactory::MakeElement(scene, canvas->node(), "Contents", {0.5f, 0.5f}, {kParkedX, 0}, {900, 660});
@@ -145,7 +146,7 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     engine::RectTransform* question = UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
     UiFactory::AddOutlinedLabel(*question, canQuit ? kQuestion : kNoQuitQuestion, 60, kInk);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
-    engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPale);
+    engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPanelPale);
 
     auto* quit = canvas->AddComponent<GUIQuit>();
     quit->m_HintText = hintText;
@@ -153,11 +154,11 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     quit->m_ShadowImage = shadow;
     if (canQuit)
         quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200, ArtBook::ButtonTone::Pink,
-                                                      ArtBook::PopupIcon::Exit, "Quit", engine::Color::Hex(0x9a1a62),
+                                                      ArtBook::PopupIcon::Exit, "Quit", ArtPalette::kPinkDeep,
                                                       [quit] { quit->Quit(); }));
     quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "ResumeButton", canQuit ? 200 : 0,
                                                   ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume, "Play",
-                                                  engine::Color::Hex(0x137a3a), [quit] { quit->Resume(); }));
+                                                  ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
     for (engine::RectTransform* button : quit->m_ButtonTransArray) button->node().SetLocalScale(0);
     panel->sceneObject().SetActive(false);
     return quit;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/CanvasResize.h"
@@ -120,8 +121,8 @@ void GUIRating::ReleaseMembers() {
 
 namespace {
 
-constexpr engine::Color kPale = engine::Color::Hex(0xc8d4ff);
-constexpr engine::Color kInk = engine::Color::Hex(0x141a5c);
+using ArtPalette::kInk;
+using ArtPalette::kPanelPale;
 constexpr engine::Vec2 kPanelSize{900, 1000};
 constexpr float kStarSize = 160, kStarSpacing = 170;
 
@@ -146,7 +147,7 @@ void BuildStars(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
         popup._starButtons[size_t(i)] = star;
     }
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0.5f}, {0, -60}, {800, 70});
-    popup.m_HintText = UiFactory::AddLabel(*hint, GUIRating::HintFor(GUIRating::kStarCount), 42, kPale);
+    popup.m_HintText = UiFactory::AddLabel(*hint, GUIRating::HintFor(GUIRating::kStarCount), 42, kPanelPale);
 }
 
 void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
@@ -157,13 +158,13 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
     engine::RectTransform* icon = UiFactory::MakeElement(scene, rate->node(), "Icon", {0.5f, 0.5f}, {-150, 8}, {112, 112});
     UiFactory::AddImage(*icon, art.Icon(ArtBook::EndIcon::Star))->SetRaycastTarget(false);
     engine::RectTransform* label = UiFactory::MakeElement(scene, rate->node(), "Label", {0.5f, 0.5f}, {50, 8}, {300, 120});
-    UiFactory::AddOutlinedLabel(*label, "Rate", 84, engine::Color::Hex(0x137a3a));
+    UiFactory::AddOutlinedLabel(*label, "Rate", 84, ArtPalette::kGreenDeep);
 
     engine::RectTransform* later = UiFactory::MakeElement(scene, panel, "LaterButton", {0.5f, 0}, {0, 80}, {440, 100});
-    UiFactory::AddImage(*later, nullptr, engine::Color(1, 1, 1, 0));  // the touch area
+    UiFactory::AddImage(*later, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     AddButton(*later, [&popup] { popup.RemindLaterPressed(); });
     engine::RectTransform* text = UiFactory::MakeStretched(scene, later->node(), "Label");
-    UiFactory::AddLabel(*text, "Later", 54, kPale);
+    UiFactory::AddLabel(*text, "Later", 54, kPanelPale);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/UiFactory.h"
 
 namespace Quarn {
@@ -66,7 +67,7 @@ void GUIToggle::ReleaseMembers() {
 GUIToggle* GUIToggle::Create(engine::Scene& scene, engine::Node& parent, engine::Vec2 position, engine::Vec2 size) {
     const ArtBook& art = ArtBook::Shared();
     engine::RectTransform* track = UiFactory::MakeElement(scene, parent, "GUIToggle", {0.5f, 0.5f}, position, size);
-    UiFactory::AddImage(*track, art.ToggleTrack(), engine::Color::Hex(0x1b2160));
+    UiFactory::AddImage(*track, art.ToggleTrack(), ArtPalette::kToggleTrack);
     auto* toggle = track->sceneObject().AddComponent<GUIToggle>();
     toggle->m_RectTrans = track;
 

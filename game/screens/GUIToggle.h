@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/art/ArtPalette.h"
 #include "game/foundation/BaseBehaviour.h"
 
 namespace engine {
@@ -28,8 +29,8 @@ public:
     engine::Image* m_OnKnotImage = nullptr;
     engine::Image* m_OffKnotImage = nullptr;
     engine::Text* m_InfoText = nullptr;
-    engine::Color m_OnColor = engine::Color::Hex(0x46e07a);
-    engine::Color m_OffColor = engine::Color::Hex(0xb4bcd8);
+    engine::Color m_OnColor = ArtPalette::kToggleOn;
+    engine::Color m_OffColor = ArtPalette::kToggleOff;
     engine::RectTransform* m_RectTrans = nullptr;  // the own object's, looked up on first use
 
     // Sets the look of the state at once: label "On" / "OFF".

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/UiFactory.h"
 
 namespace Quarn {
@@ -14,7 +15,7 @@ namespace Quarn {
 void GUITransition::Configure() {
     if (!m_ShadowImage) return;
     m_ShadowImage->SetEnabled(false);
-    m_ShadowImage->SetColor({0, 0, 0, 0});
+    m_ShadowImage->SetColor(ArtPalette::kBlack.WithAlpha(0));
 }
 
 void GUITransition::Show(Callback onCompleted) {

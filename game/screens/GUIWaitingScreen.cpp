@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
+#include "game/art/ArtPalette.h"
 #include "game/screens/UiFactory.h"
 
 namespace Quarn {
@@ -75,7 +76,7 @@ void GUIWaitingScreen::ReleaseMembers() {
 GUIWaitingScreen* GUIWaitingScreen::Create(engine::Scene& scene) {
     engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUIWaitingScreen", kSortingOrder, true);
     // The dim backdrop is a raycast target, so the overlay swallows every touch.
-    canvas->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    canvas->AddComponent<engine::Image>()->SetColor(ArtPalette::kBlack.WithAlpha(0.6f));
     engine::RectTransform* panel =
         UiFactory::MakeElement(scene, canvas->node(), "Panel", {0.5f, 0.5f}, {}, {520, 200});
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());

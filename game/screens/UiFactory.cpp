@@ -7,6 +7,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn::UiFactory {
 
@@ -55,7 +56,7 @@ engine::Text* AddLabel(engine::RectTransform& element, std::string text, float f
 engine::Text* AddOutlinedLabel(engine::RectTransform& element, std::string text, float fontSize, engine::Color outline) {
     engine::Text* label = AddLabel(element, std::move(text), fontSize);
     label->SetOutline(outline, 0.07f);
-    label->SetShadow(engine::Color(0.02f, 0.03f, 0.2f, 0.45f), {0, -0.06f});
+    label->SetShadow(ArtPalette::kLetterShadow.WithAlpha(0.45f), {0, -0.06f});
     return label;
 }
 

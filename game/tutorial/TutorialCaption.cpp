@@ -7,13 +7,14 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "game/art/ArtPalette.h"
 
 namespace Quarn {
 
 namespace {
 
-constexpr engine::Color kCaptionColour = engine::Color::Hex(0xffffff);
-constexpr engine::Color kReadyColour = engine::Color::Hex(0xffd966);  // the header's best-score gold
+constexpr engine::Color kCaptionColour = ArtPalette::kWhite;
+constexpr engine::Color kReadyColour = ArtPalette::kHeaderGold;  // the header's best-score gold
 
 }  // namespace
 
@@ -23,8 +24,8 @@ TutorialCaption* TutorialCaption::Create(engine::Scene& scene) {
     auto* label = object->AddComponent<engine::Text>("", kFontSize);
     label->SetAlignment(engine::TextAlign::Center);
     label->SetVerticalAlignment(engine::TextVerticalAlign::Middle);
-    label->SetOutline(engine::Color::Hex(0x141a5c, 0.8f), 0.06f);
-    label->SetShadow(engine::Color(0.02f, 0.03f, 0.2f, 0.6f), {0, -0.05f});
+    label->SetOutline(ArtPalette::kInk.WithAlpha(0.8f), 0.06f);
+    label->SetShadow(ArtPalette::kLetterShadow.WithAlpha(0.6f), {0, -0.05f});
     label->SetSortingOrder(kSortingOrder);
     caption->m_Label = label;
     label->SetEnabled(false);

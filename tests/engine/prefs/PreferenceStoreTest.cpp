@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 #include "engine/prefs/JsonFilePreferenceStore.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace engine {
 namespace {

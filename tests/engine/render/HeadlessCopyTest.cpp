@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/PixelCanvas.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
 
 namespace {

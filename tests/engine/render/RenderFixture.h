@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
 
 namespace testing_support {
 

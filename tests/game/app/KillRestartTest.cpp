@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "TestFiles.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
 #include "game/foundation/Consts.h"

@@ -22,8 +22,8 @@
 
 #include "LoopbackServer.h"
 #include "TestFiles.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 #include "engine/prefs/DiskFaults.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/scene/ObjectPool.h"

@@ -16,7 +16,7 @@
 #include "CaseName.h"
 #include "DeadEndBoards.h"
 #include "TestFiles.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 #include "engine/render/Text.h"
 #include "game/app/StateDump.h"
 #include "game/board/Block.h"

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "GamePlayWorld.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/input/Collider2D.h"
 #include "engine/input/Physics2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "game/board/Block.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "GamePlayWorld.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
-#include "game/art/UiPainter.h"
 #include "game/art/ArtPalette.h"
+#include "game/art/UiPainter.h"
 #include "game/scene/GamePlayScene.h"
 #include "game/scene/Preload.h"
 #include "game/screens/GUILoading.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GamePlayWorld.h"
+#include "engine/desktop/SdlRenderBackend.h"
 #include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
 #include "game/foundation/Consts.h"
 #include "game/supply/BlockSpawner.h"
 

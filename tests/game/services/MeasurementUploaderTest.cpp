@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "../scene/GamePlayWorld.h"
 #include "CaseName.h"
 #include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/CurlHttpClient.h"
 #include "engine/io/BackgroundWorker.h"
-#include "engine/net/CurlHttpClient.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
-#include "../scene/GamePlayWorld.h"
 #include "game/services/ConnectedServices.h"
 #include "game/services/MeasurementUploader.h"
 

@@ -12,7 +12,7 @@
 #include "LoopbackServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/net/CurlHttpClient.h"
+#include "engine/desktop/CurlHttpClient.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "game/foundation/PrefsUtils.h"

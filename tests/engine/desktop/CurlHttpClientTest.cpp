@@ -12,7 +12,7 @@
 
 #include "LoopbackServer.h"
 #include "TestFiles.h"
-#include "engine/net/CurlHttpClient.h"
+#include "engine/desktop/CurlHttpClient.h"
 
 namespace {
 

@@ -3,10 +3,21 @@
 // scene's Screen in drawable pixels, and it paces the frame loop. All SDL state lives in this one
 // object; the app owns it.
 //
-// Feature checklist: mouse as finger 0 (left button), real touches as fingers 1..n, window
-// focus -> Scene::Focus, minimise -> Scene::Pause, resize and DPI changes -> Screen (the scene
-// then tells its behaviours, OnScreenResize), close and Ctrl+Q -> quit request; SIGINT and SIGTERM are left
-// to the app; frame times from the high-resolution counter, sleeping out the rest of a short frame.
+// Implemented features:
+//  [X] Input: the mouse as finger 0 (left button); real touches as fingers 1..n.
+//  [X] Input: Escape and the Android back key -> the back key; Ctrl+Q -> quit request.
+//  [X] Window: focus -> Scene::Focus (losing it cancels every touch); minimise -> Scene::Pause;
+//      close -> quit request.
+//  [X] Window: resize and DPI changes -> Screen (the scene then tells its behaviours,
+//      OnScreenResize); a request to draw again when exposed, resized or shown.
+//  [X] Window: the phone shape, shrunk to fit a small display at open; the software renderer
+//      where there is no GPU (SdlRenderBackend::CreateForWindow).
+//  [X] Timing: frame times from the high-resolution counter, at most 0.1 s; the rest of a short
+//      frame slept out.
+// Missing features:
+//  [ ] Input: mouse wheel, right and middle buttons, other keys, gamepads, text input, clipboard.
+//  [ ] Window: safe area insets (always the whole window); fullscreen.
+//  [ ] Signals: SIGINT and SIGTERM are left to the app.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,10 @@
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/desktop/SdlRenderBackend.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,13 +24,26 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderBackend::HasGpuRenderNode(const std::string& driFolder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(driFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* window, bool vsync) {
     if (!window) return nullptr;
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-    if (!r) {
-        Log::Warning(std::string("No accelerated renderer, using software: ") + SDL_GetError());
+    SDL_Renderer* r = nullptr;
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // the environment's SDL_RENDER_DRIVER too
+    if ((!chosen || !*chosen) && !HasGpuRenderNode()) {
+        Log::Info("No GPU render node in /dev/dri: the software renderer");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!r) {
+            Log::Warning(std::string("No accelerated renderer, using software: ") + SDL_GetError());
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (!r) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());

@@ -1,5 +1,6 @@
 // SdlRenderBackend draws through SDL2's renderer: over a window (accelerated with vsync,
-// falling back to SDL's software renderer) or headless, with the software renderer on an
+// falling back to SDL's software renderer; the software one from the start on a machine with
+// no GPU render node, unless SDL_RENDER_DRIVER names a renderer) or headless, with the software renderer on an
 // RGBA32 surface of its own, which needs no display at all (tests, --headless, screenshots).
 //
 // SDL state lives here and nowhere else: the renderer, the headless surface and one SDL
@@ -49,6 +50,10 @@ class SdlRenderBackend : public RenderBackend {
 public:
     // A renderer for the window; null (with an error logged) when SDL offers none.
     static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, bool vsync = true);
+    // Whether the machine has a GPU the accelerated renderer could use: a DRM render node
+    // (renderD*) in the folder. Without one an "accelerated" renderer is a CPU emulation that
+    // only costs start-up time.
+    static bool HasGpuRenderNode(const std::string& driFolder = "/dev/dri");
     // A software renderer on a width x height surface; works without a display.
     static std::unique_ptr<SdlRenderBackend> CreateHeadless(int width, int height);
     ~SdlRenderBackend() override;

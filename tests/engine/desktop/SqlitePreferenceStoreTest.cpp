@@ -1,6 +1,6 @@
 // The SQLite store's file behaviour: what reaches the file and when, and what happens to a file
 // it cannot read.
-#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
 

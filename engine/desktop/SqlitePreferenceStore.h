@@ -14,14 +14,13 @@
 #include <set>
 #include <string>
 
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ForwardingPreferenceStore.h"
 
 struct sqlite3;
 
 namespace engine {
 
-class SqlitePreferenceStore final : public PreferenceStore {
+class SqlitePreferenceStore final : public ForwardingPreferenceStore {
 public:
     // Opens or creates the file, creating missing parent directories.
     explicit SqlitePreferenceStore(std::filesystem::path file);
@@ -29,16 +28,6 @@ public:
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    int32_t GetInt(const std::string& key, int32_t def) const override { return values_.GetInt(key, def); }
-    void SetInt(const std::string& key, int32_t value) override { Put(key, value); }
-    float GetFloat(const std::string& key, float def) const override { return values_.GetFloat(key, def); }
-    void SetFloat(const std::string& key, float value) override { Put(key, value); }
-    std::string GetString(const std::string& key, const std::string& def) const override {
-        return values_.GetString(key, def);
-    }
-    void SetString(const std::string& key, const std::string& value) override { Put(key, value); }
-
-    bool HasKey(const std::string& key) const override { return values_.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     // Writes the changes since the last successful flush in one transaction. On failure the
@@ -82,7 +71,7 @@ private:
     OpenResult LoadAll();
     bool MoveAside();
     void Close();
-    void Put(const std::string& key, PreferenceValue value);
+    void Put(const std::string& key, PreferenceValue value) override;
     // Writes the pending changes in one transaction; on failure, SQLite's reason.
     std::optional<std::string> WriteChanges();
     bool Exec(const char* sql);
@@ -90,7 +79,6 @@ private:
     std::filesystem::path file_;
     std::filesystem::path movedAsideTo_;
     sqlite3* db_ = nullptr;
-    MemoryPreferenceStore values_;
     // Keys changed or deleted since the last flush; a deleted key is simply absent from values_.
     std::set<std::string> dirty_;
     // DeleteAll since the last flush: the file's table is emptied before the dirty keys are written.

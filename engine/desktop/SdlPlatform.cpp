@@ -1,4 +1,4 @@
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/SdlPlatform.h"
 
 #include <SDL.h>
 

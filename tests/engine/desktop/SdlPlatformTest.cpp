@@ -7,7 +7,7 @@
 
 #include "CaseName.h"
 #include "TestWorld.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/SdlPlatform.h"
 
 namespace {
 

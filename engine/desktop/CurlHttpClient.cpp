@@ -1,4 +1,4 @@
-#include "engine/net/CurlHttpClient.h"
+#include "engine/desktop/CurlHttpClient.h"
 
 #include <curl/curl.h>
 
