@@ -16,6 +16,7 @@
 #include "game/rules/SpawnRules.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/supply/SpawnDataDecoder.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ BitBoard HalfFilledBoard() {
 
 std::vector<BlockSpawnData> ShippedRecords() {
     std::vector<int32_t> tooBig;
-    return BlockSpawnData::ListOf(BlockConfigures::Default().blocks,
-                                  SpawnDataDecoder::IdList(RemoteConfigure::DEFAULT_FIT_BLOCK_IDS),
-                                  SpawnDataDecoder::IdList(RemoteConfigure::DEFAULT_UNIQUE_BLOCK_IDS), tooBig);
+    return BlockSpawnDataListOf(BlockConfigures::Default().blocks,
+                                SpawnDataDecoder::IdList(RemoteConfigure::DEFAULT_FIT_BLOCK_IDS),
+                                SpawnDataDecoder::IdList(RemoteConfigure::DEFAULT_UNIQUE_BLOCK_IDS), tooBig);
 }
 
 // The held L of three at (4..5, 1..2) of BoardBench: it completes rows 1 and 2.

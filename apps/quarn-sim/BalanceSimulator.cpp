@@ -6,6 +6,7 @@
 
 #include "game/board/BlockConfigures.h"
 #include "game/supply/SpawnDataDecoder.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace Quarn {
 
@@ -24,7 +25,7 @@ uint64_t Mix(uint64_t z) {
 BalanceSimulator::BalanceSimulator(const SimulationData& data, const SimOptions& options)
     : m_Data(data), m_Options(options) {
     std::vector<int32_t> tooBig;
-    m_Records = BlockSpawnData::ListOf(BlockConfigures::Default().blocks, data.fitIds, data.uniqueIds, tooBig);
+    m_Records = BlockSpawnDataListOf(BlockConfigures::Default().blocks, data.fitIds, data.uniqueIds, tooBig);
 }
 
 uint64_t BalanceSimulator::MatchSeed(uint64_t seed, int32_t difficulty, int match) {

@@ -9,8 +9,8 @@
 
 #include "SimCommandLine.h"
 #include "SimulationData.h"
+#include "game/rules/BlockSpawnData.h"
 #include "game/rules/MatchModel.h"
-#include "game/supply/BlockSpawnData.h"
 
 namespace Quarn {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "SimCommandLine.h"
+#include "game/rules/SpawnByTurnRule.h"
 #include "game/supply/BlockGroup.h"
-#include "game/supply/SpawnByTurnRule.h"
 
 namespace Quarn {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/board/GridElementType.h"
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/board/GridElementTypeData.h"
+#include "game/rules/GridElementType.h"
 
 namespace engine {
 class SpriteCache;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/board/GridElementType.h"
+#include "game/rules/GridElementType.h"
 
 namespace Quarn {
 

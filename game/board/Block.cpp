@@ -10,9 +10,9 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/BreakBlockAnimation.h"
-#include "game/board/ChildrenCoordinateByAngle.h"
 #include "game/foundation/Logger.h"
 #include "game/match/GameManager.h"
+#include "game/rules/ChildrenCoordinateByAngle.h"
 
 namespace Quarn {
 

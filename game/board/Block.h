@@ -20,11 +20,11 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/art/ArtPalette.h"
-#include "game/board/BlockAngle.h"
-#include "game/board/GridCoordinate.h"
 #include "game/board/GridElementTypeData.h"
 #include "game/board/PieceMotion.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace engine {
 class Node;

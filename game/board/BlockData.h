@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/scene/ObjectPool.h"
-#include "game/board/BlockAngle.h"
-#include "game/board/ChildrenCoordinateByAngle.h"
-#include "game/board/GridCoordinate.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/ChildrenCoordinateByAngle.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace Quarn {
 

@@ -25,12 +25,12 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
-#include "game/board/GridCoordinate.h"
-#include "game/board/GridElementType.h"
 #include "game/board/GridElementTypeData.h"
 #include "game/board/PreloadGameType.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/rules/BitBoard.h"
+#include "game/rules/GridCoordinate.h"
+#include "game/rules/GridElementType.h"
 
 namespace engine {
 class Node;

@@ -17,10 +17,10 @@
 #include "engine/scene/ObjectPool.h"
 #include "game/art/ArtPalette.h"
 #include "game/board/BrokenElementState.h"
-#include "game/board/GridCoordinate.h"
 #include "game/board/GridElementState.h"
 #include "game/board/GridElementTypeData.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace engine {
 class Node;

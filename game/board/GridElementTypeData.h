@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "game/board/GridElementType.h"
+#include "game/rules/GridElementType.h"
 
 namespace Quarn {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/board/GridCoordinate.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace engine {
 class Node;

@@ -17,11 +17,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "game/board/BlockAngle.h"
 #include "game/boosters/BoosterControllerDefinition.h"
 #include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/rules/BlockAngle.h"
 
 namespace engine {
 class Node;

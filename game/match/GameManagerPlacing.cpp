@@ -16,6 +16,7 @@
 #include "game/match/PlayerInput.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/ScoreController.h"
+#include "game/rules/PlacementScore.h"
 #include "game/sound/SoundManager.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIContinue.h"
@@ -205,19 +206,20 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     for (GridElement* e : cells) e->Unhighlight();
     std::vector<GridElement*> starCells = GetGridCellGotStarByBlock(*block);
 
-    // Touch off; the drop's sound and its whole score, one point a cell.
+    // Touch off; the drop's sound and its whole score.
     EnableTouch(false);
     if (!m_WillBreakElementCoordinates.empty())
         SoundManager::Instance()->PlayBreakSingleBlock();
     else
         SoundManager::Instance()->PlayPlacedBlock();
-    if (m_Score) m_Score->AddScore(int(block->elementTransforms().size()));
+    const int points = PlacementScore(int(block->elementTransforms().size()), m_BrokenLines);
+    if (m_Score) m_Score->AddScore(points);
 
     // The piece glides onto its cells, its first cell on the centre of its board cell, and
     // settles to full size.
     const engine::Vec3 target =
         cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
-    if (m_FloatingPoints) m_FloatingPoints->Show(int(block->elementTransforms().size()), target);
+    if (m_FloatingPoints) m_FloatingPoints->Show(points, target);
     Completion<> arrived;
     block->PlaceBlock(target, arrived.callback());
     co_await arrived;

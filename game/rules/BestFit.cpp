@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/supply/BlockSpawnData.h"
+#include "game/rules/BlockSpawnData.h"
 
 namespace Quarn {
 

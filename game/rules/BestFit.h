@@ -8,8 +8,8 @@
 
 #include <span>
 
-#include "game/board/BlockAngle.h"
 #include "game/rules/BitBoard.h"
+#include "game/rules/BlockAngle.h"
 
 namespace Quarn {
 

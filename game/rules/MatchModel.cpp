@@ -1,5 +1,7 @@
 #include "game/rules/MatchModel.h"
 
+#include "game/rules/PlacementScore.h"
+
 namespace Quarn {
 
 MatchModel::MatchModel(std::span<const BlockSpawnData> records, std::span<const SpawnByTurnRule> rules, Options options)
@@ -39,7 +41,7 @@ LineSet MatchModel::Place(const Placement& placement) {
     m_Board.Place(shape, placement.x, placement.y);
     const LineSet lines = m_Board.FullLines();
     m_Board.Clear(lines);
-    m_Score += shape.cellCount();
+    m_Score += PlacementScore(shape.cellCount(), lines.Count());
     m_Lines += lines.Count();
     piece = {};
     return lines;

@@ -14,10 +14,10 @@
 
 #include "engine/core/Random.h"
 #include "game/rules/BitBoard.h"
+#include "game/rules/BlockSpawnData.h"
 #include "game/rules/PlacementBot.h"
+#include "game/rules/SpawnByTurnRule.h"
 #include "game/rules/SpawnRules.h"
-#include "game/supply/BlockSpawnData.h"
-#include "game/supply/SpawnByTurnRule.h"
 
 namespace Quarn {
 

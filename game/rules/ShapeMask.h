@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "game/board/GridCoordinate.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace Quarn {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "game/rules/BestFit.h"
-#include "game/supply/BlockSpawnData.h"
-#include "game/supply/SpawnByTurnRule.h"
+#include "game/rules/BlockSpawnData.h"
+#include "game/rules/SpawnByTurnRule.h"
 
 namespace Quarn {
 

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <span>
 
-#include "game/board/BlockAngle.h"
-#include "game/board/GridCoordinate.h"
-#include "game/board/GridElementType.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/GridCoordinate.h"
+#include "game/rules/GridElementType.h"
 
 namespace engine {
 class Random;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/foundation/Singleton.h"
+#include "game/rules/SpawnByTurnRule.h"
 #include "game/services/PlatformServices.h"
 #include "game/supply/BlockGroup.h"
-#include "game/supply/SpawnByTurnRule.h"
 
 namespace Quarn {
 

@@ -18,6 +18,7 @@
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/services/RemoteConfigure.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace Quarn {
 
@@ -98,7 +99,7 @@ void BlockSpawner::ConfigureSpawnDataList() {
     }
     // The search's candidates cover at most ten cells; a bigger shape cannot be the fit.
     std::vector<int32_t> tooBig;
-    m_BlockSpawnDataList = BlockSpawnData::ListOf(m_BlockConfigures->blocks, fit, unique, tooBig);
+    m_BlockSpawnDataList = BlockSpawnDataListOf(m_BlockConfigures->blocks, fit, unique, tooBig);
     for (int32_t id : tooBig) Logger::e({"Block Spawner: shape too big for the best fit, id:", id});
 }
 

@@ -28,16 +28,16 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
-#include "game/board/BlockAngle.h"
-#include "game/board/GridCoordinate.h"
-#include "game/board/GridElementType.h"
 #include "game/board/PreloadGameType.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/rules/BestFit.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/BlockSpawnData.h"
+#include "game/rules/GridCoordinate.h"
+#include "game/rules/GridElementType.h"
+#include "game/rules/SpawnByTurnRule.h"
 #include "game/rules/SpawnRules.h"
-#include "game/supply/BlockSpawnData.h"
 #include "game/supply/PreloadBlockData.h"
-#include "game/supply/SpawnByTurnRule.h"
 
 namespace engine {
 class Node;

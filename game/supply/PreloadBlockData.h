@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/board/BlockAngle.h"
-#include "game/board/GridElementType.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/GridElementType.h"
 
 namespace Quarn {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/rules/SpawnByTurnRule.h"
 #include "game/supply/BlockGroup.h"
-#include "game/supply/SpawnByTurnRule.h"
 
 namespace Quarn {
 

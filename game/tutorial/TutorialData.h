@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/board/GridCoordinate.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace Quarn {
 

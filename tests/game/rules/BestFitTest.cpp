@@ -15,7 +15,8 @@
 #include "engine/core/Random.h"
 #include "game/board/BlockConfigures.h"
 #include "game/rules/BestFit.h"
-#include "game/supply/BlockSpawnData.h"
+#include "game/rules/BlockSpawnData.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace Quarn {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 std::vector<BlockSpawnData> Records(std::vector<int> ids) {
     std::vector<BlockSpawnData> records;
     for (int id : ids) {
-        records.push_back(BlockSpawnData::Of(*BlockConfigures::Default().GetBlockById(id)));
+        records.push_back(BlockSpawnDataOf(*BlockConfigures::Default().GetBlockById(id)));
         records.back().canUseForFit = true;
     }
     return records;

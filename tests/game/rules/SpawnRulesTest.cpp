@@ -9,9 +9,10 @@
 #include "engine/core/Random.h"
 #include "game/board/BlockConfigures.h"
 #include "game/rules/BitBoard.h"
+#include "game/rules/BlockSpawnData.h"
+#include "game/rules/SpawnByTurnRule.h"
 #include "game/rules/SpawnRules.h"
-#include "game/supply/BlockSpawnData.h"
-#include "game/supply/SpawnByTurnRule.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace Quarn {
 namespace {
@@ -32,7 +33,7 @@ struct Dealer {
     explicit Dealer(std::vector<SpawnByTurnRule> r, std::vector<int32_t> unique = {}, uint64_t seed = 5)
         : rules(std::move(r)), random(seed) {
         std::vector<int32_t> tooBig;
-        records = BlockSpawnData::ListOf(BlockConfigures::Default().blocks, {}, unique, tooBig);
+        records = BlockSpawnDataListOf(BlockConfigures::Default().blocks, {}, unique, tooBig);
         model.records = records;
         model.board = &board;
     }
@@ -104,7 +105,7 @@ TEST(SpawnRules, WhenOnlyUniqueShapesAreListedTheLaterSlotsFallBackToShapeOne) {
 TEST(SpawnRules, AFinalLoopingRuleSendsTheTurnBackAndClearsCountsOnlyAtASpanStart) {
     std::vector<SpawnByTurnRule> rules = {Rule(1, 10, {1}), Rule(11, 20, {1}, {{1, 9}}), Rule(21, -1, {1}, {}, 11)};
     std::vector<int32_t> tooBig;
-    std::vector<BlockSpawnData> records = BlockSpawnData::ListOf(BlockConfigures::Default().blocks, {}, {}, tooBig);
+    std::vector<BlockSpawnData> records = BlockSpawnDataListOf(BlockConfigures::Default().blocks, {}, {}, tooBig);
     records[0].spawnedCountOnARow = 5;
     int turn = 21;
     const SpawnByTurnRule* rule = SpawnRules::UpdateRule(rules, turn, records);

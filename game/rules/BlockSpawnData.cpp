@@ -1,9 +1,8 @@
-#include "game/supply/BlockSpawnData.h"
+#include "game/rules/BlockSpawnData.h"
 
 #include <algorithm>
 
 #include "engine/core/Random.h"
-#include "game/board/BlockData.h"
 #include "game/rules/BestFit.h"
 
 namespace Quarn {
@@ -12,33 +11,12 @@ namespace {
 constexpr int kAngleDraws = 11;
 }
 
-BlockSpawnData BlockSpawnData::Of(const BlockData& shape) {
-    BlockSpawnData record;
-    record.id = shape.id;
-    record.availableAngles = shape.availableAngles;
-    record.childrenCoordinatesByAngleList = shape.childrenCoordinateByAngleList;
-    record.differentAngleEachTurn = shape.differentAngleEachTurn;
-    record.prefab = &shape.prefab;
-    return record;
-}
-
 bool BlockSpawnData::ApplyIdLists(std::span<const int32_t> fitIds, std::span<const int32_t> uniqueIds) {
     canUseForFit = std::find(fitIds.begin(), fitIds.end(), id) != fitIds.end();
     uniqueInOneSpawn = std::find(uniqueIds.begin(), uniqueIds.end(), id) != uniqueIds.end();
     if (!canUseForFit || cellCount() <= BestFit::kMaxCells) return true;
     canUseForFit = false;
     return false;
-}
-
-std::vector<BlockSpawnData> BlockSpawnData::ListOf(std::span<const BlockData> shapes, std::span<const int32_t> fitIds,
-                                                   std::span<const int32_t> uniqueIds, std::vector<int32_t>& tooBigForFit) {
-    std::vector<BlockSpawnData> records;
-    records.reserve(shapes.size());
-    for (const BlockData& shape : shapes) {
-        records.push_back(Of(shape));
-        if (!records.back().ApplyIdLists(fitIds, uniqueIds)) tooBigForFit.push_back(shape.id);
-    }
-    return records;
 }
 
 int BlockSpawnData::cellCount() const {

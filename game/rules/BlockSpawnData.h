@@ -5,16 +5,17 @@
 //
 // The spawner owns one record per shape of its catalogue, in catalogue order. The angle and
 // offset lists and the template are the catalogue's, borrowed: the catalogue outlives the
-// spawner.
+// spawner. The records are made from the catalogue by the supply (BlockSpawnDataOf.h): the
+// rules see only the lists, never a catalogue entry.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "game/board/BlockAngle.h"
-#include "game/board/ChildrenCoordinateByAngle.h"
-#include "game/board/GridCoordinate.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/ChildrenCoordinateByAngle.h"
+#include "game/rules/GridCoordinate.h"
 
 namespace engine {
 class Random;
@@ -22,8 +23,6 @@ struct Prefab;
 }  // namespace engine
 
 namespace Quarn {
-
-struct BlockData;
 
 struct BlockSpawnData {
     int32_t id = 0;
@@ -37,15 +36,9 @@ struct BlockSpawnData {
     bool uniqueInOneSpawn = false;
     const engine::Prefab* prefab = nullptr;
 
-    // A fresh record of `shape` (no deals yet, no limit); the flags are the caller's.
-    static BlockSpawnData Of(const BlockData& shape);
     // Sets canUseForFit and uniqueInOneSpawn from the two id lists. False when the fit list names
     // the shape but it has more cells than a best-fit candidate may cover: it is not offered.
     bool ApplyIdLists(std::span<const int32_t> fitIds, std::span<const int32_t> uniqueIds);
-    // One fresh record per shape, in catalogue order, with the lists applied; the ids the fit
-    // list names but that are too big for it go to `tooBigForFit`.
-    static std::vector<BlockSpawnData> ListOf(std::span<const BlockData> shapes, std::span<const int32_t> fitIds,
-                                              std::span<const int32_t> uniqueIds, std::vector<int32_t>& tooBigForFit);
     int cellCount() const;
 
     // The offsets at `angle`; those of the first entry when the angle is missing.

@@ -4,12 +4,13 @@
 
 #include "engine/core/Random.h"
 #include "game/board/BlockConfigures.h"
-#include "game/supply/BlockSpawnData.h"
+#include "game/rules/BlockSpawnData.h"
+#include "game/supply/BlockSpawnDataOf.h"
 
 namespace Quarn {
 namespace {
 
-BlockSpawnData RecordOf(int id) { return BlockSpawnData::Of(*BlockConfigures::Default().GetBlockById(id)); }
+BlockSpawnData RecordOf(int id) { return BlockSpawnDataOf(*BlockConfigures::Default().GetBlockById(id)); }
 
 // Draws `n` angles, each becoming the last one; returns how often an angle repeated its predecessor.
 int Repeats(BlockSpawnData record, int n) {

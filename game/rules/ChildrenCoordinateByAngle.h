@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/board/BlockAngle.h"
-#include "game/board/GridCoordinate.h"
+#include "game/rules/BlockAngle.h"
+#include "game/rules/GridCoordinate.h"
 #include "game/rules/ShapeMask.h"
 
 namespace Quarn {
