@@ -63,6 +63,7 @@ struct SpawnerOnHalfFilledBoard {
         for (int i = 0; i < 11; ++i) scene.Step(engine::Time::kFixedStep);
         scene.CreateObject("RemoteConfigure")->AddComponent<Quarn::RemoteConfigure>()->FetchBlockSpawningData();
         spawner = Quarn::BlockSpawner::Create(scene, nullptr);
+        spawner->m_Board = board;
         spawner->Configure(nullptr);
         scene.Step(engine::Time::kFixedStep);
 

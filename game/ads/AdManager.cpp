@@ -10,7 +10,6 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 #include "game/services/GameSettings.h"
 
 namespace Vantor::Ads {
@@ -21,7 +20,6 @@ using engine::RealSeconds;
 using engine::Seconds;
 using engine::Until;
 using Quarn::Consts;
-using Quarn::GameManager;
 using Quarn::Logger;
 using Quarn::PrefsUtils;
 
@@ -79,15 +77,15 @@ void AdManager::OnApplicationFocus(bool hasFocus) {
     // A network inside the game hears of it from us, first: its Foreground sees the screen
     // type the player comes back with, before the lines below put it back to NORMAL.
     if (m_Services.appState) m_Services.appState->OnFocus(hasFocus);
-    GameManager* gm = Game();
-    if (!hasFocus || !m_HasAdControllerMap || !gm || gm->pState() == Quarn::GameState::StartUp) return;
+    AdHost* gm = Game();
+    if (!hasFocus || !m_HasAdControllerMap || !gm || gm->AdHostStartingUp()) return;
     // Back from an ad or another screen of ours: nothing to ask for.
-    if (gm->screenType() == Quarn::ScreenType::NORMAL) {
+    if (gm->AdHostScreenType() == Quarn::ScreenType::NORMAL) {
         if (!IsInterstitialLoaded() && m_ShowInterstitialState == ShowInterstitialStates::None) RequestInterstitial();
         if (!IsRewardedVideoLoaded()) RequestRewardedVideo();
         if (!IsAppOpenAdLoaded()) RequestAppOpenAd();
     }
-    gm->EndScreenTypeHolds();
+    gm->AdHostEndScreenTypeHolds();
 }
 
 void AdManager::OnApplicationPause(bool paused) {
@@ -209,8 +207,8 @@ const BaseAdUnitSetting* AdManager::GetAdUnitSettingByProvider(AdProvider provid
 void AdManager::RequestAds() { StartRoutine(DoRequestAds()); }
 
 engine::Routine AdManager::DoRequestAds() {
-    GameManager* gm = Game();
-    pAllowingBanner = gm && gm->DidShowTutorial();
+    AdHost* gm = Game();
+    pAllowingBanner = gm && gm->AdHostDidShowTutorial();
     const bool firstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     Logger::d({"Request Ads - Did show tutorial: ", pAllowingBanner, " | Enable App Open Ad First Open: ", firstOpen});
     RequestAppOpenAd();
@@ -328,15 +326,15 @@ void AdManager::SetAdController(AdProvider provider, std::unique_ptr<IAdControll
 
 double AdManager::Now() const { return time().realtimeSinceStartup(); }
 
-GameManager* AdManager::Game() { return GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr; }
+AdHost* AdManager::Game() { return CurrentAdHost(); }
 
 bool AdManager::GameStartingUp() {
-    GameManager* gm = Game();
-    return gm && gm->pState() == Quarn::GameState::StartUp;
+    AdHost* gm = Game();
+    return gm && gm->AdHostStartingUp();
 }
 
 void AdManager::HoldScreenType(engine::HoldToken& hold, Quarn::ScreenType type, const char* reason) {
-    if (GameManager* gm = Game()) hold = gm->SetScreenType(type, reason);
+    if (AdHost* gm = Game()) hold = gm->AdHostHoldScreenType(type, reason);
 }
 
 bool AdManager::BannersEnabled() { return PrefsUtils::GetBool(Consts::PREFS_ENABLE_BANNER_ADS, false); }

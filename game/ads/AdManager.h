@@ -19,6 +19,7 @@
 
 #include "engine/core/HoldList.h"
 #include "engine/routine/Routine.h"
+#include "game/ads/AdHost.h"
 #include "game/ads/AdProvider.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AdStates.h"
@@ -26,12 +27,8 @@
 #include "game/ads/IAdController.h"
 #include "game/ads/services/AdServices.h"
 #include "game/foundation/Singleton.h"
-#include "game/match/GameState.h"
+#include "game/foundation/ScreenType.h"
 #include "game/services/PlatformServices.h"
-
-namespace Quarn {
-class GameManager;
-}
 
 namespace Vantor::Ads {
 
@@ -218,7 +215,7 @@ private:
     bool AnyAdapter(const std::vector<AdProvider>& priority) const;
     const BaseAdUnitSetting* GetAdUnitSettingByProvider(AdProvider provider) const;
     double Now() const;
-    static Quarn::GameManager* Game();
+    static AdHost* Game();
     static bool GameStartingUp();
     // Holds the game's screen type at `type` in `hold` (nothing without a game manager).
     static void HoldScreenType(engine::HoldToken& hold, Quarn::ScreenType type, const char* reason);

@@ -7,14 +7,12 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 #include "game/services/AnalyticsHelper.h"
 
 namespace Vantor::Ads {
 
 using engine::Seconds;
 using Quarn::Consts;
-using Quarn::GameManager;
 using Quarn::Logger;
 using Quarn::PrefsUtils;
 using Quarn::ScreenType;
@@ -170,7 +168,7 @@ void AdManager::HandleAppOpenAdDisplayed() {
 
 void AdManager::HandleOnClosedAppOpenAd() {
     m_ShowAOAState = ShowAOAStates::Closed;
-    if (GameManager* gm = Game()) gm->EndAdScreenTypeHolds();
+    if (AdHost* gm = Game()) gm->AdHostEndAdScreenTypeHolds();
 }
 
 void AdManager::SendNumberedDisplayEvent() {
@@ -247,18 +245,18 @@ bool AdManager::DidReachRewardedVideoLimitPerDay(AdProvider provider) const {
 void AdManager::OnAppStateChanged(AppState state) {
     engine::Log::Info(std::string("App State changed to : ") + AppStateName(state));
     if (state != AppState::Foreground || !m_HasAdControllerMap) return;
-    GameManager* gm = Game();
-    if (!gm || gm->pState() == Quarn::GameState::StartUp || !gm->DidShowTutorial()) return;
-    StartRoutine(DoResumeAd(gm->screenType()));
+    AdHost* gm = Game();
+    if (!gm || gm->AdHostStartingUp() || !gm->AdHostDidShowTutorial()) return;
+    StartRoutine(DoResumeAd(gm->AdHostScreenType()));
 }
 
 // The screen type the player came back with decides (the focus handler sets it back to NORMAL
 // at once), unless something else took the screen in the wait.
 engine::Routine AdManager::DoResumeAd(ScreenType typeOnReturn) {
     co_await Seconds(kResumeDelay);
-    GameManager* gm = Game();
+    AdHost* gm = Game();
     if (!gm) co_return;
-    const ScreenType type = typeOnReturn != ScreenType::NORMAL ? typeOnReturn : gm->screenType();
+    const ScreenType type = typeOnReturn != ScreenType::NORMAL ? typeOnReturn : gm->AdHostScreenType();
     const bool appOpenLoaded = IsAppOpenAdLoaded();
     const bool withAppOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, false);
     Logger::d(FillIn("[OnAppStateChanged] Handle before show Ad Resume: screenType {0}, isAppOpenAdLoaded {1}, "

@@ -6,7 +6,6 @@
 #include "game/art/BoosterArt.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
-#include "game/match/GameManager.h"
 
 namespace Quarn {
 
@@ -64,10 +63,7 @@ void BombHighlightTargetHandler::CollectAffectedElements(const Board& board, Gri
     }
 }
 
-Board* BombHighlightTargetHandler::board() const {
-    if (m_Board) return m_Board;
-    return GameManager::s_InstanceExists() ? GameManager::Instance()->board() : nullptr;
-}
+Board* BombHighlightTargetHandler::board() const { return m_Board; }
 
 void BombHighlightTargetHandler::ReleaseMembers() {
     _topLeftCorner = _topRightCorner = _bottomLeftCorner = _bottomRightCorner = nullptr;

@@ -18,7 +18,6 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -33,8 +32,6 @@ namespace {
 int ReadCount(const char* key, int defaultValue) {
     return PrefsUtils::GetIntInRange(key, defaultValue, 0, BoosterController::kMaxBoosterCount);
 }
-
-BlockSpawner* Spawner() { return GameManager::s_InstanceExists() ? GameManager::Instance()->spawner() : nullptr; }
 
 const char* YesNo(bool value) { return value ? "True" : "False"; }
 
@@ -125,7 +122,7 @@ void BoosterController::HandleJustUsedRotatedBlock() {
 }
 
 void BoosterController::ConfirmPlacedRotatedBlock(int blockIndex, BlockAngle angle) {
-    BlockSpawner* spawner = Spawner();
+    BlockSpawner* spawner = m_Spawner;
     if (!spawner) return;
     if (!m_EnabledRotate) {
         spawner->DisableRotate();
@@ -287,9 +284,7 @@ void BoosterController::HandleOnShowingChest(BoosterType type) { StartRoutine(Yi
 // Shows a booster already stored; it stores nothing.
 engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
     // A chest paid at start opens once the loading screen has gone, where it can be seen.
-    co_await engine::Until([] {
-        return !GameManager::s_InstanceExists() || GameManager::Instance()->pState() != GameState::StartUp;
-    });
+    co_await engine::Until([this] { return !m_MatchStartingUp || !m_MatchStartingUp(); });
     if (_chestAnimator) _chestAnimator->Play(ChestAnimator::kOpenState);
     co_await engine::Seconds(kChestOpeningWait);
     SoundManager::Instance()->PlayBoxOpening();
@@ -354,6 +349,7 @@ void BoosterController::ReleaseMembers() {
     _definition = nullptr;
     _starProgress = nullptr;
     _rewardedVideoPopup = nullptr;
+    m_Spawner = nullptr;
     _chestRewardingPoint = nullptr;
     _chestAnimator = nullptr;
     _chestPopup = nullptr;

@@ -12,6 +12,7 @@
 // process-wide.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class SceneObject;
 
 namespace Quarn {
 
+class BlockSpawner;
 class ButtonBooster;
 class ChestAnimator;
 class ChestPopup;
@@ -70,6 +72,11 @@ public:
     ButtonBooster* _boosterRotateButton = nullptr;
     ButtonBooster* _boosterSwitchButton = nullptr;
     ButtonBooster* _boosterBombButton = nullptr;
+
+    // --- wired by the scene builder ---
+    BlockSpawner* m_Spawner = nullptr;  // the tray a rotated piece is checked against
+    // Whether the match is still starting up (a chest paid then opens after the loading screen).
+    std::function<bool()> m_MatchStartingUp;
 
     // Once during start-up: reads the counts and sets up the bar, the chest, the popup and the buttons.
     void Init();

@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/ads/AdHost.h"
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
 #include "game/board/PreloadGameType.h"
@@ -59,7 +60,7 @@ class TutorialController;
 class TutorialCaption;
 class FloatingPoints;
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost {
 public:
     // The shared bound on the two start-up waits for outside services.
     static constexpr float kLoadingTimeout = 10;
@@ -141,6 +142,15 @@ public:
     // An ad drawn in the game is over: the ad reasons end, any other stands.
     void EndAdScreenTypeHolds();
     const engine::HoldList<ScreenType>& screenTypeHolds() const { return m_ScreenTypes; }
+
+    // --- what the ad layer asks of the match (GameManagerAdHost.cpp) ---
+    bool AdHostStartingUp() const override;
+    bool AdHostDidShowTutorial() const override;
+    ScreenType AdHostScreenType() const override;
+    [[nodiscard]] engine::HoldToken AdHostHoldScreenType(ScreenType type, std::string reason) override;
+    void AdHostEndScreenTypeHolds() override;
+    void AdHostEndAdScreenTypeHolds() override;
+    bool AdHostLive() const override;
     int blockTypeCount() const;
     bool canPlaceBlock() const { return m_CanPlaceBlock; }
     bool placingBlock() const { return m_PlacingBlock; }

@@ -1,5 +1,6 @@
 #include "game/scene/GamePlayScene.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/input/Collider2D.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdHost.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/ads/demo/DemoAdScreen.h"
@@ -158,7 +160,12 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     GUIWaitingScreen* waiting = GUIWaitingScreen::Create(scene);
     MakeUiCanvas(scene);
 
-    MakeBehaviour<SoundManager>(scene, "SoundManager");
+    SoundManager* sound = MakeBehaviour<SoundManager>(scene, "SoundManager");
+    sound->m_ScreenType = []() -> std::optional<ScreenType> {
+        const Vantor::Ads::AdHost* host = Vantor::Ads::CurrentAdHost();
+        if (!host) return std::nullopt;
+        return host->AdHostScreenType();
+    };
     MakeBehaviour<RemoteConfigure>(scene, "RemoteConfigure");
     MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
     GUIConsent* consent = MakeDemoAds(scene);
@@ -168,8 +175,20 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     input->m_EventSystem = eventSystem;
 
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    Vantor::Ads::SetAdHost(gm);
     gm->m_Board = board;
     gm->m_Spawner = spawner;
+    spawner->m_Board = board;
+    // The read-outs belong to whichever manager runs the match when the spawner writes.
+    spawner->m_Readouts.spawnedCount = [](int count) {
+        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugSpawnedCountText(count);
+    };
+    spawner->m_Readouts.fitBlockData = [](int blockId, int angle) {
+        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugFitBlockDataText(blockId, angle);
+    };
+    spawner->m_Readouts.groupIds = [](int slot, int blockId, int angle, const std::string& groupIds) {
+        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
+    };
     gm->m_Input = input;
     gm->m_Loading = loading;
     gm->m_Tutorial = TutorialController::Create(scene);
@@ -193,7 +212,12 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     gm->m_BonusGroup = bonusGroup;
     gm->m_TrayGroup = trayGroup;
     gm->m_BoosterController = BoosterController::Create(scene, {starBar, chest, bonusGroup});
+    gm->m_BoosterController->m_Spawner = spawner;
+    gm->m_BoosterController->m_MatchStartingUp = [] {
+        return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::StartUp;
+    };
     gm->m_BombHighlightTargetHandler = BombHighlightTargetHandler::Create(scene);
+    gm->m_BombHighlightTargetHandler->m_Board = board;
     gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
     gm->m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect();
     auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 #include "game/sound/SoundBook.h"
 
 namespace Quarn {
@@ -128,10 +127,10 @@ void SoundManager::RefreshHold() {
     scene().audio().FadeMaster(hold ? 0.0f : 1.0f, m_PauseHold.held() ? 0.0f : kHoldFadeSeconds);
 }
 
-bool SoundManager::AdOnScreen() {
-    if (!GameManager::s_InstanceExists()) return false;
-    const ScreenType type = GameManager::Instance()->screenType();
-    return type == ScreenType::SHOWING_ADS || type == ScreenType::CLICKED_ADS;
+bool SoundManager::AdOnScreen() const {
+    if (!m_ScreenType) return false;
+    const std::optional<ScreenType> type = m_ScreenType();
+    return type && (*type == ScreenType::SHOWING_ADS || *type == ScreenType::CLICKED_ADS);
 }
 
 void SoundManager::RefreshBackground() {

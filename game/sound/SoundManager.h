@@ -22,10 +22,13 @@
 // from the SoundBook at the first play, not at Awake: it is the one long clip to synthesise.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/HoldList.h"
+#include "game/foundation/ScreenType.h"
 #include "game/foundation/Singleton.h"
 
 namespace engine {
@@ -43,6 +46,10 @@ public:
     static constexpr float kBackgroundVolume = 0.4f;
     // How long the mix takes to fade out under an ad, and back in after.
     static constexpr float kHoldFadeSeconds = 0.12f;
+
+    // The game's screen type, looked at once a frame (an ad on screen holds the sound); no
+    // answer while there is no match. The scene builder wires it.
+    std::function<std::optional<ScreenType>()> m_ScreenType;
 
     // --- sources (borrowed components of this or another object) ---
     engine::AudioSource* m_BackgroundSource = nullptr;
@@ -126,7 +133,7 @@ private:
     void RefreshBackground();
     // Fades the whole mix out or back in to match the holds.
     void RefreshHold();
-    static bool AdOnScreen();
+    bool AdOnScreen() const;
     // One-shot on `source` when the sound switch is on.
     void PlayOn(engine::AudioSource* source, const engine::ClipPtr& clip, float volumeScale = 1);
 

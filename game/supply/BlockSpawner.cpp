@@ -139,7 +139,7 @@ SpawnModel BlockSpawner::Model() {
 void BlockSpawner::SpawnAllBlocks() {
     ++m_SpawnedCount;
     UpdateCurrentSpawnRule();
-    if (GameManager* manager = DebugManager()) manager->UpdateDebugSpawnedCountText(m_SpawnedCount);
+    if (m_Readouts.spawnedCount) m_Readouts.spawnedCount(m_SpawnedCount);
     std::array<PresetPick, kSlotCount> presets{};
     const int presetCount = TakePresetPicks(presets);
     SpawnModel model = Model();
@@ -168,7 +168,7 @@ void BlockSpawner::DealSlot(const DealtPiece& piece) {
     if (piece.bestFitId >= 0) {
         m_LastBestFitBlockId = piece.bestFitId;
         m_LastBestFitBlockAngle = piece.bestFitAngle;
-        if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(piece.bestFitId, int(piece.bestFitAngle));
+        WriteFitBlockData(piece.bestFitId, int(piece.bestFitAngle));
     }
     if (piece.uniqueFallback) Logger::e({"Can not find unique block for index:", piece.slot});
     if (piece.record < 0) return;  // an empty catalogue: nothing to deal
@@ -180,13 +180,13 @@ void BlockSpawner::DealSlot(const DealtPiece& piece) {
     Block* block = SpawnBlock(*record.prefab, record.id, piece.colour, piece.angle, stars);
     block->node().SetLocalScale(0.0f);
     PlaceInSlot(piece.slot, block);
-    if (GameManager* manager = DebugManager()) {
+    if (m_Readouts.groupIds) {
         std::string groups;
         if (m_CurrentSpawnRule)
             groups = piece.slot == 0 ? m_CurrentSpawnRule->leftGroupIds
                      : piece.slot == 1 ? m_CurrentSpawnRule->midGroupIds
                                        : m_CurrentSpawnRule->rightGroupIds;
-        manager->UpdateDebugGroupIdInBottomBlock(piece.slot, record.id, int(piece.angle), groups);
+        m_Readouts.groupIds(piece.slot, record.id, int(piece.angle), groups);
     }
 }
 
@@ -211,7 +211,7 @@ BlockSpawnData* BlockSpawner::GetRandomBlock(int blockIndex, GridElementType& bl
     if (draw.bestFit) {
         m_LastBestFitBlockId = record->id;
         m_LastBestFitBlockAngle = draw.angle;
-        if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(record->id, int(draw.angle));
+        WriteFitBlockData(record->id, int(draw.angle));
     }
     return record;
 }
@@ -450,24 +450,20 @@ Vec3 BlockSpawner::SlotWorldPosition(int slot) const {
     return m_SpawningPositions[size_t(slot)]->position();
 }
 
-GameManager* BlockSpawner::DebugManager() const {
-    // The read-outs are the scene's manager's; a spawner on its own has none to write to.
-    return GameManager::s_InstanceExists() ? GameManager::Instance() : nullptr;
+void BlockSpawner::WriteFitBlockData(int blockId, int angle) const {
+    if (m_Readouts.fitBlockData) m_Readouts.fitBlockData(blockId, angle);
 }
 
 void BlockSpawner::HandleSelectedBlock() {
-    if (GameManager* manager = DebugManager()) manager->UpdateDebugFitBlockDataText(-1, 0);
+    WriteFitBlockData(-1, 0);
 }
 
 void BlockSpawner::SetSpawnedCount(int count) {
     m_SpawnedCount = count;
-    if (GameManager* manager = DebugManager()) manager->UpdateDebugSpawnedCountText(m_SpawnedCount);
+    if (m_Readouts.spawnedCount) m_Readouts.spawnedCount(m_SpawnedCount);
 }
 
-Board* BlockSpawner::board() const {
-    GameManager* manager = GameManager::Instance();
-    return manager ? manager->board() : nullptr;
-}
+Board* BlockSpawner::board() const { return m_Board; }
 
 const GridElementTypeConfigures& BlockSpawner::Colours() const { return GameManager::ColoursInForce(scene()); }
 
@@ -480,6 +476,7 @@ GridElementType BlockSpawner::RandomPieceColour() {
 
 void BlockSpawner::ReleaseMembers() {
     m_BlockContainer = nullptr;
+    m_Board = nullptr;
     m_SpawningPositions.clear();
     m_RotatePrefab = nullptr;
     m_BombPrefab = nullptr;

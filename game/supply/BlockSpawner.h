@@ -68,6 +68,17 @@ public:
 
     using Callback = std::function<void()>;
 
+    // Where the debug read-outs go (the match's labels in a debug run). The scene builder wires
+    // them; a spawner on its own writes nowhere.
+    struct Readouts {
+        std::function<void(int spawnedCount)> spawnedCount;
+        std::function<void(int blockId, int angle)> fitBlockData;
+        std::function<void(int slot, int blockId, int angle, const std::string& groupIds)> groupIds;
+    };
+    Readouts m_Readouts;
+    // The board the tray is dealt for; wired by the scene builder.
+    Board* m_Board = nullptr;
+
     BlockSpawner();
 
     // A ready tray under `parent`: the container, three slot nodes at x -3.4, 0 and 3.4, the
@@ -198,7 +209,7 @@ private:
     engine::Vec3 SlotLocalPosition(int slot) const;
     engine::Vec3 SlotWorldPosition(int slot) const;
     Board* board() const;
-    GameManager* DebugManager() const;
+    void WriteFitBlockData(int blockId, int angle) const;
     const GridElementTypeConfigures& Colours() const;
     engine::Random& random();
 

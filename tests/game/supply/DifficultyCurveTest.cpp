@@ -61,6 +61,7 @@ public:
         remote = world.Create("Remote")->AddComponent<RemoteConfigure>();
         remote->FetchBlockSpawningData();
         spawner = BlockSpawner::Create(world.scene);
+        spawner->m_Board = board;
         spawner->Configure(nullptr);
         board->Configure(nullptr);
         world.Step(12);

@@ -74,6 +74,7 @@ public:
         tray = w.Create("Tray");
         spawner = Quarn::BlockSpawner::Create(w.scene, &tray->node());
         spawner->m_BlockConfigures = options.catalogue;
+        spawner->m_Board = board;
         spawner->Configure(nullptr);
         w.Step(1);
     }
