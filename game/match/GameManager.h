@@ -251,7 +251,26 @@ protected:
 
 private:
     engine::Routine DoStartUp();
+    // A placement: land, fill, clear, refill.
     engine::Routine DoPlaceBlock(int index);
+    // What one placement carries from step to step.
+    struct PlacedMove {
+        int index = 0;
+        Block* block = nullptr;  // back in the pool once the board is filled
+        const GridElementTypeData* colour = nullptr;
+        std::vector<GridElement*> cells, starCells;
+        engine::Vec3 target{};  // where the piece lands
+        int earnedStars = 0;
+    };
+    // The piece leaves the tray: shadow off, touch off, its sound, score and landing point.
+    PlacedMove LiftBlock(int index);
+    void FillBoard(const PlacedMove& move);
+    // Breaks the marked lines; returns the stars they held.
+    int ClearLines(const PlacedMove& move);
+    // A clean slate, a fresh tray when it is empty, the next tutorial step.
+    void RefillTray();
+    // The stars are earned and a save held back by the move is written.
+    void CommitMove(const PlacedMove& move);
     // Nothing in the tray fits: with a switch or a bomb held, the player is offered it first;
     // else (or declined) the dead end.
     engine::Routine DoContinueOrLose();
