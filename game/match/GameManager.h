@@ -250,7 +250,16 @@ protected:
     void ReleaseMembers() override;
 
 private:
+    // Start-up: screens, the outside services' wait, the match built, the reveal.
     engine::Routine DoStartUp();
+    void ConfigureScreens();
+    // The loading bar shown; remote configuration, ads and the app-open ad, bounded by a timeout.
+    engine::Routine WaitForServices();
+    // Tray, input, score, tutorial and the saved match on the built board; true when this deal
+    // begins a new match.
+    bool BuildMatch();
+    // The loading bar full, the app-open ad, the transition, then the match with touch on.
+    engine::Routine RevealMatch();
     // A placement: land, fill, clear, refill.
     engine::Routine DoPlaceBlock(int index);
     // What one placement carries from step to step.
