@@ -185,8 +185,7 @@ void GameManager::ReleaseMembers() {
     m_BreakingEffectPrefab = nullptr;
     m_TutorialCaption = nullptr;
     m_FloatingPoints = nullptr;
-    m_SpawnedCountText = m_BlockFitDataText = nullptr;
-    m_GroupIdTextInBottomBlocks.fill(nullptr);
+    m_DebugReadouts = nullptr;
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
     m_AffectedElementsByBomb.clear();

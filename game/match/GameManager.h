@@ -42,6 +42,7 @@ class BlockBomb;
 class BlockSpawner;
 class BombHighlightTargetHandler;
 class BoosterController;
+class DebugReadouts;
 class GridElement;
 class GUIBoosterPrompt;
 class GUIContinue;
@@ -97,10 +98,8 @@ public:
     const GridElementTypeConfigures* m_GridElementTypeConfigures = nullptr;
     // The fragment effect used when a whole piece bursts.
     const engine::Prefab* m_BreakingEffectPrefab = nullptr;
-    // Debug read-outs, present only in a debug run.
-    engine::Text* m_SpawnedCountText = nullptr;
-    engine::Text* m_BlockFitDataText = nullptr;
-    std::array<engine::Text*, 3> m_GroupIdTextInBottomBlocks{};
+    // The read-outs, present only in a debug run.
+    DebugReadouts* m_DebugReadouts = nullptr;
 
     // --- lifecycle ---
     void Awake() override;
@@ -231,7 +230,7 @@ public:
     void HandlePlacedBomb();
     const std::vector<GridElement*>& affectedElementsByBomb() const { return m_AffectedElementsByBomb; }
 
-    // --- debug read-outs (written by the spawner) ---
+    // --- debug read-outs (written by the spawner, passed on to m_DebugReadouts) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
     void UpdateDebugFitBlockDataText(int blockId, int angle);
     void UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds);
