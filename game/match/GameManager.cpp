@@ -53,6 +53,12 @@ using Vantor::Analytics::AnalyticsHelper;
 namespace {
 // Time for the app-open ad to come up before the banner and the transition.
 constexpr float kAppOpenAdWait = 0.5f;
+
+// The ad manager may go while start-up waits (its scene object destroyed): then there are no
+// ads to wait for or to show, and nothing is read through a pointer to it.
+AdManager* LiveAds() {
+    return AdManager::s_InstanceExists() ? AdManager::Instance() : nullptr;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -179,8 +185,7 @@ void GameManager::ReleaseMembers() {
     m_BreakingEffectPrefab = nullptr;
     m_TutorialCaption = nullptr;
     m_FloatingPoints = nullptr;
-    m_SpawnedCountText = m_BlockFitDataText = nullptr;
-    m_GroupIdTextInBottomBlocks.fill(nullptr);
+    m_DebugReadouts = nullptr;
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
     m_AffectedElementsByBomb.clear();
@@ -253,6 +258,37 @@ engine::Routine GameManager::DoStartUp() {
     Logger::d("[GameManager] StartUp");
     if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_start_loading");
 
+    ConfigureScreens();
+    co_await WaitForServices();
+
+    // The board builds up while the spawner configures.
+    RemoteConfigure::Instance()->FetchBlockSpawningData();
+    m_PlacedBlockCount = 0;
+    Completion<> boardReady, trayReady;
+    m_Board->Configure(boardReady.callback());
+    m_Spawner->Configure(trayReady.callback());
+    co_await WhenAll(boardReady, trayReady);
+
+    const bool beginsMatch = BuildMatch();
+    // Pieces that fit nowhere show dimmed.
+    const bool anyFits = CheckAvailableSpaceForBlocks();
+    co_await NextFrame();
+
+    co_await RevealMatch();
+    if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_loading_complete");
+    LoadCurrentMatchPlayedDuration();
+    if (beginsMatch) LogEventStartMatch();
+
+    m_State = GameState::Playing;
+    m_TaskState = TaskState::Idle;
+    // A restored tray may fit nowhere (saved at a dead end): it ends as after a placement.
+    if (!anyFits) {
+        m_PlacingBlock = true;
+        co_await DoContinueOrLose();
+    }
+}
+
+void GameManager::ConfigureScreens() {
     // The screens, in this order, then the boosters.
     if (m_Transition) m_Transition->Configure();
     if (m_PausePopup) m_PausePopup->Configure();
@@ -261,44 +297,36 @@ engine::Routine GameManager::DoStartUp() {
     if (m_Rating) m_Rating->Configure();
     if (m_WaitingScreen) m_WaitingScreen->Configure();
     if (m_BoosterController) m_BoosterController->Init();
+}
 
+engine::Routine GameManager::WaitForServices() {
     // The loading bar creeps towards full while the outside services start.
     if (m_Loading) {
         m_Loading->Show();
         m_Loading->UpdateProgress(100, 8);
     }
     AdManager::Instance()->Init();
-    // The ad manager may go while start-up waits (its scene object destroyed): then there are
-    // no ads to wait for or to show, and nothing is read through a pointer to it.
-    const auto liveAds = [] { return AdManager::s_InstanceExists() ? AdManager::Instance() : nullptr; };
 
     // Remote configuration and ads, then the app-open ad: one timeout bounds both waits.
     const Deadline loadingLimit = Deadline::After(time(), Seconds(kLoadingTimeout));
-    const auto servicesReady = [liveAds] {
-        AdManager* ads = liveAds();
+    const auto servicesReady = [] {
+        AdManager* ads = LiveAds();
         return RemoteConfigure::Instance()->hasFetched() && (!ads || ads->HasInitialized());
     };
     co_await WithTimeLimit(Until(servicesReady), loadingLimit);
     Logger::d("[GameManager] Finished waiting for AdManager, RemoteConfigure to be ready");
     const bool appOpenAdEnabled = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true);
-    if (AdManager* ads = liveAds()) ads->RequestAds();
+    if (AdManager* ads = LiveAds()) ads->RequestAds();
     // Without an adapter for any app-open network nothing can ever load, so do not wait for it.
-    const auto appOpenAdSettled = [liveAds, appOpenAdEnabled] {
-        AdManager* ads = liveAds();
+    const auto appOpenAdSettled = [appOpenAdEnabled] {
+        AdManager* ads = LiveAds();
         return !ads || ads->IsAppOpenAdLoaded() || !appOpenAdEnabled || !ads->CanLoadAppOpenAd();
     };
     co_await WithTimeLimit(Until(appOpenAdSettled), loadingLimit);
     Logger::d("[GameManager] Finished waiting for AOA");
+}
 
-    RemoteConfigure::Instance()->FetchBlockSpawningData();
-    m_PlacedBlockCount = 0;
-
-    // The board builds up while the spawner configures.
-    Completion<> boardReady, trayReady;
-    m_Board->Configure(boardReady.callback());
-    m_Spawner->Configure(trayReady.callback());
-    co_await WhenAll(boardReady, trayReady);
-
+bool GameManager::BuildMatch() {
     // Tray, bomb frame, input (touch off until play), score and the tutorial.
     m_Spawner->ShowBlocks();
     if (m_BombHighlightTargetHandler) m_BombHighlightTargetHandler->Init();
@@ -313,24 +341,21 @@ engine::Routine GameManager::DoStartUp() {
 
     // A tutorial step plays on its own board; otherwise the saved match comes back. With none
     // saved after one that ended (a loss, a replay cut short), this deal is a new match.
-    bool beginsMatch = false;
     if (m_CurrentTutorialData) {
         if (m_BoosterController) m_BoosterController->DisableAllRotate();
-    } else {
-        const bool saved = !PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "").empty() ||
-                           !PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "").empty();
-        const bool lastEnded = PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false) ||
-                               PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) == 0;
-        beginsMatch = !saved && lastEnded;
-        m_Board->LoadBoardData();
-        m_Spawner->LoadSavedBlocks();
-        m_Spawner->ShowBlocks();
+        return false;
     }
+    const bool saved = !PrefsUtils::GetString(Consts::PREFS_BOARD_SAVED_DATA, "").empty() ||
+                       !PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "").empty();
+    const bool lastEnded = PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false) ||
+                           PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) == 0;
+    m_Board->LoadBoardData();
+    m_Spawner->LoadSavedBlocks();
+    m_Spawner->ShowBlocks();
+    return !saved && lastEnded;
+}
 
-    // Pieces that fit nowhere show dimmed.
-    const bool anyFits = CheckAvailableSpaceForBlocks();
-    co_await NextFrame();
-
+engine::Routine GameManager::RevealMatch() {
     // The loading bar hurries to full.
     Completion<> progressFull;
     if (m_Loading) m_Loading->UpdateProgress(100, 1, progressFull.callback());
@@ -341,11 +366,11 @@ engine::Routine GameManager::DoStartUp() {
     const int openedTimes = PrefsUtils::GetCount(Consts::PREFS_OPENED_GAME_TIME);
     const bool appOpenAdFirstOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD_FIRST_OPEN, false);
     if ((openedTimes > 1 || appOpenAdFirstOpen) && PrefsUtils::GetBool(Consts::PREFS_ENABLE_APP_OPEN_AD, true))
-        if (AdManager* ads = liveAds()) ads->ShowAppOpenAd();
+        if (AdManager* ads = LiveAds()) ads->ShowAppOpenAd();
     co_await Seconds(kAppOpenAdWait);
 
     // The banner, and the transition over the loading screen.
-    if (AdManager* ads = liveAds()) ads->RequestBanner(0, false);
+    if (AdManager* ads = LiveAds()) ads->RequestBanner(0, false);
     Completion<> covered;
     if (m_Transition) m_Transition->Show(covered.callback());
     else covered.Complete();
@@ -357,18 +382,6 @@ engine::Routine GameManager::DoStartUp() {
     SoundManager::Instance()->PlayBackground();
     if (m_Transition) m_Transition->Hide();
     EnableTouch(true);
-
-    if (IsFirstTimeOpen()) AnalyticsHelper::LogEvent("first_loading_complete");
-    LoadCurrentMatchPlayedDuration();
-    if (beginsMatch) LogEventStartMatch();
-
-    m_State = GameState::Playing;
-    m_TaskState = TaskState::Idle;
-    // A restored tray may fit nowhere (saved at a dead end): it ends as after a placement.
-    if (!anyFits) {
-        m_PlacingBlock = true;
-        co_await DoContinueOrLose();
-    }
 }
 
 // ---------------------------------------------------------------- small forwards

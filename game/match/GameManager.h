@@ -43,6 +43,7 @@ class BlockBomb;
 class BlockSpawner;
 class BombHighlightTargetHandler;
 class BoosterController;
+class DebugReadouts;
 class GridElement;
 class GUIBoosterPrompt;
 class GUIContinue;
@@ -98,10 +99,8 @@ public:
     const GridElementTypeConfigures* m_GridElementTypeConfigures = nullptr;
     // The fragment effect used when a whole piece bursts.
     const engine::Prefab* m_BreakingEffectPrefab = nullptr;
-    // Debug read-outs, present only in a debug run.
-    engine::Text* m_SpawnedCountText = nullptr;
-    engine::Text* m_BlockFitDataText = nullptr;
-    std::array<engine::Text*, 3> m_GroupIdTextInBottomBlocks{};
+    // The read-outs, present only in a debug run.
+    DebugReadouts* m_DebugReadouts = nullptr;
 
     // --- lifecycle ---
     void Awake() override;
@@ -241,7 +240,7 @@ public:
     void HandlePlacedBomb();
     const std::vector<GridElement*>& affectedElementsByBomb() const { return m_AffectedElementsByBomb; }
 
-    // --- debug read-outs (written by the spawner) ---
+    // --- debug read-outs (written by the spawner, passed on to m_DebugReadouts) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
     void UpdateDebugFitBlockDataText(int blockId, int angle);
     void UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds);
@@ -260,8 +259,36 @@ protected:
     void ReleaseMembers() override;
 
 private:
+    // Start-up: screens, the outside services' wait, the match built, the reveal.
     engine::Routine DoStartUp();
+    void ConfigureScreens();
+    // The loading bar shown; remote configuration, ads and the app-open ad, bounded by a timeout.
+    engine::Routine WaitForServices();
+    // Tray, input, score, tutorial and the saved match on the built board; true when this deal
+    // begins a new match.
+    bool BuildMatch();
+    // The loading bar full, the app-open ad, the transition, then the match with touch on.
+    engine::Routine RevealMatch();
+    // A placement: land, fill, clear, refill.
     engine::Routine DoPlaceBlock(int index);
+    // What one placement carries from step to step.
+    struct PlacedMove {
+        int index = 0;
+        Block* block = nullptr;  // back in the pool once the board is filled
+        const GridElementTypeData* colour = nullptr;
+        std::vector<GridElement*> cells, starCells;
+        engine::Vec3 target{};  // where the piece lands
+        int earnedStars = 0;
+    };
+    // The piece leaves the tray: shadow off, touch off, its sound, score and landing point.
+    PlacedMove LiftBlock(int index);
+    void FillBoard(const PlacedMove& move);
+    // Breaks the marked lines; returns the stars they held.
+    int ClearLines(const PlacedMove& move);
+    // A clean slate, a fresh tray when it is empty, the next tutorial step.
+    void RefillTray();
+    // The stars are earned and a save held back by the move is written.
+    void CommitMove(const PlacedMove& move);
     // Nothing in the tray fits: with a switch or a bomb held, the player is offered it first;
     // else (or declined) the dead end.
     engine::Routine DoContinueOrLose();

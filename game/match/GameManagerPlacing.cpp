@@ -194,17 +194,53 @@ bool GameManager::CheckAvailableSpaceForBlocks() {
 }
 
 engine::Routine GameManager::DoPlaceBlock(int index) {
-    Block* block = m_Spawner->GetBlock(index);
+    PlacedMove move = LiftBlock(index);
+
+    // Land: the piece glides onto its cells and settles to full size.
+    Completion<> arrived;
+    move.block->PlaceBlock(move.target, arrived.callback());
+    co_await arrived;
+    Completion<> settled;
+    move.block->ScaleWithChildren(1, 1, 0.1f, settled.callback());
+    co_await settled;
+
+    FillBoard(move);
+
+    // Clear: no line, a short pause; lines break and their stars fly to the bar.
+    if (m_WillBreakElementCoordinates.empty()) {
+        co_await Seconds(kSettleWait);
+    } else {
+        move.earnedStars = ClearLines(move);
+        co_await Seconds(kBreakWait);
+        co_await Seconds(kSettleWait);
+    }
+
+    RefillTray();
+    CommitMove(move);
+
+    // Play goes on while a piece fits.
+    if (CheckAvailableSpaceForBlocks()) {
+        m_PlacingBlock = false;
+        co_return;
+    }
+    co_await DoContinueOrLose();
+}
+
+GameManager::PlacedMove GameManager::LiftBlock(int index) {
+    PlacedMove move;
+    move.index = index;
+    move.block = m_Spawner->GetBlock(index);
+    Block* block = move.block;
     // Until the piece is on the board and the tray refilled, a save writes the position before it.
     m_SaveBeforePlacing = CurrentPosition();
     m_Spawner->RemoveBlock(index);
-    const GridElementTypeData* colour = block->typeData();
+    move.colour = block->typeData();
 
-    // The shadow goes; the routine keeps the cells the piece fills and those its stars land on.
-    std::vector<GridElement*> cells = m_CheckingElements;
+    // The shadow goes; the move keeps the cells the piece fills and those its stars land on.
+    move.cells = m_CheckingElements;
     m_CheckingElements.clear();
-    for (GridElement* e : cells) e->Unhighlight();
-    std::vector<GridElement*> starCells = GetGridCellGotStarByBlock(*block);
+    for (GridElement* e : move.cells) e->Unhighlight();
+    move.starCells = GetGridCellGotStarByBlock(*block);
 
     // Touch off; the drop's sound and its whole score.
     EnableTouch(false);
@@ -215,50 +251,45 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
     const int points = PlacementScore(int(block->elementTransforms().size()), m_BrokenLines);
     if (m_Score) m_Score->AddScore(points);
 
-    // The piece glides onto its cells, its first cell on the centre of its board cell, and
-    // settles to full size.
-    const engine::Vec3 target =
-        cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
-    if (m_FloatingPoints) m_FloatingPoints->Show(points, target);
-    Completion<> arrived;
-    block->PlaceBlock(target, arrived.callback());
-    co_await arrived;
-    Completion<> settled;
-    block->ScaleWithChildren(1, 1, 0.1f, settled.callback());
-    co_await settled;
+    // Its first cell lands on the centre of its board cell.
+    move.target =
+        move.cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
+    if (m_FloatingPoints) m_FloatingPoints->Show(points, move.target);
+    return move;
+}
 
+void GameManager::FillBoard(const PlacedMove& move) {
     // The board takes the piece; touch comes back; the piece returns to the pool.
-    for (GridElement* e : cells) {
-        bool star = std::find(starCells.begin(), starCells.end(), e) != starCells.end();
-        e->FillWithData(colour, star, m_WillBreakElementCoordinates.contains(e->coordinate));
+    for (GridElement* e : move.cells) {
+        bool star = std::find(move.starCells.begin(), move.starCells.end(), e) != move.starCells.end();
+        e->FillWithData(move.colour, star, m_WillBreakElementCoordinates.contains(e->coordinate));
     }
 
     EnableTouch(true);
-    if (m_BoosterController) m_BoosterController->ConfirmPlacedRotatedBlock(index, block->blockAngle());
+    Block* block = move.block;
+    if (m_BoosterController) m_BoosterController->ConfirmPlacedRotatedBlock(move.index, block->blockAngle());
     block->Reset();
     scene().pool().Despawn(&block->sceneObject());
+}
 
-    // No line: a short pause. Lines: praise, shake, break them, fly their stars to the bar.
-    int earnedStars = 0;
-    if (m_WillBreakElementCoordinates.empty()) {
-        co_await Seconds(kSettleWait);
-    } else {
-        if (m_Score) m_Score->AddHighlightText(m_BrokenLines, target);
-        ShakeCamera(m_BrokenLines);
-        std::vector<engine::Vec3> stars;
-        stars.reserve(3);
-        for (GridCoordinate c : m_WillBreakElementCoordinates) {
-            GridElement* e = m_Board->GetElement(c.x, c.y);
-            if (!e) continue;
-            if (e->containStar()) stars.push_back(e->node().position());
-            e->Break(colour, m_BrokenLines);
-        }
-        earnedStars = int(stars.size());
-        if (!stars.empty() && m_BoosterController) m_BoosterController->FlyStars(std::move(stars));
-        co_await Seconds(kBreakWait);
-        co_await Seconds(kSettleWait);
+int GameManager::ClearLines(const PlacedMove& move) {
+    // Praise, shake, break the lines, fly their stars to the bar.
+    if (m_Score) m_Score->AddHighlightText(m_BrokenLines, move.target);
+    ShakeCamera(m_BrokenLines);
+    std::vector<engine::Vec3> stars;
+    stars.reserve(3);
+    for (GridCoordinate c : m_WillBreakElementCoordinates) {
+        GridElement* e = m_Board->GetElement(c.x, c.y);
+        if (!e) continue;
+        if (e->containStar()) stars.push_back(e->node().position());
+        e->Break(move.colour, m_BrokenLines);
     }
+    const int earnedStars = int(stars.size());
+    if (!stars.empty() && m_BoosterController) m_BoosterController->FlyStars(std::move(stars));
+    return earnedStars;
+}
 
+void GameManager::RefillTray() {
     // A clean slate for the next drag; an empty tray refills; the next tutorial step.
     m_WillBreakElementCoordinates.clear();
     m_BrokenLines = 0;
@@ -269,20 +300,15 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
         m_Spawner->ShowBlocks();
     }
     HandleTutorial();
+}
 
+void GameManager::CommitMove(const PlacedMove& move) {
     // The move is whole: its stars are the player's now (a save during the move wrote the
     // position before it, so the stars before them too), and a save asked for while it ran now
     // writes where it led.
-    if (earnedStars > 0 && m_BoosterController) m_BoosterController->EarnStars(earnedStars);
+    if (move.earnedStars > 0 && m_BoosterController) m_BoosterController->EarnStars(move.earnedStars);
     m_SaveBeforePlacing.reset();
     if (std::exchange(m_SaveWhenPlaced, false) && m_State == GameState::Playing) SaveMatch();
-
-    // Play goes on while a piece fits.
-    if (CheckAvailableSpaceForBlocks()) {
-        m_PlacingBlock = false;
-        co_return;
-    }
-    co_await DoContinueOrLose();
 }
 
 engine::Routine GameManager::DoContinueOrLose() {

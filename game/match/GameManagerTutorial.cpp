@@ -13,6 +13,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/match/DebugReadouts.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
 #include "game/services/AnalyticsHelper.h"
@@ -142,26 +143,15 @@ float GameManager::UnitToPixel(float unit) const {
 // ---------------------------------------------------------------- debug read-outs
 
 void GameManager::UpdateDebugSpawnedCountText(int spawnedCount) {
-    if (!m_SpawnedCountText) return;
-    std::string difficulty;
-    if (RemoteConfigure::s_InstanceExists())
-        if (const RulesByDifficulty* rule = RemoteConfigure::Instance()->pCurrentRule())
-            difficulty = std::to_string(rule->difficulty);
-    m_SpawnedCountText->SetText("Spawned: " + std::to_string(spawnedCount) + "\nDifficulty: " + difficulty);
+    if (m_DebugReadouts) m_DebugReadouts->UpdateDebugSpawnedCountText(spawnedCount);
 }
 
 void GameManager::UpdateDebugFitBlockDataText(int blockId, int angle) {
-    if (!m_BlockFitDataText) return;
-    m_BlockFitDataText->SetText(blockId < 0 ? std::string()
-                                            : "Fit Block Id: " + std::to_string(blockId) +
-                                                  " | Angle: " + std::to_string(angle));
+    if (m_DebugReadouts) m_DebugReadouts->UpdateDebugFitBlockDataText(blockId, angle);
 }
 
 void GameManager::UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds) {
-    if (index < 0 || size_t(index) >= m_GroupIdTextInBottomBlocks.size() || !m_GroupIdTextInBottomBlocks[size_t(index)])
-        return;
-    m_GroupIdTextInBottomBlocks[size_t(index)]->SetText("Block " + std::to_string(blockId) + " angle " +
-                                                         std::to_string(angle) + " \nIn Group " + groupIds);
+    if (m_DebugReadouts) m_DebugReadouts->UpdateDebugGroupIdInBottomBlock(index, blockId, angle, groupIds);
 }
 
 }  // namespace Quarn

@@ -1,5 +1,6 @@
 #include "game/scene/GamePlayScene.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
+#include "game/match/DebugReadouts.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/FloatingPoints.h"
@@ -113,14 +115,21 @@ engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const s
 
 // The spawner's read-outs for a debug run: turn and difficulty, the last best fit, and under each
 // tray slot the shape, angle and group it was dealt from.
-void MakeDebugLabels(engine::Scene& scene, GameManager& gm, engine::Node* trayGroup) {
-    gm.m_SpawnedCountText = MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
-    gm.m_BlockFitDataText = MakeDebugLabel(scene, nullptr, "Debug Fit Block", {5.4f, -9.3f, 0}, engine::TextAlign::Right);
+void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, engine::Node* trayGroup) {
+    engine::Text* spawnedCount =
+        MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
+    engine::Text* fitBlock = MakeDebugLabel(scene, nullptr, "Debug Fit Block", {5.4f, -9.3f, 0}, engine::TextAlign::Right);
+    std::array<engine::Text*, 3> groups{};
     for (int slot = 0; slot < BlockSpawner::kSlotCount; ++slot) {
         engine::Vec3 at{BlockSpawner::kSlotSpacing * float(slot - BlockSpawner::kMiddleSlot), 1.45f, 0};
-        gm.m_GroupIdTextInBottomBlocks[size_t(slot)] = MakeDebugLabel(
-            scene, trayGroup, "Debug Group " + std::to_string(slot + 1), at, engine::TextAlign::Center);
+        groups[size_t(slot)] = MakeDebugLabel(scene, trayGroup, "Debug Group " + std::to_string(slot + 1), at,
+                                              engine::TextAlign::Center);
     }
+    auto* readouts = MakeBehaviour<DebugReadouts>(scene, "DebugReadouts");
+    readouts->m_SpawnedCountText = spawnedCount;
+    readouts->m_BlockFitDataText = fitBlock;
+    readouts->m_GroupIdTextInBottomBlocks = groups;
+    gm.m_DebugReadouts = readouts;
 }
 
 // With the demo ad network in force (the ad manager then works over its services), the scene
@@ -225,7 +234,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     back->m_PausePopup = gm->m_PausePopup;
     back->m_Quit = GUIQuit::Create(scene, canQuit);
     back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
-    if (debugLabels) MakeDebugLabels(scene, *gm, trayGroup);
+    if (debugLabels) MakeDebugReadouts(scene, *gm, trayGroup);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
 }
 
