@@ -76,14 +76,16 @@ private:
 };
 
 // A returning player's store, flushed, as an earlier launch would have left it.
+// `ints` are stored after the returning player's own counts, so they may override them.
 void StoreReturningPlayer(const fs::path& db, const std::vector<std::pair<const char*, std::string>>& texts = {},
-                          int lastScore = 0) {
+                          int lastScore = 0, const std::vector<std::pair<const char*, int>>& ints = {}) {
     engine::SqlitePreferenceStore store(db);
     store.SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
     store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 1);
     store.SetInt(Consts::PREFS_HIGH_SCORE, 500);
     store.SetInt(Consts::PREFS_LAST_SCORE, lastScore);
     for (const auto& [key, text] : texts) store.SetString(key, text);
+    for (const auto& [key, value] : ints) store.SetInt(key, value);
     ASSERT_TRUE(store.Flush());
 }
 
@@ -243,16 +245,11 @@ TEST_F(KillRestart, DuringTheLossAndOnTheGameOverScreenTheNextLaunchBeginsAnEmpt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
+        // No switch and no bomb left: the dead end is the end.
         StoreReturningPlayer(data / "prefs.db",
                              {{Consts::PREFS_BOARD_SAVED_DATA, CheckerBoard().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}},
-                             50);
-        {
-            // No switch and no bomb left: the dead end is the end.
-            engine::SqlitePreferenceStore store(data / "prefs.db");
-            store.SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 0);
-            store.SetInt(Quarn::BoosterController::PREFS_BOMB_COUNT, 0);
-            ASSERT_TRUE(store.Flush());
-        }
+                             50,
+                             {{Quarn::BoosterController::PREFS_SWITCH_COUNT, 0}, {Quarn::BoosterController::PREFS_BOMB_COUNT, 0}});
         std::string script = kLastPiece;
         script.replace(script.find("START"), 5, Path("start.json").string());
         const json atKill = RunAndKill(script + c.tail);
@@ -313,16 +310,12 @@ TEST_F(KillRestart, WhileStarsAndAChestsBoosterFlyTheRelaunchHasWhatTheyGaveAndN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
+        // Four stars toward a chest of switches.
         StoreReturningPlayer(data / "prefs.db",
-                             {{Consts::PREFS_BOARD_SAVED_DATA, RowWithStars().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}});
-        {
-            // Four stars toward a chest of switches.
-            engine::SqlitePreferenceStore store(data / "prefs.db");
-            store.SetInt(Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 4);
-            store.SetInt(Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, 1);
-            store.SetInt(Quarn::BoosterController::PREFS_SWITCH_COUNT, 3);
-            ASSERT_TRUE(store.Flush());
-        }
+                             {{Consts::PREFS_BOARD_SAVED_DATA, RowWithStars().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}}, 0,
+                             {{Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 4},
+                              {Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, 1},
+                              {Quarn::BoosterController::PREFS_SWITCH_COUNT, 3}});
         std::string script = kCompleteTheRow;
         script.replace(script.find("START"), 5, Path("start.json").string());
         const json atKill = RunAndKill(script + c.tail);
