@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "../match/DeadEndBoards.h"
 #include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
@@ -551,16 +552,6 @@ TEST(QuarnBinary, TheEventsOfARunsLastSecondsAreUploadedBeforeItEnds) {
     EXPECT_EQ(testing_support::ReadBytes(data / "upload_queue.jsonl"), "");
 }
 
-// A checkerboard where only a single cell fits, and a tray of the single cell, a domino and a
-// 2x2: one drop leads to a dead end.
-std::string CheckerBoardPref() {
-    nlohmann::json grid = nlohmann::json::array();
-    for (int x = 0; x < 10; ++x)
-        for (int y = 0; y < 10; ++y)
-            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + x % 8}, {"containStar", false}});
-    return "prefs_board_saved_data:text=" + nlohmann::json{{"grid", grid}}.dump();
-}
-
 size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -572,8 +563,10 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 TEST(QuarnBinary, EachMatchLogsOneStartAndOneEndAcrossLaunches) {
     TempDir tmp;
     const fs::path data = tmp.path() / "data";
-    const std::string tray = R"(prefs_block_saved_data:text={"blocks":[{"numberId":1,"type":2},{"numberId":2,"type":3},)"
-                             R"({"numberId":6,"type":4}],"spawnedCount":4})";
+    // A checkerboard where only the single cell fits, and a tray of the single cell, a domino and
+    // a 2x2: one drop leads to a dead end.
+    const std::string board = std::string("prefs_board_saved_data:text=").append(testing_support::CheckerBoard());
+    const std::string tray = std::string("prefs_block_saved_data:text=").append(testing_support::SavedTray({1, 2, 6}));
     auto run = [&](const std::string& name, const std::string& body, std::vector<std::string> extra) {
         const fs::path script = tmp.path() / (name + ".txt");
         const fs::path dump = tmp.path() / (name + ".json");
@@ -590,7 +583,7 @@ TEST(QuarnBinary, EachMatchLogsOneStartAndOneEndAcrossLaunches) {
             "drag -3.4 -7.69 -0.5 -2.95\nwait 1.5\ndump " + (tmp.path() / "prompt.json").string() +
                 "\ntap-target BoosterNoThanksButton\nwait 8\n",
             {"--pref", "prefs_shown_tutorial:int=1", "--pref", "prefs_played_match_count:int=1", "--pref",
-             "prefs_high_score:int=500", "--pref", CheckerBoardPref(), "--pref", tray});
+             "prefs_high_score:int=500", "--pref", board, "--pref", tray});
     const auto prompt = nlohmann::json::parse(testing_support::ReadBytes(tmp.path() / "prompt.json"));
     EXPECT_EQ(prompt["state"], "Playing");
     EXPECT_EQ(prompt["boosterPrompt"], (nlohmann::json{{"shown", true}, {"switch", true}, {"bomb", true}}));
