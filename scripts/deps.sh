@@ -13,7 +13,7 @@ if [ "$kind" = web ]; then
   command -v npm > /dev/null 2>&1 || packages+=(npm)
 fi
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the links of README.md and docs/ and the folder graph of the includes, builds everything with AddressSanitizer and
+# Checks the links of README.md and docs/, the folder graph of the includes and the C++ formatting, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test.
 # Any sanitizer report fails the run. Then builds the browser game and plays it in Chromium
 # (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out.
@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 python3 scripts/check-doc-links.py  # every relative link and #anchor in README.md and docs/*.md
 python3 scripts/check-includes.py  # every #include under game/ and engine/ points down the folder graph
+bash scripts/check-format.sh  # every C++ file as .clang-format writes it
 build="${QUARN_TEST_BUILD:-build/test}"
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
