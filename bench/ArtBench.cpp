@@ -22,13 +22,15 @@ engine::SpriteCache::Sprites PaintLoadingScreen() {
                                      UiPainter::PaintTitleWord("Blocks", ArtPalette::kPaleCyan, ArtPalette::kSkyBlue),
                                      BackdropPainter::PaintBackground(), UiPainter::PaintProgressTrack(),
                                      UiPainter::PaintProgressFill()};
-    for (GridElementType t : {GridElementType::Yellow, GridElementType::Pink, GridElementType::Cyan, GridElementType::Green})
+    for (GridElementType t :
+         {GridElementType::Yellow, GridElementType::Pink, GridElementType::Cyan, GridElementType::Green})
         out.push_back(cells.Paint(t).icon);
     return out;
 }
 
 void BM_PaintTitleWord(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(UiPainter::PaintTitleWord("Quarn", ArtPalette::kLemon, ArtPalette::kAmber));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UiPainter::PaintTitleWord("Quarn", ArtPalette::kLemon, ArtPalette::kAmber));
 }
 BENCHMARK(BM_PaintTitleWord)->Unit(benchmark::kMillisecond);
 

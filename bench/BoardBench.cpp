@@ -40,7 +40,9 @@ struct HalfFilledBoard {
 
         const auto& colours = Quarn::ArtBook::Shared().Colours();
         engine::Random random(3);
-        auto fill = [&](int x, int y) { board->GetElement(x, y)->FillWithData(colours.GetRandomData(random), false, false); };
+        auto fill = [&](int x, int y) {
+            board->GetElement(x, y)->FillWithData(colours.GetRandomData(random), false, false);
+        };
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 10; ++x)
                 if (!(y == 1 && (x == 4 || x == 5)) && !(y == 2 && x == 4) && !(y == 0 && x == 7)) fill(x, y);

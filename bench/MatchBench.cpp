@@ -45,8 +45,8 @@ struct Match {
         for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
             for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y)
                 if ((x + y) % 2 == 0)
-                    gm().board()->GetElement(x, y)->FillWithData(colours.GetDataByType(Quarn::GridElementType(1 + (x + y) % 7)),
-                                                                 false, false);
+                    gm().board()->GetElement(x, y)->FillWithData(
+                        colours.GetDataByType(Quarn::GridElementType(1 + (x + y) % 7)), false, false);
     }
     ~Match() {
         scene.Shutdown();

@@ -21,7 +21,8 @@ std::string IdRange(int first, int last) {
 }
 
 std::string RoadMapWithLeft(const std::string& left) {
-    return R"({"id":1,"roadmaps":[{"difficulty":0,"road_map":[{"Start":1,"End":-1,"Left":")" + left + R"(","Mid":"1","Right":"1"}]}]})";
+    return R"({"id":1,"roadmaps":[{"difficulty":0,"road_map":[{"Start":1,"End":-1,"Left":")" + left +
+           R"(","Mid":"1","Right":"1"}]}]})";
 }
 
 struct RemoteWithGroups {
@@ -57,7 +58,8 @@ BENCHMARK(BM_DecodeRoadMapMerging100000Ids)->Unit(benchmark::kMillisecond);
 void BM_DecodeRoadMapNaming20000Groups(benchmark::State& state) {
     std::string groups = "[";
     for (int id = 1; id <= 20000; ++id)
-        groups.append(id > 1 ? "," : "").append(R"({"Id":)" + std::to_string(id) + R"(,"BlockIds":")" + std::to_string(id) + R"("})");
+        groups.append(id > 1 ? "," : "")
+            .append(R"({"Id":)" + std::to_string(id) + R"(,"BlockIds":")" + std::to_string(id) + R"("})");
     RemoteWithGroups world(groups + "]");
     const std::string roadMap = RoadMapWithLeft(IdRange(1, 20000));
     for (auto _ : state) benchmark::DoNotOptimize(world.remote->DecodeRules(roadMap));

@@ -26,7 +26,8 @@ std::string RoadMap(int fit) {
     std::string side = "\"1";
     for (int id = 2; id <= 22; ++id) side.append(",").append(std::to_string(id));
     side.append("\"");
-    std::string text = R"({"id":1,"roadmaps":[{"difficulty":0,"road_map":[{"Start":1,"End":1000000,"Interval_spwan_turn":)";
+    std::string text =
+        R"({"id":1,"roadmaps":[{"difficulty":0,"road_map":[{"Start":1,"End":1000000,"Interval_spwan_turn":)";
     text.append(std::to_string(fit));
     for (const char* key : {",\"Left\":", ",\"Mid\":", ",\"Right\":"}) text.append(key).append(side);
     return text.append("}]}]}");
@@ -69,7 +70,9 @@ struct SpawnerOnHalfFilledBoard {
 
         const auto& colours = Quarn::ArtBook::Shared().Colours();
         engine::Random random(3);
-        auto fill = [&](int x, int y) { board->GetElement(x, y)->FillWithData(colours.GetRandomData(random), false, false); };
+        auto fill = [&](int x, int y) {
+            board->GetElement(x, y)->FillWithData(colours.GetRandomData(random), false, false);
+        };
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 10; ++x)
                 if (!(y == 1 && (x == 4 || x == 5)) && !(y == 2 && x == 4) && !(y == 0 && x == 7)) fill(x, y);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the links of README.md and docs/, the folder graph of the includes and the C++ formatting, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test.
+# Checks the links of README.md and docs/, the folder graph of the includes and the C++
+# formatting, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test.
 # Any sanitizer report fails the run. Then builds the browser game and plays it in Chromium
 # (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out.
 set -euo pipefail

@@ -8,12 +8,12 @@
 // a condition holds, with a bounded real-time limit (the result says whether it held).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>

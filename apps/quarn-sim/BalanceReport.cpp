@@ -64,11 +64,16 @@ int BalanceReport::Percentile(const std::vector<int>& sorted, int percent) {
 
 std::string BalanceReport::DifficultyName(int32_t difficulty) {
     switch (difficulty) {
-        case 0: return "0 easy";
-        case 1: return "1 medium";
-        case 2: return "2 hard";
-        case 3: return "3 intermediate";
-        default: return std::to_string(difficulty);
+        case 0:
+            return "0 easy";
+        case 1:
+            return "1 medium";
+        case 2:
+            return "2 hard";
+        case 3:
+            return "3 intermediate";
+        default:
+            return std::to_string(difficulty);
     }
 }
 
@@ -116,8 +121,9 @@ std::string BalanceReport::Table(const std::vector<DifficultySummary>& summaries
     std::string out = std::string("quarn-sim: ") + BotName(options.bot) + " bot, " + std::to_string(options.matches) +
                       " matches per difficulty, seed " + std::to_string(options.seed) + ", at most " +
                       std::to_string(options.maxTrays) + " trays; groups " + groups + ", road map " + roadMap + "\n\n";
-    out += "| Difficulty | Matches | Trays survived p10 / median / p90 | Score p10 / median / p90 | Lines per tray "
-           "| Trays with a best fit | Alive at the limit | Dead ends on a fresh tray | Shapes held at dead ends |\n";
+    out +=
+        "| Difficulty | Matches | Trays survived p10 / median / p90 | Score p10 / median / p90 | Lines per tray "
+        "| Trays with a best fit | Alive at the limit | Dead ends on a fresh tray | Shapes held at dead ends |\n";
     out += "|---|---:|---:|---:|---:|---:|---:|---:|---|\n";
     for (const DifficultySummary& s : summaries)
         out += "| " + DifficultyName(s.difficulty) + " | " + std::to_string(s.matches) + " | " + SpreadText(s.trays) +
@@ -143,11 +149,12 @@ std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& s
                       std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
                       std::to_string(height) + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<text x=\"" + std::to_string(left) + "\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Matches still alive "
+    svg += "<text x=\"" + std::to_string(left) +
+           "\" y=\"26\" font-size=\"16\" font-weight=\"bold\">Matches still alive "
            "after each tray</text>\n";
     svg += "<text x=\"" + std::to_string(left) + "\" y=\"46\" fill=\"#495057\">" + std::string(BotName(options.bot)) +
-           " bot, " + std::to_string(options.matches) + " matches per difficulty, seed " + std::to_string(options.seed) +
-           ", at most " + std::to_string(options.maxTrays) + " trays</text>\n";
+           " bot, " + std::to_string(options.matches) + " matches per difficulty, seed " +
+           std::to_string(options.seed) + ", at most " + std::to_string(options.maxTrays) + " trays</text>\n";
     for (int pct = 0; pct <= 100; pct += 20) {
         const std::string y = py(pct / 100.0);
         svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + y + "\" x2=\"" + px(maxTrays) + "\" y2=\"" + y +
@@ -156,8 +163,8 @@ std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& s
                std::to_string(pct) + " %</text>\n";
     }
     for (int t = 0; t <= maxTrays; t += step) {
-        svg += "<line x1=\"" + px(t) + "\" y1=\"" + py(0) + "\" x2=\"" + px(t) + "\" y2=\"" + Fixed(top + plotH + 5, 1) +
-               "\" stroke=\"#495057\"/>\n";
+        svg += "<line x1=\"" + px(t) + "\" y1=\"" + py(0) + "\" x2=\"" + px(t) + "\" y2=\"" +
+               Fixed(top + plotH + 5, 1) + "\" stroke=\"#495057\"/>\n";
         svg += "<text x=\"" + px(t) + "\" y=\"" + Fixed(top + plotH + 20, 1) + "\" text-anchor=\"middle\">" +
                std::to_string(t) + "</text>\n";
     }
@@ -172,16 +179,24 @@ std::string BalanceReport::SurvivalChart(const std::vector<DifficultySummary>& s
         std::string points = px(0) + "," + py(s.survival.front());
         for (size_t t = 1; t < s.survival.size() && int(t) <= maxTrays; ++t)
             if (s.survival[t] != s.survival[t - 1])
-                points.append(" ").append(px(double(t))).append(",").append(py(s.survival[t - 1]))
-                    .append(" ").append(px(double(t))).append(",").append(py(s.survival[t]));
-        points.append(" ").append(px(maxTrays)).append(",")
+                points.append(" ")
+                    .append(px(double(t)))
+                    .append(",")
+                    .append(py(s.survival[t - 1]))
+                    .append(" ")
+                    .append(px(double(t)))
+                    .append(",")
+                    .append(py(s.survival[t]));
+        points.append(" ")
+            .append(px(maxTrays))
+            .append(",")
             .append(py(s.survival[size_t(std::min(maxTrays, int(s.survival.size()) - 1))]));
         svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" points=\"" + points +
                "\"/>\n";
         const std::string ly = std::to_string(top + 16 + int(i) * 22);
         const std::string lx = std::to_string(width - right + 16);
-        svg += "<line x1=\"" + lx + "\" y1=\"" + ly + "\" x2=\"" + std::to_string(width - right + 40) + "\" y2=\"" + ly +
-               "\" stroke=\"" + colour + "\" stroke-width=\"3\"/>\n";
+        svg += "<line x1=\"" + lx + "\" y1=\"" + ly + "\" x2=\"" + std::to_string(width - right + 40) + "\" y2=\"" +
+               ly + "\" stroke=\"" + colour + "\" stroke-width=\"3\"/>\n";
         svg += "<text x=\"" + std::to_string(width - right + 46) + "\" y=\"" + ly + "\" dy=\"4\">" +
                DifficultyName(s.difficulty) + " (median " + std::to_string(s.trays.median) + ")</text>\n";
     }

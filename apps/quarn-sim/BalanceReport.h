@@ -23,12 +23,12 @@ struct DifficultySummary {
     int matches = 0;
     Spread trays, score;
     double linesPerTray = 0;
-    double bestFitShare = 0;        // of trays dealt
-    double cappedShare = 0;         // of matches
-    double freshDeadEndShare = 0;   // of dead ends
+    double bestFitShare = 0;       // of trays dealt
+    double cappedShare = 0;        // of matches
+    double freshDeadEndShare = 0;  // of dead ends
     int deadEnds = 0;
     std::vector<std::pair<int, int>> deadEndShapes;  // record, dead ends holding it; most first
-    std::vector<double> survival;   // [t]: share of matches that placed at least t trays
+    std::vector<double> survival;                    // [t]: share of matches that placed at least t trays
 };
 
 class BalanceReport {

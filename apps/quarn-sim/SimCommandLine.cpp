@@ -43,26 +43,39 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         if (i + 1 >= args.size()) {
-            result.error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument '" + ShortForMessage(flag) + "'";
+            result.error =
+                flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument '" + ShortForMessage(flag) + "'";
             break;
         }
         const std::string& value = args[++i];
-        if (flag == "--groups") o.groupsFile = value;
-        else if (flag == "--roadmap") o.roadMapFile = value;
-        else if (flag == "--fit-ids") o.fitIds = value;
-        else if (flag == "--unique-ids") o.uniqueIds = value;
-        else if (flag == "--svg") o.svgFile = value;
-        else if (flag == "--matches") intFlag(flag, value, 1, 1'000'000, o.matches);
-        else if (flag == "--max-trays") intFlag(flag, value, 1, 100'000, o.maxTrays);
-        else if (flag == "--jobs") intFlag(flag, value, 0, 1024, o.jobs);
-        else if (flag == "--opens") intFlag(flag, value, 0, 1'000'000'000, o.opens);
+        if (flag == "--groups")
+            o.groupsFile = value;
+        else if (flag == "--roadmap")
+            o.roadMapFile = value;
+        else if (flag == "--fit-ids")
+            o.fitIds = value;
+        else if (flag == "--unique-ids")
+            o.uniqueIds = value;
+        else if (flag == "--svg")
+            o.svgFile = value;
+        else if (flag == "--matches")
+            intFlag(flag, value, 1, 1'000'000, o.matches);
+        else if (flag == "--max-trays")
+            intFlag(flag, value, 1, 100'000, o.maxTrays);
+        else if (flag == "--jobs")
+            intFlag(flag, value, 0, 1024, o.jobs);
+        else if (flag == "--opens")
+            intFlag(flag, value, 0, 1'000'000'000, o.opens);
         else if (flag == "--seed") {
             if (!ParseNumber(value, uint64_t(0), std::numeric_limits<uint64_t>::max(), o.seed))
                 result.error = "--seed needs a whole number, not '" + ShortForMessage(value) + "'";
         } else if (flag == "--bot") {
-            if (value == "greedy") o.bot = BotPolicy::Greedy;
-            else if (value == "random") o.bot = BotPolicy::Random;
-            else result.error = "--bot is greedy or random, not '" + ShortForMessage(value) + "'";
+            if (value == "greedy")
+                o.bot = BotPolicy::Greedy;
+            else if (value == "random")
+                o.bot = BotPolicy::Random;
+            else
+                result.error = "--bot is greedy or random, not '" + ShortForMessage(value) + "'";
         } else {
             result.error = "unknown argument '" + ShortForMessage(flag) + "'";
         }

@@ -19,8 +19,10 @@ bool ReadDocument(const std::string& file, const char* shipped, std::string& nam
         engine::TextResources resources(engine::TextResources::DefaultFolder());
         name = resources.folder() + "/" + shipped;
         auto loaded = resources.Load(shipped);
-        if (!loaded) error = name + ": the shipped resource is missing";
-        else text = std::move(*loaded);
+        if (!loaded)
+            error = name + ": the shipped resource is missing";
+        else
+            text = std::move(*loaded);
         return loaded.has_value();
     }
     name = file;
@@ -79,7 +81,8 @@ bool SimulationData::Load(const SimOptions& options, SimulationData& data, std::
     std::string groupsText, roadMapText;
     if (!ReadDocument(options.groupsFile, "block_group_data", data.groupsName, groupsText, error)) return false;
     if (!ReadDocument(options.roadMapFile, "block_spawn_roadmap", data.roadMapName, roadMapText, error)) return false;
-    if (!Decoded(data.groupsName, error, [&] { data.groups = SpawnDataDecoder::DecodeGroups(groupsText); })) return false;
+    if (!Decoded(data.groupsName, error, [&] { data.groups = SpawnDataDecoder::DecodeGroups(groupsText); }))
+        return false;
     if (data.groups.empty()) {
         error = data.groupsName + ": holds no block group; without groups there are no road maps";
         return false;

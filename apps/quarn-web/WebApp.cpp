@@ -71,7 +71,8 @@ WebApp::~WebApp() {
     scene_.reset();
     audio_.reset();
     h5Ads_.reset();
-    if (fallbackAds_ && Vantor::Ads::DemoAdNetwork::Installed() == fallbackAds_.get()) Vantor::Ads::DemoAdNetwork::Install(nullptr);
+    if (fallbackAds_ && Vantor::Ads::DemoAdNetwork::Installed() == fallbackAds_.get())
+        Vantor::Ads::DemoAdNetwork::Install(nullptr);
     fallbackAds_.reset();
     services_.reset();
     PrefsUtils::SetStore(nullptr);
@@ -97,8 +98,9 @@ bool WebApp::Start() {
     platform_.FitCanvas(*scene_);
     engine::Log::Info("Canvas: " + std::to_string(backend_->outputWidth()) + "x" +
                       std::to_string(backend_->outputHeight()) + " pixels, " + backend_->driverName());
-    driver_ = std::make_unique<engine::FrameDriver>(*scene_, static_cast<engine::FrameHost&>(*this), *renderer_,
-                                                    engine::FrameDriver::Options{.drawEveryFrame = true, .present = redraw_.get()});
+    driver_ = std::make_unique<engine::FrameDriver>(
+        *scene_, static_cast<engine::FrameHost&>(*this), *renderer_,
+        engine::FrameDriver::Options{.drawEveryFrame = true, .present = redraw_.get()});
     StartGame(*scene_, options);
     engine::Log::Info("Game running");
     return true;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/quarn-web/WebH5AdBridge.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Math.h"
 #include "engine/io/BackgroundWorker.h"
@@ -24,7 +25,6 @@
 #include "engine/web/WebGlRenderBackend.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebUrlOpener.h"
-#include "apps/quarn-web/WebH5AdBridge.h"
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/ads/web/H5AdsService.h"
 #include "game/app/RunServices.h"

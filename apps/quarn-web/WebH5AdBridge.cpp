@@ -13,19 +13,17 @@ namespace {
 
 bool g_scriptFailed = false;
 
-EM_JS(int, SetUpAdScript, (const char* clientId, const char* scriptUrl, int testMode), {
-    return Module['quarnH5'].setUp(UTF8ToString(clientId), UTF8ToString(scriptUrl), testMode !== 0) ? 1 : 0;
-});
+EM_JS(int, SetUpAdScript, (const char* clientId, const char* scriptUrl, int testMode),
+      { return Module['quarnH5'].setUp(UTF8ToString(clientId), UTF8ToString(scriptUrl), testMode != = 0) ? 1 : 0; });
 
-EM_JS(void, CallAdConfig, (int soundOn), { Module['quarnH5'].adConfig(soundOn !== 0); });
+EM_JS(void, CallAdConfig, (int soundOn), { Module['quarnH5'].adConfig(soundOn != = 0); });
 
-EM_JS(void, CallAdBreak, (int breakId, const char* type, const char* name), {
-    Module['quarnH5'].adBreak(breakId, UTF8ToString(type), UTF8ToString(name));
-});
+EM_JS(void, CallAdBreak, (int breakId, const char* type, const char* name),
+      { Module['quarnH5'].adBreak(breakId, UTF8ToString(type), UTF8ToString(name)); });
 
 EM_JS(void, CallShowAdFn, (int breakId), { Module['quarnH5'].showReward(breakId); });
 
-EM_JS(void, SetPageGameSound, (int on), { Module['quarnH5'].setGameSound(on !== 0); });
+EM_JS(void, SetPageGameSound, (int on), { Module['quarnH5'].setGameSound(on != = 0); });
 
 }  // namespace
 
@@ -62,5 +60,4 @@ EMSCRIPTEN_KEEPALIVE void quarn_h5_ad_event(int breakId, int event, const char* 
     if (!service || event < int(H5AdEvent::Ready) || event > int(H5AdEvent::AdBreakDone) || breakId < 0) return;
     service->OnEvent(breakId, H5AdEvent(event), breakStatus ? std::string(breakStatus).substr(0, 40) : "");
 }
-
 }

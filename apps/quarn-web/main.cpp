@@ -41,7 +41,6 @@ EMSCRIPTEN_KEEPALIVE const float* quarn_world_to_page(float x, float y) {
     out[2] = g_app ? g_app->cssPerPixel() : 1.0f;
     return out;
 }
-
 }
 
 int main() {

@@ -33,7 +33,8 @@ void MixLevels::NextFrame(float realDelta) {
     for (Voice& v : voices_) v.fresh = false;
     if (realDelta <= 0 || master_ == masterTarget_) return;
     const float step = masterRate_ * realDelta;
-    master_ = master_ < masterTarget_ ? std::min(masterTarget_, master_ + step) : std::max(masterTarget_, master_ - step);
+    master_ =
+        master_ < masterTarget_ ? std::min(masterTarget_, master_ + step) : std::max(masterTarget_, master_ - step);
 }
 
 void MixLevels::Grant(const std::array<float, kSlots>& positions, std::array<float, kSlots>& gains) const {

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // Float frame times summed over a clip's frames may fall a hair short of its length.
 constexpr double kEndTolerance = 1e-6;
-}
+}  // namespace
 
 void SilentAudioBackend::Release(int slot) {
     voices_.Release(slot);

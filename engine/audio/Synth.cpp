@@ -56,9 +56,7 @@ float OnePoleCoefficient(float cutoffHz) {
 
 }  // namespace
 
-int Synth::SampleCount(float seconds) {
-    return seconds > 0 ? int(std::lround(double(seconds) * kFrequency)) : 0;
-}
+int Synth::SampleCount(float seconds) { return seconds > 0 ? int(std::lround(double(seconds) * kFrequency)) : 0; }
 
 Synth Synth::Silence(float seconds) { return Synth(std::vector<float>(size_t(SampleCount(seconds)), 0.0f)); }
 

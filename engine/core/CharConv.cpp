@@ -64,8 +64,12 @@ std::to_chars_result Format(char* first, char* last, T value) {
 
 }  // namespace
 
-std::from_chars_result RealFromChars(const char* first, const char* last, double& value) { return Parse(first, last, value); }
-std::from_chars_result RealFromChars(const char* first, const char* last, float& value) { return Parse(first, last, value); }
+std::from_chars_result RealFromChars(const char* first, const char* last, double& value) {
+    return Parse(first, last, value);
+}
+std::from_chars_result RealFromChars(const char* first, const char* last, float& value) {
+    return Parse(first, last, value);
+}
 std::to_chars_result RealToChars(char* first, char* last, double value) { return Format(first, last, value); }
 std::to_chars_result RealToChars(char* first, char* last, float value) { return Format(first, last, value); }
 

@@ -27,13 +27,17 @@ std::to_chars_result ToChars(char* first, char* last, T value) {
 #else
 template <class T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
-    if constexpr (std::is_floating_point_v<T>) return RealFromChars(first, last, value);
-    else return std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>)
+        return RealFromChars(first, last, value);
+    else
+        return std::from_chars(first, last, value);
 }
 template <class T>
 std::to_chars_result ToChars(char* first, char* last, T value) {
-    if constexpr (std::is_floating_point_v<T>) return RealToChars(first, last, value);
-    else return std::to_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>)
+        return RealToChars(first, last, value);
+    else
+        return std::to_chars(first, last, value);
 }
 #endif
 

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-HoldToken::HoldToken(HoldToken&& other) noexcept : registry_(std::move(other.registry_)), id_(std::exchange(other.id_, 0)) {
+HoldToken::HoldToken(HoldToken&& other) noexcept
+    : registry_(std::move(other.registry_)), id_(std::exchange(other.id_, 0)) {
     other.registry_.reset();
 }
 

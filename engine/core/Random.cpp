@@ -4,9 +4,7 @@
 
 namespace engine {
 
-uint64_t Random::ClockSeed() {
-    return uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-}
+uint64_t Random::ClockSeed() { return uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()); }
 
 void Random::Seed(uint64_t seed) {
     seed_ = seed;

@@ -72,11 +72,16 @@ void WriteNumber(int fd, uint64_t value) {
 
 const char* SignalName(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGABRT: return "SIGABRT";
-        case SIGFPE: return "SIGFPE";
-        case SIGBUS: return "SIGBUS";
-        case SIGILL: return "SIGILL";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGABRT:
+            return "SIGABRT";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
     }
     return "signal";
 }
@@ -140,7 +145,7 @@ CrashHandler::CrashHandler(const std::filesystem::path& directory) {
     const std::string path = ReportPath(directory).string();
     if (state.active || path.size() >= sizeof state.reportPath) {
         Log::Warning("Crash reports are off: " + (state.active ? std::string("a handler is installed already")
-                                                                 : "the data directory's path is too long"));
+                                                               : "the data directory's path is too long"));
         return;
     }
     std::memcpy(state.reportPath, path.c_str(), path.size() + 1);
@@ -154,7 +159,7 @@ CrashHandler::CrashHandler(const std::filesystem::path& directory) {
     stack.ss_size = sizeof state.altStack;
     sigaltstack(&stack, &state.previousStack);
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = &OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

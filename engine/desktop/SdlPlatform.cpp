@@ -97,7 +97,9 @@ bool SdlPlatform::PumpEvents(Scene& scene) {
 void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
     Input& in = scene.input();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
@@ -126,9 +128,12 @@ void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
             // Touch coordinates are normalised to the window.
             Vec2 p{e.tfinger.x * float(drawableW_), float(drawableH_) - e.tfinger.y * float(drawableH_)};
             int id = 1 + int(e.tfinger.fingerId % 1000);
-            if (e.type == SDL_FINGERDOWN) in.PointerDown(id, p);
-            else if (e.type == SDL_FINGERMOTION) in.PointerMove(id, p);
-            else in.PointerUp(id, p);
+            if (e.type == SDL_FINGERDOWN)
+                in.PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                in.PointerMove(id, p);
+            else
+                in.PointerUp(id, p);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -146,18 +151,24 @@ void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
                         scene.Focus(false);
                     }
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: scene.Pause(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    scene.Pause(true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                     redrawRequested_ = true;
                     scene.Pause(false);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: redrawRequested_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redrawRequested_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -33,7 +33,7 @@ class Scene;
 
 struct WindowOptions {
     std::string title = "Quarn Blocks";
-    int width = 540;   // window points
+    int width = 540;  // window points
     int height = 960;
 };
 

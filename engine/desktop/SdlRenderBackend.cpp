@@ -53,8 +53,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateHeadless(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::Error(std::string("Cannot create the offscreen surface: ") + SDL_GetError());
         return nullptr;
@@ -106,8 +106,8 @@ std::string SdlRenderBackend::driverName() const {
 
 void SdlRenderBackend::ResizeHeadless(int width, int height) {
     if (!surface_ || (width == surface_->w && height == surface_->h)) return;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
@@ -149,8 +149,8 @@ SDL_Surface* SurfaceOf(const TextureLevel& img) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < img.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), &img.pixels[size_t(y) * img.width * 4],
-                    size_t(img.width) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    &img.pixels[size_t(y) * img.width * 4], size_t(img.width) * 4);
     return s;
 }
 
@@ -179,9 +179,10 @@ void BlitOpaque(const SDL_Surface* from, const SDL_Rect* fromRect, SDL_Surface* 
     src.h = std::min(src.h, to->h - dst.y);
     if (src.w <= 0 || src.h <= 0) return;
     for (int y = 0; y < src.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(dst.y + y) * size_t(to->pitch) + size_t(dst.x) * 4,
-                    static_cast<const uint8_t*>(from->pixels) + size_t(src.y + y) * size_t(from->pitch) + size_t(src.x) * 4,
-                    size_t(src.w) * 4);
+        std::memcpy(
+            static_cast<uint8_t*>(to->pixels) + size_t(dst.y + y) * size_t(to->pitch) + size_t(dst.x) * 4,
+            static_cast<const uint8_t*>(from->pixels) + size_t(src.y + y) * size_t(from->pitch) + size_t(src.x) * 4,
+            size_t(src.w) * 4);
 }
 
 // What the software renderer sets on a texture's surface before each copy.
@@ -229,7 +230,8 @@ SDL_Texture* SdlRenderBackend::TextureOf(Upload& up, const TextureLevel& img) {
         return up.texture;
     if (!up.texture || up.width != img.width || up.height != img.height) {
         if (up.texture) SDL_DestroyTexture(up.texture);
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        up.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!up.texture) {
             Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
             return nullptr;
@@ -275,9 +277,8 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const RenderVertex& v = vertices[i];
-        scratch_[size_t(i)] = SDL_Vertex{{v.position.x, h - v.position.y},
-                                         {v.color.r, v.color.g, v.color.b, v.color.a},
-                                         {v.uv.x, v.uv.y}};
+        scratch_[size_t(i)] = SDL_Vertex{
+            {v.position.x, h - v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
     if (!surface_) {
         SDL_RenderGeometry(renderer_, up->texture, scratch_.data(), vertexCount, indices, indexCount);
@@ -296,7 +297,8 @@ void SdlRenderBackend::DrawTriangles(const Texture& texture, int level, const Re
         for (int t = 0; t < 6; t += 3) {
             auto rv = [&](int k) {
                 const SDL_Vertex& sv = scratch_[size_t(indices[q + t + k])];
-                return RasterVertex{{sv.position.x, sv.position.y}, {sv.color.r, sv.color.g, sv.color.b, sv.color.a},
+                return RasterVertex{{sv.position.x, sv.position.y},
+                                    {sv.color.r, sv.color.g, sv.color.b, sv.color.a},
                                     {sv.tex_coord.x, sv.tex_coord.y}};
             };
             RasterTriangle(target, img, rv(0), rv(1), rv(2));
@@ -449,8 +451,10 @@ const SdlRenderBackend::Stretch* SdlRenderBackend::Stretched(const StretchKey& k
         return nullptr;
     }
     SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
-    if (whole) SDL_SoftStretchLinear(source, &src, kept.surface, nullptr);
-    else StretchPart(source, src, key.dstW, key.dstH, {key.partX, key.partY, key.partW, key.partH}, kept.surface);
+    if (whole)
+        SDL_SoftStretchLinear(source, &src, kept.surface, nullptr);
+    else
+        StretchPart(source, src, key.dstW, key.dstH, {key.partX, key.partY, key.partW, key.partH}, kept.surface);
     kept.opaque = Opaque(kept.surface);
     stretchBytes_ += size_t(kept.surface->pitch) * size_t(h);
     largestStretchPixels_ = std::max(largestStretchPixels_, size_t(w) * size_t(h));
@@ -499,8 +503,8 @@ bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& h
         queued_ = false;
         if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
         for (int y = 0; y < height; ++y)
-            std::memcpy(&rgba[size_t(y) * width * 4], static_cast<uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch,
-                        size_t(width) * 4);
+            std::memcpy(&rgba[size_t(y) * width * 4],
+                        static_cast<uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch, size_t(width) * 4);
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
         return true;
     }

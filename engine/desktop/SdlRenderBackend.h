@@ -95,8 +95,8 @@ private:
         SDL_Texture* texture = nullptr;  // headless: only once a draw needs one
         SDL_Surface* pixels = nullptr;   // headless: the level as a surface, for direct blits
         uint32_t version = 0;
-        uint32_t textureVersion = 0;     // the version `texture` holds
-        bool opaque = false;             // headless: no texel of `pixels` lets anything through
+        uint32_t textureVersion = 0;  // the version `texture` holds
+        bool opaque = false;          // headless: no texel of `pixels` lets anything through
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
@@ -130,7 +130,7 @@ private:
     void ReleaseAll();
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;  // owned; headless only
+    SDL_Surface* surface_;                        // owned; headless only
     std::unordered_map<uint64_t, Upload> cache_;  // key: texture id * 64 + level
     std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
     size_t stretchBytes_ = 0;

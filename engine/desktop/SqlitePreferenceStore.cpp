@@ -62,8 +62,10 @@ void BindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
     } else if (const auto* f = std::get_if<float>(&value)) {
         BindText(statement, 2, kFloatType);
         // Every float is exactly a double, and a double read back narrows to the same float.
-        if (*f != *f) sqlite3_bind_null(statement, 3);
-        else sqlite3_bind_double(statement, 3, double(*f));
+        if (*f != *f)
+            sqlite3_bind_null(statement, 3);
+        else
+            sqlite3_bind_double(statement, 3, double(*f));
     } else {
         BindText(statement, 2, kTextType);
         BindText(statement, 3, std::get<std::string>(value));

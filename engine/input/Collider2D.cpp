@@ -6,9 +6,7 @@
 
 namespace engine {
 
-Vec2 Collider2D::ToLocal(Vec2 worldPoint) const {
-    return node().InverseTransformPoint(Vec3(worldPoint)).xy() - offset;
-}
+Vec2 Collider2D::ToLocal(Vec2 worldPoint) const { return node().InverseTransformPoint(Vec3(worldPoint)).xy() - offset; }
 
 bool BoxCollider2D::OverlapPoint(Vec2 worldPoint) const {
     Vec2 p = ToLocal(worldPoint);

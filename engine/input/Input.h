@@ -68,8 +68,8 @@ private:
     Finger* FindFinger(int id);
 
     std::deque<Event> queue_;
-    std::vector<Finger> fingers_;    // fingers currently down, in touch-down order
-    std::vector<Touch> touches_;     // this frame's touches
+    std::vector<Finger> fingers_;  // fingers currently down, in touch-down order
+    std::vector<Touch> touches_;   // this frame's touches
     Vec2 mousePosition_;
     bool backPending_ = false;
     bool back_ = false;

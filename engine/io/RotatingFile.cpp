@@ -18,7 +18,7 @@ std::string RotatingFile::Open() {
     // Read as well as appended: the last byte tells whether the last line was finished.
     file_.reset(std::fopen(path_.c_str(), "a+b"));
     if (!file_) return "cannot write " + path_.string() + ": " + std::strerror(errno);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(::fileno(file_.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
         file_.reset();
         return "cannot write " + path_.string() + ": not a regular file";
@@ -30,7 +30,7 @@ std::string RotatingFile::Open() {
 
 std::string RotatingFile::FinishTornLine() {
     checkEnd_ = false;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(::fileno(file_.get()), &info) != 0 || info.st_size <= 0) return {};
     char last = '\n';
     if (::pread(::fileno(file_.get()), &last, 1, info.st_size - 1) != 1 || last == '\n') return {};
@@ -69,8 +69,8 @@ std::string RotatingFile::Append(std::string_view text) {
     if (checkEnd_) {
         if (std::string torn = FinishTornLine(); !torn.empty()) return torn;
     }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size() &&
-                    std::fflush(file_.get()) == 0;
+    const bool ok =
+        std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size() && std::fflush(file_.get()) == 0;
     size_ += text.size();
     if (!ok) {
         // Part of the text may have reached the file.

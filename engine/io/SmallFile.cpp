@@ -94,13 +94,13 @@ int OpenRegularForReading(const fs::path& path, ReadResult& result) {
         if (!result.missing) result.error = Failure("cannot read", path, errno);
         return -1;
     }
-    struct stat info{};
+    struct stat info {};
     const bool statted = ::fstat(fd, &info) == 0;
     if (!statted || !S_ISREG(info.st_mode)) {
         const int error = errno;
         ::close(fd);
-        result.error = statted ? "cannot read " + path.string() + ": not a regular file"
-                               : Failure("cannot read", path, error);
+        result.error =
+            statted ? "cannot read " + path.string() + ": not a regular file" : Failure("cannot read", path, error);
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -20,7 +20,7 @@ struct ReadResult {
     std::optional<std::string> text;  // none: missing, unreadable or too large
     std::string error;                // why not; empty for a missing file
     bool missing = false;
-    bool tooLarge = false;            // it is there and readable, but past the limit
+    bool tooLarge = false;  // it is there and readable, but past the limit
 };
 
 ReadResult Read(const std::filesystem::path& path, size_t maxBytes);

@@ -54,9 +54,7 @@ bool IsSecureWeb(std::string_view url) {
     return HasNoControlOrSpace(url) && StartsWith(url, "https://") && !Authority(url, 8).empty();
 }
 
-bool IsFile(std::string_view url) {
-    return HasNoControlOrSpace(url) && StartsWith(url, "file:///") && url.size() > 8;
-}
+bool IsFile(std::string_view url) { return HasNoControlOrSpace(url) && StartsWith(url, "file:///") && url.size() > 8; }
 
 bool IsReachable(std::string_view url) {
     if (IsSecureWeb(url) || IsFile(url)) return true;

@@ -26,7 +26,8 @@ bool FrameDriver::Step() {
         host_.BeforeRender(scene_);
         renderer_.Render(scene_);
         if (options_.present) {
-            if (first && options_.startedAt) Log::Info("First frame drawn " + MsSince(*options_.startedAt) + " ms after start");
+            if (first && options_.startedAt)
+                Log::Info("First frame drawn " + MsSince(*options_.startedAt) + " ms after start");
             options_.present->Present();
         }
     }

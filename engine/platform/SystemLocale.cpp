@@ -26,7 +26,7 @@ bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; 
 
 // Double quotes only: the preprocessor reads these bodies too.
 EM_JS(int, ReadNavigatorLanguage, (char* out, int size), {
-    const text = (typeof navigator !== "undefined" && navigator.language) || "";
+    const text = (typeof navigator != = "undefined" && navigator.language) || "";
     stringToUTF8(String(text).slice(0, 64), out, size);
     return 1;
 });

@@ -43,9 +43,12 @@ size_t DumpedBytes(const Json& value) { return value.dump(-1, ' ', false, Json::
 // way Document writes it, so the sum is the document's size give or take the frame.
 size_t EntryBytes(const std::string& key, const PreferenceValue& value) {
     size_t bytes = DumpedBytes(Json(key)) + 2;
-    if (auto* i = std::get_if<int32_t>(&value)) bytes += std::to_string(*i).size();
-    else if (auto* f = std::get_if<float>(&value)) bytes += DumpedBytes(Json(std::isfinite(*f) ? double(*f) : 0.0));
-    else bytes += DumpedBytes(Json(std::get<std::string>(value)));
+    if (auto* i = std::get_if<int32_t>(&value))
+        bytes += std::to_string(*i).size();
+    else if (auto* f = std::get_if<float>(&value))
+        bytes += DumpedBytes(Json(std::isfinite(*f) ? double(*f) : 0.0));
+    else
+        bytes += DumpedBytes(Json(std::get<std::string>(value)));
     return bytes;
 }
 
@@ -105,9 +108,12 @@ void JsonFilePreferenceStore::Load() {
     }
     Json document;
     if (read.text) document = ParseBounded(*read.text);
-    if (read.tooLarge) MoveAside("is larger than " + std::to_string(kMaxBytes) + " bytes");
-    else if (document.is_discarded() || !document.is_object()) MoveAside("is not a preference document");
-    else LoadEntries(document);
+    if (read.tooLarge)
+        MoveAside("is larger than " + std::to_string(kMaxBytes) + " bytes");
+    else if (document.is_discarded() || !document.is_object())
+        MoveAside("is not a preference document");
+    else
+        LoadEntries(document);
 }
 
 bool JsonFilePreferenceStore::MoveAside(const std::string& why) {
@@ -150,20 +156,26 @@ void JsonFilePreferenceStore::LoadEntries(const Json& document) {
         for (auto& [key, value] : ints->items()) {
             const bool fits = value.is_number_integer() && value >= std::numeric_limits<int32_t>::min() &&
                               value <= std::numeric_limits<int32_t>::max();
-            if (KeyFits(key) && fits) keep(key, int32_t(value.get<int64_t>()));
-            else ++dropped;
+            if (KeyFits(key) && fits)
+                keep(key, int32_t(value.get<int64_t>()));
+            else
+                ++dropped;
         }
     if (const Json* floats = section("floats"))
         for (auto& [key, value] : floats->items()) {
             const bool fits = value.is_number() && std::isfinite(value.get<double>()) &&
                               std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
-            if (KeyFits(key) && fits) keep(key, float(value.get<double>()));
-            else ++dropped;
+            if (KeyFits(key) && fits)
+                keep(key, float(value.get<double>()));
+            else
+                ++dropped;
         }
     if (const Json* texts = section("texts"))
         for (auto& [key, value] : texts->items()) {
-            if (KeyFits(key) && value.is_string()) keep(key, value.get<std::string>());
-            else ++dropped;
+            if (KeyFits(key) && value.is_string())
+                keep(key, value.get<std::string>());
+            else
+                ++dropped;
         }
     if (auto it = document.find("generation"); it != document.end() && it->is_number_unsigned())
         generation_ = it->get<uint64_t>();
@@ -178,9 +190,12 @@ std::string JsonFilePreferenceStore::Document() const {
     values_.ForEach([&](const std::string& key, const PreferenceValue& value) { sorted.emplace(key, &value); });
     Json ints = Json::object(), floats = Json::object(), texts = Json::object();
     for (auto& [key, value] : sorted) {
-        if (auto* i = std::get_if<int32_t>(value)) ints[key] = *i;
-        else if (auto* f = std::get_if<float>(value)) floats[key] = std::isfinite(*f) ? double(*f) : 0.0;
-        else texts[key] = std::get<std::string>(*value);
+        if (auto* i = std::get_if<int32_t>(value))
+            ints[key] = *i;
+        else if (auto* f = std::get_if<float>(value))
+            floats[key] = std::isfinite(*f) ? double(*f) : 0.0;
+        else
+            texts[key] = std::get<std::string>(*value);
     }
     Json document = {{"generation", generation_ + 1}, {"ints", ints}, {"floats", floats}, {"texts", texts}};
     // Texts are whatever the game stored: never let a bad byte stop the save.

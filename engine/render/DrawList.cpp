@@ -7,7 +7,8 @@
 
 namespace engine {
 
-void DrawList::AddQuad(const Texture& texture, int level, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color32 color) {
+void DrawList::AddQuad(const Texture& texture, int level, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],
+                       Color32 color) {
     if (texture_ != &texture || level_ != level) {
         Flush();
         texture_ = &texture;

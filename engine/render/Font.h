@@ -49,8 +49,8 @@ public:
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
     bool HasGlyph(uint32_t codepoint) const;
-    float Advance(uint32_t codepoint) const;                 // em units
-    float Kerning(uint32_t left, uint32_t right) const;      // em units
+    float Advance(uint32_t codepoint) const;             // em units
+    float Kerning(uint32_t left, uint32_t right) const;  // em units
     // Width in em units of one line of UTF-8 text (no line breaks considered).
     float MeasureLine(std::string_view utf8) const;
 

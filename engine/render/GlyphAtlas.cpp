@@ -61,7 +61,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(uint32_t codepoint) {
         uint8_t* p = texture_->MutablePixels();
         for (int row = 0; row < bmp.height; ++row)
             for (int col = 0; col < bmp.width; ++col)
-                p[(size_t(g.y + row) * texture_->width() + g.x + col) * 4 + 3] = bmp.coverage[size_t(row) * bmp.width + col];
+                p[(size_t(g.y + row) * texture_->width() + g.x + col) * 4 + 3] =
+                    bmp.coverage[size_t(row) * bmp.width + col];
         texture_->MarkChanged();
     }
     return glyphs_.emplace(codepoint, g).first->second;

@@ -18,8 +18,8 @@ class Texture;
 struct DrawContext {
     DrawList& list;
     GlyphCache& glyphs;
-    const Texture& white;  // opaque white, for solid colours
-    Affine2 toOutput;   // the node's local units -> output pixels (y up)
+    const Texture& white;    // opaque white, for solid colours
+    Affine2 toOutput;        // the node's local units -> output pixels (y up)
     Color tint{1, 1, 1, 1};  // canvas-group alpha and button state, multiplied with the colour
 };
 

@@ -89,9 +89,7 @@ void BoxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int 
     int len = horizontal ? w : h, lines = horizontal ? h : w;
     float inv = 1.0f / float(2 * r + 1);
     for (int line = 0; line < lines; ++line) {
-        auto index = [&](int i) {
-            return horizontal ? (size_t(line) * w + i) * 4 : (size_t(i) * w + line) * 4;
-        };
+        auto index = [&](int i) { return horizontal ? (size_t(line) * w + i) * 4 : (size_t(i) * w + line) * 4; };
         float sum[4] = {0, 0, 0, 0};
         for (int i = 0; i < std::min(r, len); ++i)
             for (int c = 0; c < 4; ++c) sum[c] += src[index(i) + c];
@@ -391,7 +389,8 @@ Color PixelCanvas::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     const float* p = At(x, y);
     if (p[3] <= 0) return Color::Clear();
-    return {std::min(1.0f, p[0] / p[3]), std::min(1.0f, p[1] / p[3]), std::min(1.0f, p[2] / p[3]), std::min(1.0f, p[3])};
+    return {std::min(1.0f, p[0] / p[3]), std::min(1.0f, p[1] / p[3]), std::min(1.0f, p[2] / p[3]),
+            std::min(1.0f, p[3])};
 }
 
 std::shared_ptr<Texture> PixelCanvas::ToTexture() const {

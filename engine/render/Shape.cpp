@@ -20,7 +20,8 @@ Rect UnionRect(const Rect& a, const Rect& b) {
 
 Rect IntersectRect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    return {x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0)};
+    return {x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0),
+            std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0)};
 }
 
 Rect BoundsOf(const std::vector<Vec2>& pts) {
@@ -53,7 +54,7 @@ float PolygonDistance(const std::vector<Vec2>& v, Vec2 p) {
         float t = ee > 0 ? std::clamp(Dot(w, e) / ee, 0.0f, 1.0f) : 0.0f;
         Vec2 b = w - e * t;
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

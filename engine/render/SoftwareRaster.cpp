@@ -28,9 +28,12 @@ struct EdgeFn {
     void Clip(float y, float& lo, float& hi) const {
         // value(x) = k * x + m
         float k = -sign * (b.y - a.y), m = sign * ((b.x - a.x) * (y - a.y) + (b.y - a.y) * a.x);
-        if (k > 0) lo = std::max(lo, -m / k - 1);
-        else if (k < 0) hi = std::min(hi, -m / k + 1);
-        else if (m < 0) hi = lo - 1;  // parallel and outside
+        if (k > 0)
+            lo = std::max(lo, -m / k - 1);
+        else if (k < 0)
+            hi = std::min(hi, -m / k + 1);
+        else if (m < 0)
+            hi = lo - 1;  // parallel and outside
     }
 };
 
@@ -105,7 +108,8 @@ void RasterTriangle(const RasterTarget& target, const TextureLevel& tex, const R
             if (s[3] == 0) continue;
             int t[4];
             for (int k = 0; k < 4; ++k)
-                t[k] = even ? tint[0][k] : int(float(tint[0][k]) * b0 + float(tint[1][k]) * b1 + float(tint[2][k]) * b2);
+                t[k] =
+                    even ? tint[0][k] : int(float(tint[0][k]) * b0 + float(tint[1][k]) * b1 + float(tint[2][k]) * b2);
             // Straight-alpha blend, as SDL's: dst = src * a + dst * (1 - a).
             int a = (s[3] * t[3] + 127) / 255;
             if (a == 0) continue;

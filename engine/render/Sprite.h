@@ -23,8 +23,8 @@ struct SpriteBorder {
 
 class Sprite {
 public:
-    Sprite(std::shared_ptr<Texture> texture, Rect pixelRect, Vec2 pivot = {0.5f, 0.5f},
-           float pixelsPerUnit = 100, SpriteBorder border = {});
+    Sprite(std::shared_ptr<Texture> texture, Rect pixelRect, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+           SpriteBorder border = {});
 
     // The whole texture, centred.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100,

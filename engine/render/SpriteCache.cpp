@@ -123,8 +123,12 @@ void Encode(Writer& out, const std::shared_ptr<Sprite>& s) {
     if (!t) return;
     const Rect& rc = s->rect();
     const SpriteBorder& b = s->border();
-    SpriteRecord r{uint32_t(t->width()), uint32_t(t->height()), uint32_t(t->mipmaps() ? 1 : 0),
-                   {rc.x, rc.y, rc.width, rc.height}, {s->pivot().x, s->pivot().y}, s->pixelsPerUnit(),
+    SpriteRecord r{uint32_t(t->width()),
+                   uint32_t(t->height()),
+                   uint32_t(t->mipmaps() ? 1 : 0),
+                   {rc.x, rc.y, rc.width, rc.height},
+                   {s->pivot().x, s->pivot().y},
+                   s->pixelsPerUnit(),
                    {b.left, b.bottom, b.right, b.top}};
     out.Put(r);
     out.PutBytes(t->pixels(), size_t(t->width()) * size_t(t->height()) * 4);

@@ -114,7 +114,8 @@ void Text::Draw(DrawContext& ctx) {
     EnsureLayout(f, rt && wrap_ && box.width > 0 ? box.width / size : 0.0f);
     if (rt && shrinkToFit_ && !glyphs_.empty()) {
         float widest = *std::max_element(lineWidths_.begin(), lineWidths_.end()) * size;
-        float height = (f.ascent() - f.descent() + float(lineWidths_.size() - 1) * f.lineHeight() * lineSpacing_) * size;
+        float height =
+            (f.ascent() - f.descent() + float(lineWidths_.size() - 1) * f.lineHeight() * lineSpacing_) * size;
         float fit = std::min({1.0f, widest > 0 ? box.width / widest : 1.0f, height > 0 ? box.height / height : 1.0f});
         size *= std::max(0.05f, fit);
     }

@@ -74,7 +74,8 @@ void Texture::Resize(int width, int height) {
     next.pixels.assign(size_t(next.width) * next.height * 4, 0);
     int w = std::min(next.width, base_.width), h = std::min(next.height, base_.height);
     for (int y = 0; y < h; ++y)
-        std::copy_n(&base_.pixels[size_t(y) * base_.width * 4], size_t(w) * 4, &next.pixels[size_t(y) * next.width * 4]);
+        std::copy_n(&base_.pixels[size_t(y) * base_.width * 4], size_t(w) * 4,
+                    &next.pixels[size_t(y) * next.width * 4]);
     base_ = std::move(next);
     MarkChanged();
 }

@@ -21,8 +21,9 @@
 namespace engine {
 
 template <class A>
-using BranchOperand = std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_copy_constructible_v<std::remove_cvref_t<A>>,
-                                         A, std::remove_cvref_t<A>>;
+using BranchOperand =
+    std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_copy_constructible_v<std::remove_cvref_t<A>>, A,
+                       std::remove_cvref_t<A>>;
 
 namespace branches {
 // Checks the branches not yet over, in order, and notes those that are; true once all are.

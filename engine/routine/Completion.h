@@ -43,14 +43,10 @@ public:
     // Completes the latch when called; holds the state weakly, so it may outlive the routine.
     class Callback {
     public:
-        void operator()() const
-            requires std::is_void_v<T>
-        {
+        void operator()() const requires std::is_void_v<T> {
             if (auto s = state_.lock()) s->Complete({});
         }
-        void operator()(Value value) const
-            requires(!std::is_void_v<T>)
-        {
+        void operator()(Value value) const requires(!std::is_void_v<T>) {
             if (auto s = state_.lock()) s->Complete(std::move(value));
         }
 
@@ -65,21 +61,11 @@ public:
     Completion& operator=(const Completion&) = delete;
 
     [[nodiscard]] Callback callback() const { return Callback(state_); }
-    void Complete()
-        requires std::is_void_v<T>
-    {
-        state_->Complete({});
-    }
-    void Complete(Value value)
-        requires(!std::is_void_v<T>)
-    {
-        state_->Complete(std::move(value));
-    }
+    void Complete() requires std::is_void_v<T> { state_->Complete({}); }
+    void Complete(Value value) requires(!std::is_void_v<T>) { state_->Complete(std::move(value)); }
     bool done() const { return state_->done; }
     // The value of the first call, once complete.
-    std::optional<Value> value() const
-        requires(!std::is_void_v<T>)
-    {
+    std::optional<Value> value() const requires(!std::is_void_v<T>) {
         if (!state_->done) return std::nullopt;
         return state_->value;
     }

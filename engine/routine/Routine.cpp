@@ -56,9 +56,13 @@ void BeginWait(Routine& routine, RoutineScheduler& scheduler, RoutineWait& recor
     record.context = h.address();
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    BeginWait(*this, *h.promise().scheduler, h.promise().wait);
+}
 
-void Seconds::await_suspend(Routine::Handle h) const noexcept { BeginWait(*this, *h.promise().scheduler, h.promise().wait); }
+void Seconds::await_suspend(Routine::Handle h) const noexcept {
+    BeginWait(*this, *h.promise().scheduler, h.promise().wait);
+}
 
 void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
     BeginWait(*this, *h.promise().scheduler, h.promise().wait);

@@ -44,8 +44,8 @@ struct RoutineWait {
     static constexpr double kTimeEpsilon = 1e-5;
 
     Kind kind = Kind::None;
-    uint64_t frame = 0;     // frame in which it was recorded
-    double deadline = 0;    // for Scaled / Real
+    uint64_t frame = 0;   // frame in which it was recorded
+    double deadline = 0;  // for Scaled / Real
     std::function<bool()> predicate;
     // For Poll: a plain function over state that outlives the wait (a completion's shared
     // state, a composed wait in the routine's frame), so checking never allocates.
@@ -70,8 +70,8 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
-        coro::coroutine_handle<promise_type> child;   // routine being awaited, if any
-        coro::coroutine_handle<> parent;              // awaiting routine, if any
+        coro::coroutine_handle<promise_type> child;  // routine being awaited, if any
+        coro::coroutine_handle<> parent;             // awaiting routine, if any
         RoutineWait wait;
         bool done = false;
 

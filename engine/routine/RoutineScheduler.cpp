@@ -68,7 +68,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.root && !e.stopRequested; }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.root && !e.stopRequested; }));
 }
 
 Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
@@ -81,11 +82,16 @@ inline bool RoutineScheduler::Due(const RoutineWait& wait) const {
     if (time_.frameCount() <= wait.frame) return false;
     switch (wait.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::Scaled: return RoutineWait::Reached(double(time_.time()), wait.deadline);
-        case RoutineWait::Kind::Real: return RoutineWait::Reached(double(time_.realtimeSinceStartup()), wait.deadline);
-        case RoutineWait::Kind::Predicate: return !wait.predicate || wait.predicate();
-        case RoutineWait::Kind::Poll: return !wait.poll || wait.poll(wait.context);
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::Scaled:
+            return RoutineWait::Reached(double(time_.time()), wait.deadline);
+        case RoutineWait::Kind::Real:
+            return RoutineWait::Reached(double(time_.realtimeSinceStartup()), wait.deadline);
+        case RoutineWait::Kind::Predicate:
+            return !wait.predicate || wait.predicate();
+        case RoutineWait::Kind::Poll:
+            return !wait.poll || wait.poll(wait.context);
     }
     return true;
 }

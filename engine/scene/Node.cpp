@@ -9,8 +9,8 @@
 namespace engine {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2 Affine2::Inverse() const {
@@ -98,7 +98,8 @@ void Node::SetPosition(Vec3 world) {
 
 Vec3 Node::lossyScale() const {
     Vec3 s = localScale_;
-    for (Node* n = parent_; n; n = n->parent_) s = {s.x * n->localScale_.x, s.y * n->localScale_.y, s.z * n->localScale_.z};
+    for (Node* n = parent_; n; n = n->parent_)
+        s = {s.x * n->localScale_.x, s.y * n->localScale_.y, s.z * n->localScale_.z};
     return s;
 }
 
@@ -108,9 +109,7 @@ float Node::rotation() const {
     return r;
 }
 
-void Node::SetRotation(float worldDegrees) {
-    localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
-}
+void Node::SetRotation(float worldDegrees) { localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f); }
 
 Affine2 Node::localMatrix() const {
     return Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});

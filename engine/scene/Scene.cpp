@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics2D.h"
@@ -287,9 +287,7 @@ void Scene::DestroyNow(SceneObject* object) {
     HierarchyChanged();
 }
 
-void Scene::Compact() {
-    std::erase(behaviours_, nullptr);
-}
+void Scene::Compact() { std::erase(behaviours_, nullptr); }
 
 // --- scene loading ---
 

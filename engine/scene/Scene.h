@@ -51,10 +51,10 @@ struct Screen;
 
 // Borrowed platform services handed to a scene by the app (or a test).
 struct SceneServices {
-    AudioBackend* audio = nullptr;        // a silent backend is used when null
-    TextResources* resources = nullptr;   // the shipped resources folder when null
+    AudioBackend* audio = nullptr;       // a silent backend is used when null
+    TextResources* resources = nullptr;  // the shipped resources folder when null
     PreferenceStore* prefs = nullptr;
-    std::optional<uint64_t> seed;         // none: a clock seed; 0 is a seed like any other
+    std::optional<uint64_t> seed;  // none: a clock seed; 0 is a seed like any other
 };
 
 class Scene {
@@ -105,6 +105,7 @@ public:
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
+
     private:
         Scene& scene_;
     };

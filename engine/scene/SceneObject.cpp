@@ -43,8 +43,7 @@ void SceneObject::PropagateActive(bool nowActive) {
 
 void SceneObject::ActivateComponent(Component* c, bool nowActive) {
     // Awake comes with the first activation of the object, enabled or not.
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && nowActive && !b->awoken_ && !scene_->building())
-        scene_->Awaken(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && nowActive && !b->awoken_ && !scene_->building()) scene_->Awaken(b);
     if (c->enabled() && !c->object_->destroyPending_) c->OnEnableChanged(nowActive);
 }
 

@@ -47,7 +47,10 @@ Tween DOAnchorPosX(TweenManager& tweens, RectTransform& rect, float endX, float 
     RectTransform* r = &rect;
     return tweens
         .To([r] { return r->anchoredPosition().x; },
-            [r](float x) { r->SetAnchoredPosition({x, r->anchoredPosition().y}); }, endX, duration)
+            [r](float x) {
+                r->SetAnchoredPosition({x, r->anchoredPosition().y});
+            },
+            endX, duration)
         .SetTarget(TargetOf(rect));
 }
 
@@ -55,7 +58,10 @@ Tween DOAnchorPosY(TweenManager& tweens, RectTransform& rect, float endY, float 
     RectTransform* r = &rect;
     return tweens
         .To([r] { return r->anchoredPosition().y; },
-            [r](float y) { r->SetAnchoredPosition({r->anchoredPosition().x, y}); }, endY, duration)
+            [r](float y) {
+                r->SetAnchoredPosition({r->anchoredPosition().x, y});
+            },
+            endY, duration)
         .SetTarget(TargetOf(rect));
 }
 

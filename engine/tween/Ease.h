@@ -14,16 +14,36 @@ namespace engine {
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // A curve of our own (an authored curve, say): progress in, eased progress out. Used as given,
@@ -37,9 +57,13 @@ inline float Linear(float t) { return t; }
 // Each Out is the In mirrored in time and value; each InOut runs the In on the first half and
 // the Out on the second.
 template <float (*In)(float)>
-float MirrorOut(float t) { return 1 - In(1 - t); }
+float MirrorOut(float t) {
+    return 1 - In(1 - t);
+}
 template <float (*In)(float)>
-float MirrorInOut(float t) { return t < 0.5f ? In(2 * t) / 2 : 1 - In(2 - 2 * t) / 2; }
+float MirrorInOut(float t) {
+    return t < 0.5f ? In(2 * t) / 2 : 1 - In(2 - 2 * t) / 2;
+}
 
 inline float InSine(float t) { return 1 - std::cos(t * kPi / 2); }
 inline float OutSine(float t) { return std::sin(t * kPi / 2); }
@@ -93,8 +117,14 @@ inline float InOutElastic(float t) { return MirrorInOut<InElastic>(t); }
 inline float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -108,37 +138,68 @@ inline float Evaluate(Ease e, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (e) {
-        case Ease::Linear: return ease::Linear(t);
-        case Ease::InSine: return ease::InSine(t);
-        case Ease::OutSine: return ease::OutSine(t);
-        case Ease::InOutSine: return ease::InOutSine(t);
-        case Ease::InQuad: return ease::InQuad(t);
-        case Ease::OutQuad: return ease::OutQuad(t);
-        case Ease::InOutQuad: return ease::InOutQuad(t);
-        case Ease::InCubic: return ease::InCubic(t);
-        case Ease::OutCubic: return ease::OutCubic(t);
-        case Ease::InOutCubic: return ease::InOutCubic(t);
-        case Ease::InQuart: return ease::InQuart(t);
-        case Ease::OutQuart: return ease::OutQuart(t);
-        case Ease::InOutQuart: return ease::InOutQuart(t);
-        case Ease::InQuint: return ease::InQuint(t);
-        case Ease::OutQuint: return ease::OutQuint(t);
-        case Ease::InOutQuint: return ease::InOutQuint(t);
-        case Ease::InExpo: return ease::InExpo(t);
-        case Ease::OutExpo: return ease::OutExpo(t);
-        case Ease::InOutExpo: return ease::InOutExpo(t);
-        case Ease::InCirc: return ease::InCirc(t);
-        case Ease::OutCirc: return ease::OutCirc(t);
-        case Ease::InOutCirc: return ease::InOutCirc(t);
-        case Ease::InBack: return ease::InBack(t);
-        case Ease::OutBack: return ease::OutBack(t);
-        case Ease::InOutBack: return ease::InOutBack(t);
-        case Ease::InElastic: return ease::InElastic(t);
-        case Ease::OutElastic: return ease::OutElastic(t);
-        case Ease::InOutElastic: return ease::InOutElastic(t);
-        case Ease::InBounce: return ease::InBounce(t);
-        case Ease::OutBounce: return ease::OutBounce(t);
-        case Ease::InOutBounce: return ease::InOutBounce(t);
+        case Ease::Linear:
+            return ease::Linear(t);
+        case Ease::InSine:
+            return ease::InSine(t);
+        case Ease::OutSine:
+            return ease::OutSine(t);
+        case Ease::InOutSine:
+            return ease::InOutSine(t);
+        case Ease::InQuad:
+            return ease::InQuad(t);
+        case Ease::OutQuad:
+            return ease::OutQuad(t);
+        case Ease::InOutQuad:
+            return ease::InOutQuad(t);
+        case Ease::InCubic:
+            return ease::InCubic(t);
+        case Ease::OutCubic:
+            return ease::OutCubic(t);
+        case Ease::InOutCubic:
+            return ease::InOutCubic(t);
+        case Ease::InQuart:
+            return ease::InQuart(t);
+        case Ease::OutQuart:
+            return ease::OutQuart(t);
+        case Ease::InOutQuart:
+            return ease::InOutQuart(t);
+        case Ease::InQuint:
+            return ease::InQuint(t);
+        case Ease::OutQuint:
+            return ease::OutQuint(t);
+        case Ease::InOutQuint:
+            return ease::InOutQuint(t);
+        case Ease::InExpo:
+            return ease::InExpo(t);
+        case Ease::OutExpo:
+            return ease::OutExpo(t);
+        case Ease::InOutExpo:
+            return ease::InOutExpo(t);
+        case Ease::InCirc:
+            return ease::InCirc(t);
+        case Ease::OutCirc:
+            return ease::OutCirc(t);
+        case Ease::InOutCirc:
+            return ease::InOutCirc(t);
+        case Ease::InBack:
+            return ease::InBack(t);
+        case Ease::OutBack:
+            return ease::OutBack(t);
+        case Ease::InOutBack:
+            return ease::InOutBack(t);
+        case Ease::InElastic:
+            return ease::InElastic(t);
+        case Ease::OutElastic:
+            return ease::OutElastic(t);
+        case Ease::InOutElastic:
+            return ease::InOutElastic(t);
+        case Ease::InBounce:
+            return ease::InBounce(t);
+        case Ease::OutBounce:
+            return ease::OutBounce(t);
+        case Ease::InOutBounce:
+            return ease::InOutBounce(t);
     }
     return t;
 }

@@ -72,8 +72,9 @@ void SequenceCore::Shift(float seconds) {
 }
 
 bool SequenceCore::Involves(const void* target) const {
-    return TweenCore::Involves(target) ||
-           std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return i.tween && i.tween->Involves(target); });
+    return TweenCore::Involves(target) || std::any_of(items_.begin(), items_.end(), [&](const Item& i) {
+               return i.tween && i.tween->Involves(target);
+           });
 }
 
 bool SequenceCore::Involves(std::string_view id) const {
@@ -89,7 +90,7 @@ void SequenceCore::Startup() {
 
 void SequenceCore::Render(float position, int loop) {
     const uint32_t serial = this->serial();
-    if (loop < shownLoop_) shownLoop_ = loop;      // driven backwards by an outer sequence
+    if (loop < shownLoop_) shownLoop_ = loop;          // driven backwards by an outer sequence
     if (loop > shownLoop_ + 1) shownLoop_ = loop - 1;  // a long step skipped whole loops
     while (shownLoop_ < loop) {
         RenderTimeline(LoopEndTime(shownLoop_));

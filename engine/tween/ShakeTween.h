@@ -21,8 +21,8 @@ namespace engine::detail {
 struct ShakeSettings {
     float duration = 0;
     Vec3 strength{};
-    int vibrato = 10;        // points per second
-    float randomness = 90;   // degrees, 0 to 180
+    int vibrato = 10;       // points per second
+    float randomness = 90;  // degrees, 0 to 180
     bool fadeOut = true;
 };
 

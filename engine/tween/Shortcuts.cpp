@@ -83,17 +83,17 @@ Tween DOLocalRotate(TweenManager& tweens, Node& node, float endDegrees, float du
     return NodeTo<float, &Node::localRotation, &Node::SetLocalRotation>(tweens, node, endDegrees, duration);
 }
 
-Tween DOShakePosition(TweenManager& tweens, Node& node, float duration, Vec3 strength, int vibrato,
-                      float randomness, bool fadeOut) {
+Tween DOShakePosition(TweenManager& tweens, Node& node, float duration, Vec3 strength, int vibrato, float randomness,
+                      bool fadeOut) {
     Node* n = &node;
     return tweens
-        .Shake([n] { return n->localPosition(); }, [n](Vec3 p) { n->SetLocalPosition(p); }, duration, strength,
-               vibrato, randomness, fadeOut)
+        .Shake([n] { return n->localPosition(); }, [n](Vec3 p) { n->SetLocalPosition(p); }, duration, strength, vibrato,
+               randomness, fadeOut)
         .SetTarget(n);
 }
 
-Tween DOShakePosition(TweenManager& tweens, Node& node, float duration, float strength, int vibrato,
-                      float randomness, bool fadeOut) {
+Tween DOShakePosition(TweenManager& tweens, Node& node, float duration, float strength, int vibrato, float randomness,
+                      bool fadeOut) {
     return DOShakePosition(tweens, node, duration, Vec3{strength, strength, 0}, vibrato, randomness, fadeOut);
 }
 

@@ -54,10 +54,10 @@ public:
     // Plays from the given value to the current one; jumps to the given value at once.
     Self& From();
 
-    Self& OnStart(std::function<void()> callback);            // once, when the delay is over
-    Self& OnUpdate(std::function<void()> callback);           // after every step of the value
-    Self& OnStepComplete(std::function<void()> callback);     // at the end of every loop
-    Self& OnComplete(std::function<void()> callback);         // once, at the very end
+    Self& OnStart(std::function<void()> callback);         // once, when the delay is over
+    Self& OnUpdate(std::function<void()> callback);        // after every step of the value
+    Self& OnStepComplete(std::function<void()> callback);  // at the end of every loop
+    Self& OnComplete(std::function<void()> callback);      // once, at the very end
 
     // Stops the tween; with complete it first jumps to the end and fires OnComplete.
     void Kill(bool complete = false);

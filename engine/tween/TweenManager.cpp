@@ -25,7 +25,8 @@ Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
 
 template <class T>
 Tween TweenManager::MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-    return Add(std::make_shared<detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration, defaultEase_));
+    return Add(
+        std::make_shared<detail::ValueTween<T>>(std::move(getter), std::move(setter), end, duration, defaultEase_));
 }
 
 Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
@@ -44,8 +45,8 @@ Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)>
     return MakeValueTween(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween TweenManager::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
-                          Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween TweenManager::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration, Vec3 strength,
+                          int vibrato, float randomness, bool fadeOut) {
     detail::ShakeSettings settings{duration, strength, vibrato, randomness, fadeOut};
     return Add(std::make_shared<detail::ShakeTween>(std::move(getter), std::move(setter), settings, random_));
 }
@@ -136,7 +137,8 @@ bool TweenManager::IsTweeningTarget(const void* target) const {
 }
 
 int TweenManager::activeCount() const {
-    return int(std::count_if(roots_.begin(), roots_.end(), [](const auto& t) { return !t->finished() && !t->nested(); }));
+    return int(
+        std::count_if(roots_.begin(), roots_.end(), [](const auto& t) { return !t->finished() && !t->nested(); }));
 }
 
 void TweenManager::Compact() {

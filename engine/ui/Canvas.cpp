@@ -34,9 +34,12 @@ void CollectBelow(const Node& node, Color tint, bool raycastable, std::vector<Ca
                 if (auto* button = static_cast<Button*>(comp); button->enabled() && !button->IsInteractable())
                     tint = tint * button->disabledTint();
                 break;
-            case CanvasRole::RectTransform: hasRect = true; break;
+            case CanvasRole::RectTransform:
+                hasRect = true;
+                break;
             case CanvasRole::Graphic:
-            case CanvasRole::None: break;
+            case CanvasRole::None:
+                break;
         }
     }
     if (hasRect) {

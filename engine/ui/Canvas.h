@@ -27,8 +27,8 @@ class Node;
 // One graphic of a canvas in drawing order, with what its ancestors impose on it.
 struct CanvasItem {
     Graphic* graphic;
-    Color tint;         // canvas-group alpha and disabled-button tint
-    bool raycastable;   // no group above blocks the pointer
+    Color tint;        // canvas-group alpha and disabled-button tint
+    bool raycastable;  // no group above blocks the pointer
 };
 
 class SceneObject;

@@ -82,7 +82,9 @@ FetchHttpClient::FetchHttpClient(Options options) : options_(options), shared_(s
 
 FetchHttpClient::~FetchHttpClient() { shared_->client = nullptr; }
 
-void FetchHttpClient::Answer(uint64_t id, HttpResponse response) { shared_->answers.emplace_back(id, std::move(response)); }
+void FetchHttpClient::Answer(uint64_t id, HttpResponse response) {
+    shared_->answers.emplace_back(id, std::move(response));
+}
 
 void FetchHttpClient::Send(HttpRequest request, Completion done) {
     const uint64_t id = nextId_++;

@@ -146,7 +146,8 @@ bool WebGlRenderBackend::Setup() {
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, position)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, color)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(RenderVertex, color)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, uv)));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -235,8 +236,8 @@ WebGlRenderBackend::Upload* WebGlRenderBackend::Prepare(const Texture& texture, 
     return &up;
 }
 
-void WebGlRenderBackend::DrawTriangles(const Texture& texture, int level, const RenderVertex* vertices,
-                                       int vertexCount, const int* indices, int indexCount) {
+void WebGlRenderBackend::DrawTriangles(const Texture& texture, int level, const RenderVertex* vertices, int vertexCount,
+                                       const int* indices, int indexCount) {
     if (lost_ || vertexCount <= 0 || indexCount < 3) return;
     if (!Prepare(texture, level)) return;
     if (vertexCount <= kMaxRunVertices) {

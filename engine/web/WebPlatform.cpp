@@ -35,17 +35,25 @@ namespace {
 // Our own history entry: the back navigation pops it, the game hears "back", and the entry is
 // put back so the next one is heard too.
 EM_JS(void, InstallPageListeners, (), {
-    history.pushState({quarn: true}, "");
-    window.addEventListener('popstate', function() {
-        history.pushState({quarn: true}, "");
-        Module['_quarn_back']();
-    });
-    document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'hidden') Module['_quarn_page_hidden']();
-        else Module['_quarn_page_shown']();
-    });
-    window.addEventListener('pagehide', function() { Module['_quarn_page_hidden'](); });
-    window.addEventListener('pageshow', function(e) { if (e.persisted) Module['_quarn_page_shown'](); });
+    history.pushState({quarn : true}, "");
+    window.addEventListener(
+        'popstate', function() {
+            history.pushState({quarn : true}, "");
+            Module['_quarn_back']();
+        });
+    document.addEventListener(
+        'visibilitychange', function() {
+            if (document.visibilityState == = 'hidden')
+                Module['_quarn_page_hidden']();
+            else
+                Module['_quarn_page_shown']();
+        });
+    window.addEventListener(
+        'pagehide', function() { Module['_quarn_page_hidden'](); });
+    window.addEventListener(
+        'pageshow', function(e) {
+            if (e.persisted) Module['_quarn_page_shown']();
+        });
 });
 
 // The notch and the system bars, in CSS pixels: top, right, bottom, left. CSS alone knows them
@@ -55,12 +63,13 @@ EM_JS(void, ReadSafeInsets, (float* out), {
     if (!probe) {
         probe = document.createElement('div');
         probe.id = 'quarn-safe-area';
-        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+        probe.style.cssText =
+            'position:fixed;visibility:hidden;pointer-events:none;' +
             'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
         document.body.appendChild(probe);
     }
     var style = getComputedStyle(probe);
-    var sides = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
+    var sides = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
     for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
 });
 
@@ -69,7 +78,7 @@ EM_JS(void, ReadSafeInsets, (float* out), {
 struct WebPlatformEvents {
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {
         auto* self = static_cast<WebPlatform*>(user);
-        WebPlatform::Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? WebPlatform::Phase::Down
+        WebPlatform::Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebPlatform::Phase::Down
                                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebPlatform::Phase::Move
                                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebPlatform::Phase::Up
                                                                         : WebPlatform::Phase::Cancel;
@@ -136,10 +145,18 @@ void WebPlatform::PumpEvents(Scene& scene) {
     Input& in = scene.input();
     for (const PointerEvent& e : queue_) {
         switch (e.phase) {
-            case Phase::Down: in.PointerDown(e.finger, e.pixels); break;
-            case Phase::Move: in.PointerMove(e.finger, e.pixels); break;
-            case Phase::Up: in.PointerUp(e.finger, e.pixels); break;
-            case Phase::Cancel: in.PointerCancel(e.finger); break;
+            case Phase::Down:
+                in.PointerDown(e.finger, e.pixels);
+                break;
+            case Phase::Move:
+                in.PointerMove(e.finger, e.pixels);
+                break;
+            case Phase::Up:
+                in.PointerUp(e.finger, e.pixels);
+                break;
+            case Phase::Cancel:
+                in.PointerCancel(e.finger);
+                break;
         }
     }
     queue_.clear();

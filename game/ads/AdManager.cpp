@@ -61,7 +61,8 @@ void AdManager::Start() { SubscribeAppState(); }
 void AdManager::SubscribeAppState() {
     if (m_AppStateSource || !m_Services.mobileAds) return;
     m_AppStateSource = m_Services.mobileAds;
-    m_AppStateToken = m_AppStateSource->AddAppStateListener(m_Guard.Wrap([this](AppState state) { OnAppStateChanged(state); }));
+    m_AppStateToken =
+        m_AppStateSource->AddAppStateListener(m_Guard.Wrap([this](AppState state) { OnAppStateChanged(state); }));
 }
 
 void AdManager::Update() {
@@ -174,7 +175,8 @@ void AdManager::CreateAdapters(bool googleEnabled) {
         adapter->Init(*this, GetAdUnitSettingByProvider(AdProvider::Admob));
     }
     if (m_Services.mediation) {
-        auto ironSource = std::make_unique<IronSourceAds>(*m_Services.mediation, m_Services.headerBidding, m_HeaderBiddingSetting);
+        auto ironSource =
+            std::make_unique<IronSourceAds>(*m_Services.mediation, m_Services.headerBidding, m_HeaderBiddingSetting);
         IAdController* adapter = ironSource.get();
         m_AdControllers[AdProvider::IronSource] = std::move(ironSource);
         adapter->Init(*this, GetAdUnitSettingByProvider(AdProvider::IronSource));
@@ -226,21 +228,21 @@ void AdManager::RequestBanner(float delayTime, bool /*force*/) {
 
 void AdManager::RequestInterstitial() {
     if (m_RequestingInterstitial || m_ShowInterstitialState != ShowInterstitialStates::None) return;
-    m_InterstitialCoroutine =
-        StartRoutine(DoRequestFormat(m_RequestingInterstitial, m_AdSetting.InterstitialAdPriority, &IAdController::RequestInterstitial));
+    m_InterstitialCoroutine = StartRoutine(DoRequestFormat(m_RequestingInterstitial, m_AdSetting.InterstitialAdPriority,
+                                                           &IAdController::RequestInterstitial));
 }
 
 void AdManager::RequestRewardedVideo() {
     if (m_RequestingRewardedVideo) return;
-    m_RewardedVideoCoroutine = StartRoutine(
-        DoRequestFormat(m_RequestingRewardedVideo, m_AdSetting.RewardedVideoAdPriority, &IAdController::RequestRewardedVideo));
+    m_RewardedVideoCoroutine = StartRoutine(DoRequestFormat(
+        m_RequestingRewardedVideo, m_AdSetting.RewardedVideoAdPriority, &IAdController::RequestRewardedVideo));
 }
 
 void AdManager::RequestAppOpenAd() {
     if (m_RequestingAppOpenAd) return;
     if (m_AppOpenAdCoroutine) StopRoutine(m_AppOpenAdCoroutine);
-    m_AppOpenAdCoroutine =
-        StartRoutine(DoRequestFormat(m_RequestingAppOpenAd, m_AdSetting.AppOpenAdPriority, &IAdController::RequestAppOpenAd));
+    m_AppOpenAdCoroutine = StartRoutine(
+        DoRequestFormat(m_RequestingAppOpenAd, m_AdSetting.AppOpenAdPriority, &IAdController::RequestAppOpenAd));
 }
 
 // Two passes over the networks; each network is waited for until it answers, however long.
@@ -261,8 +263,10 @@ engine::Routine AdManager::DoRequestBanner(float delayTime) {
         if (!loaded) co_await Seconds(kBannerRetryWait);
     }
     if (loaded) {
-        if (GameStartingUp()) co_await Until([] { return !GameStartingUp(); });
-        else co_await NextFrame();
+        if (GameStartingUp())
+            co_await Until([] { return !GameStartingUp(); });
+        else
+            co_await NextFrame();
     }
     m_RequestingBanner = false;
 }
@@ -317,7 +321,9 @@ IAdController* AdManager::FirstLoaded(const std::vector<AdProvider>& priority, b
     return nullptr;
 }
 
-bool AdManager::AnyAdapter(const std::vector<AdProvider>& priority) const { return FirstLoaded(priority, nullptr) != nullptr; }
+bool AdManager::AnyAdapter(const std::vector<AdProvider>& priority) const {
+    return FirstLoaded(priority, nullptr) != nullptr;
+}
 
 void AdManager::SetAdController(AdProvider provider, std::unique_ptr<IAdController> controller) {
     m_AdControllers[provider] = std::move(controller);

@@ -26,8 +26,8 @@
 #include "game/ads/CalendarDate.h"
 #include "game/ads/IAdController.h"
 #include "game/ads/services/AdServices.h"
-#include "game/foundation/Singleton.h"
 #include "game/foundation/ScreenType.h"
+#include "game/foundation/Singleton.h"
 #include "game/services/PlatformServices.h"
 
 namespace Vantor::Ads {
@@ -77,7 +77,7 @@ public:
     static constexpr const char* PREFS_WATCHED_VIDEO_TODAY = "prefs_watched_video_today";
     static constexpr const char* PREFS_LAST_WATCHED_VIDEO_DATE = "prefs_last_watched_video_date";
     static constexpr const char* PREFS_DISPLAYED_INTERSTITIAL_COUNT = "prefs_displayed_interstitial_count";
-    static constexpr float kNetworkLoadLimit = 15;    // real seconds a network is given to load
+    static constexpr float kNetworkLoadLimit = 15;     // real seconds a network is given to load
     static constexpr float kStatusCheckInterval = 10;  // scaled seconds between status checks
     static constexpr int kBannerPasses = 2;
 
@@ -118,7 +118,9 @@ public:
     void RequestAppOpenAd();
 
     // True when a network of the format's priority list has an adapter with the format loaded.
-    bool IsBannerLoaded() const { return FirstLoaded(m_AdSetting.BannerAdPriority, &IAdController::IsBannerLoaded) != nullptr; }
+    bool IsBannerLoaded() const {
+        return FirstLoaded(m_AdSetting.BannerAdPriority, &IAdController::IsBannerLoaded) != nullptr;
+    }
     bool IsInterstitialLoaded() const {
         return FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded) != nullptr;
     }
@@ -231,11 +233,11 @@ private:
     bool m_InitStarted = false;
     bool m_HasAdControllerMap = false;
     // What the manager holds; released when it is destroyed.
-    engine::HoldToken m_ConsentTimeHold;  // time stands still while consent is asked
+    engine::HoldToken m_ConsentTimeHold;   // time stands still while consent is asked
     engine::HoldToken m_InterstitialHold;  // asked to show, one per full-screen format
     engine::HoldToken m_AppOpenHold;
     engine::HoldToken m_RewardedHold;
-    engine::HoldToken m_ClickedAdHold;    // the player followed an ad
+    engine::HoldToken m_ClickedAdHold;  // the player followed an ad
     std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
     bool m_ShowingRewardedVideo = false;
     WatchRewardedVideoState m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;

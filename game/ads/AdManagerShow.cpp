@@ -41,12 +41,18 @@ void Send(const std::string& event) { AnalyticsHelper::LogAppsFlyer(event, {}); 
 
 const char* ScreenTypeName(ScreenType type) {
     switch (type) {
-        case ScreenType::NORMAL: return "NORMAL";
-        case ScreenType::SHOWING_ADS: return "SHOWING_ADS";
-        case ScreenType::CLICKED_ADS: return "CLICKED_ADS";
-        case ScreenType::RATING: return "RATING";
-        case ScreenType::POLICY: return "POLICY";
-        case ScreenType::LEADERBOARD: return "LEADERBOARD";
+        case ScreenType::NORMAL:
+            return "NORMAL";
+        case ScreenType::SHOWING_ADS:
+            return "SHOWING_ADS";
+        case ScreenType::CLICKED_ADS:
+            return "CLICKED_ADS";
+        case ScreenType::RATING:
+            return "RATING";
+        case ScreenType::POLICY:
+            return "POLICY";
+        case ScreenType::LEADERBOARD:
+            return "LEADERBOARD";
     }
     return "NORMAL";
 }
@@ -105,7 +111,8 @@ void AdManager::ShowRewardedVideo() {
     if (m_AdControllers.empty()) return;
     Send(kEventRewardedVideoCallShowing);
     AdProvider provider = AdProvider::Admob;
-    IAdController* adapter = FirstLoaded(m_AdSetting.RewardedVideoAdPriority, &IAdController::IsRewardedVideoLoaded, &provider);
+    IAdController* adapter =
+        FirstLoaded(m_AdSetting.RewardedVideoAdPriority, &IAdController::IsRewardedVideoLoaded, &provider);
     if (!adapter) return;
     const std::string counter = VideoCounterKey(provider);
     PrefsUtils::SetInt(counter, PrefsUtils::GetCount(counter) + 1);
@@ -191,7 +198,8 @@ void AdManager::HandleShowingRewardedVideoStates() {
 
 // The interval counts from the close or the failure, not from the show call.
 void AdManager::HandleShowingInterstitialStates() {
-    if (m_ShowInterstitialState != ShowInterstitialStates::Closed && m_ShowInterstitialState != ShowInterstitialStates::ShowFailed)
+    if (m_ShowInterstitialState != ShowInterstitialStates::Closed &&
+        m_ShowInterstitialState != ShowInterstitialStates::ShowFailed)
         return;
     m_ShowInterstitialState = ShowInterstitialStates::None;
     m_LastShownInterstitialOrAOA = Now();
@@ -259,12 +267,15 @@ engine::Routine AdManager::DoResumeAd(ScreenType typeOnReturn) {
     const ScreenType type = typeOnReturn != ScreenType::NORMAL ? typeOnReturn : gm->AdHostScreenType();
     const bool appOpenLoaded = IsAppOpenAdLoaded();
     const bool withAppOpen = PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS_WITH_AOA, false);
-    Logger::d(FillIn("[OnAppStateChanged] Handle before show Ad Resume: screenType {0}, isAppOpenAdLoaded {1}, "
-                     "enableUsingAOAForResumeAd {2}",
-                     {ScreenTypeName(type), appOpenLoaded, withAppOpen}));
+    Logger::d(
+        FillIn("[OnAppStateChanged] Handle before show Ad Resume: screenType {0}, isAppOpenAdLoaded {1}, "
+               "enableUsingAOAForResumeAd {2}",
+               {ScreenTypeName(type), appOpenLoaded, withAppOpen}));
     if (type != ScreenType::NORMAL || !PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS, true)) co_return;
-    if (withAppOpen && appOpenLoaded) ShowAppOpenAd();
-    else if (IsInterstitialLoaded() && m_ShowInterstitialState == ShowInterstitialStates::None) ShowInterstitial();
+    if (withAppOpen && appOpenLoaded)
+        ShowAppOpenAd();
+    else if (IsInterstitialLoaded() && m_ShowInterstitialState == ShowInterstitialStates::None)
+        ShowInterstitial();
 }
 
 }  // namespace Vantor::Ads

@@ -10,11 +10,16 @@ enum class AdProvider { Admob = 0, OstrelAds = 1, FacebookAudienceNetwork = 2, I
 
 inline std::string ProviderToString(AdProvider provider) {
     switch (provider) {
-        case AdProvider::Admob: return "Admob";
-        case AdProvider::OstrelAds: return "OstrelAds";
-        case AdProvider::FacebookAudienceNetwork: return "Fan";
-        case AdProvider::IronSource: return "IronSource";
-        case AdProvider::Applovin: return "Applovin";
+        case AdProvider::Admob:
+            return "Admob";
+        case AdProvider::OstrelAds:
+            return "OstrelAds";
+        case AdProvider::FacebookAudienceNetwork:
+            return "Fan";
+        case AdProvider::IronSource:
+            return "IronSource";
+        case AdProvider::Applovin:
+            return "Applovin";
     }
     return "Unknown";
 }
@@ -22,11 +27,16 @@ inline std::string ProviderToString(AdProvider provider) {
 // The enumeration's own name, as the settings file writes it.
 inline const char* ProviderName(AdProvider provider) {
     switch (provider) {
-        case AdProvider::Admob: return "Admob";
-        case AdProvider::OstrelAds: return "OstrelAds";
-        case AdProvider::FacebookAudienceNetwork: return "FacebookAudienceNetwork";
-        case AdProvider::IronSource: return "IronSource";
-        case AdProvider::Applovin: return "Applovin";
+        case AdProvider::Admob:
+            return "Admob";
+        case AdProvider::OstrelAds:
+            return "OstrelAds";
+        case AdProvider::FacebookAudienceNetwork:
+            return "FacebookAudienceNetwork";
+        case AdProvider::IronSource:
+            return "IronSource";
+        case AdProvider::Applovin:
+            return "Applovin";
     }
     return "";
 }
@@ -34,11 +44,16 @@ inline const char* ProviderName(AdProvider provider) {
 // The suffix of the network's daily rewarded-video counter key.
 inline const char* PrefsKeySuffix(AdProvider provider) {
     switch (provider) {
-        case AdProvider::Admob: return "admob";
-        case AdProvider::OstrelAds: return "ostrel";
-        case AdProvider::FacebookAudienceNetwork: return "fan";
-        case AdProvider::IronSource: return "iron";
-        case AdProvider::Applovin: return "applovin";
+        case AdProvider::Admob:
+            return "admob";
+        case AdProvider::OstrelAds:
+            return "ostrel";
+        case AdProvider::FacebookAudienceNetwork:
+            return "fan";
+        case AdProvider::IronSource:
+            return "iron";
+        case AdProvider::Applovin:
+            return "applovin";
     }
     return "";
 }

@@ -90,7 +90,8 @@ private:
     std::string& error_;
 };
 
-BaseAdUnitSetting ReadNetwork(Reader& r, const json& ads, AdProvider provider, const char* key, const char* appKeyName) {
+BaseAdUnitSetting ReadNetwork(Reader& r, const json& ads, AdProvider provider, const char* key,
+                              const char* appKeyName) {
     BaseAdUnitSetting unit;
     unit.Provider = provider;
     const std::string path = std::string(key) + ".";
@@ -141,8 +142,10 @@ AdSettingsResult ReadAdSettings(std::string_view adsJson) {
         r.Priority(*priority, "app_open", "priority.", read.adSetting.AppOpenAdPriority);
     }
     r.Count(ads, "rewarded_video_per_day", read.adSetting.RewardedVideoPerDay);
-    if (r.ok()) result.settings = std::move(read);
-    else result.error = error;
+    if (r.ok())
+        result.settings = std::move(read);
+    else
+        result.error = error;
     return result;
 }
 

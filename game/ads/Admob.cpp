@@ -141,9 +141,10 @@ void Admob::RequestInterstitial(LoadedCallback onLoaded) {
 }
 
 void Admob::OnInterstitialLoad(std::shared_ptr<IInterstitialAd> ad, const AdError* error) {
-    static constexpr LoadLines lines{"Interstitial HandleFailedToReceiveAd event received with message: ",
-                                     "Unexpected error: Interstitial load event fired with null ad and null error.",
-                                     "Interstitial ad loaded with response : ", "Interstitial HandleAdLoaded event received"};
+    static constexpr LoadLines lines{
+        "Interstitial HandleFailedToReceiveAd event received with message: ",
+        "Unexpected error: Interstitial load event fired with null ad and null error.",
+        "Interstitial ad loaded with response : ", "Interstitial HandleAdLoaded event received"};
     if (!Accept(lines, m_OnInterstitialLoaded, m_Interstitial, std::move(ad), error)) return;
     Complete(m_OnInterstitialLoaded, true);
 
@@ -278,7 +279,8 @@ void Admob::OnAppOpenLoad(std::shared_ptr<IAppOpenAd> ad, const AdError* error) 
 
 void Admob::HandleAppOpenAdPaid(const AdValue& value) {
     Log(FillIn("AppOpenAd HandleOnAppOpenAdPaid paid {0} {1}.", {value.valueMicros, value.currencyCode}));
-    const AdapterResponseInfo source = m_AppOpenAd ? m_AppOpenAd->GetResponseInfo().loadedAdapter : AdapterResponseInfo{};
+    const AdapterResponseInfo source =
+        m_AppOpenAd ? m_AppOpenAd->GetResponseInfo().loadedAdapter : AdapterResponseInfo{};
     const double revenue = double(value.valueMicros) / kMicros;
     AnalyticsHelper::LogEvent("ad_impression", Quarn::AnalyticsParameters{{"ad_platform", std::string("ironSource")},
                                                                           {"ad_source", source.adSourceName},
@@ -313,8 +315,9 @@ void Admob::Dispose() {
     m_OnVideoRewardedLoaded = nullptr;
     m_OnAppOpenAdLoaded = nullptr;
     if (m_BannerView) m_BannerView->ClearEvents();
-    for (IFullScreenAd* ad : {static_cast<IFullScreenAd*>(m_Interstitial.get()), static_cast<IFullScreenAd*>(m_RewardedAd.get()),
-                              static_cast<IFullScreenAd*>(m_AppOpenAd.get())})
+    for (IFullScreenAd* ad :
+         {static_cast<IFullScreenAd*>(m_Interstitial.get()), static_cast<IFullScreenAd*>(m_RewardedAd.get()),
+          static_cast<IFullScreenAd*>(m_AppOpenAd.get())})
         if (ad) ad->events.Clear();
     DropRetired();
     m_RewardedAd.reset();

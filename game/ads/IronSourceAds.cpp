@@ -71,7 +71,9 @@ void IronSourceAds::RequestBanner(LoadedCallback onLoaded, bool force) {
         m_Guard.Wrap([this, size](const BidError&) { LoadBanner(size); }));
 }
 
-void IronSourceAds::LoadBanner(MediationBannerSize size) { m_Service.LoadBanner(size, MediationBannerPosition::Bottom); }
+void IronSourceAds::LoadBanner(MediationBannerSize size) {
+    m_Service.LoadBanner(size, MediationBannerPosition::Bottom);
+}
 
 void IronSourceAds::ShowBanner() {
     Log("Show Banner!");
@@ -198,7 +200,8 @@ void IronSourceAds::OnRewardedVideoUnavailable() {
 }
 
 void IronSourceAds::OnRewardedVideoAdRewarded(const MediationPlacement& placement, const MediationAdInfo&) {
-    Log("I got RewardedVideoAdRewardedEvent, amount = " + AsText(placement.rewardAmount) + " name = " + placement.rewardName);
+    Log("I got RewardedVideoAdRewardedEvent, amount = " + AsText(placement.rewardAmount) +
+        " name = " + placement.rewardName);
     m_HasRewarded = true;
 }
 
@@ -286,8 +289,9 @@ void IronSourceAds::OnImpressionDataReady(const ImpressionData* data) {
                                                                           {"ad_format", data->adUnit},
                                                                           {"currency", std::string("USD")},
                                                                           {"value", revenue}});
-    Logger::d(FillIn("[AppLovin] ImpressionDataReadyEvent, value {0}, adNetwork {1}, adUnit {2}, instanceName {3}, placement {4}",
-                     {revenue, data->adNetwork, data->adUnit, data->instanceName, data->placement}));
+    Logger::d(FillIn(
+        "[AppLovin] ImpressionDataReadyEvent, value {0}, adNetwork {1}, adUnit {2}, instanceName {3}, placement {4}",
+        {revenue, data->adNetwork, data->adUnit, data->instanceName, data->placement}));
     AnalyticsHelper::LogAppsFlyerRevenue("ironSource", kIronSourceMediationCode, revenue, "USD",
                                          {{"ad_unit", data->instanceName},
                                           {"ad_type", data->adUnit},

@@ -72,7 +72,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.debug = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
-            if (!ParseNumber(v, o.frames) || o.frames < 0) return r.error = "bad frame count for --frames: " + ShortForMessage(v), r;
+            if (!ParseNumber(v, o.frames) || o.frames < 0)
+                return r.error = "bad frame count for --frames: " + ShortForMessage(v), r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else if (a == "--data-dir") {
@@ -100,11 +101,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--pref") {
             if (!value(v)) return r;
             PrefArg pref;
-            if (std::string err = ParsePrefArg(v, pref); !err.empty()) return r.error = "bad --pref " + ShortForMessage(v) + ": " + err, r;
+            if (std::string err = ParsePrefArg(v, pref); !err.empty())
+                return r.error = "bad --pref " + ShortForMessage(v) + ": " + err, r;
             o.prefs.push_back(std::move(pref));
         } else if (a == "--size") {
             if (!value(v)) return r;
-            if (!ParseSize(v, o.width, o.height)) return r.error = "bad size for --size (want WxH, 64..8192): " + ShortForMessage(v), r;
+            if (!ParseSize(v, o.width, o.height))
+                return r.error = "bad size for --size (want WxH, 64..8192): " + ShortForMessage(v), r;
         } else {
             r.error = "unknown option: " + ShortForMessage(a);
             return r;

@@ -32,16 +32,16 @@ struct AppOptions {
     bool headless = false;
     bool help = false;
     bool debug = false;
-    int frames = -1;            // headless: frames to run (-1: the default)
-    std::string screenshot;     // PNG written after the last frame
-    std::string dataDir;        // empty: $XDG_DATA_HOME/quarn or ~/.local/share/quarn
+    int frames = -1;         // headless: frames to run (-1: the default)
+    std::string screenshot;  // PNG written after the last frame
+    std::string dataDir;     // empty: $XDG_DATA_HOME/quarn or ~/.local/share/quarn
     std::optional<uint64_t> seed;
     int width = 540;
     int height = 960;
-    std::string script;         // headless: automation script
-    std::string dumpState;      // headless: state document written at the end
+    std::string script;     // headless: automation script
+    std::string dumpState;  // headless: state document written at the end
     std::vector<PrefArg> prefs;
-    std::string settings;       // empty: the shipped resources/settings.json
+    std::string settings;  // empty: the shipped resources/settings.json
     AdsMode ads = AdsMode::Default;
     // Whether the app can close itself; a browser page cannot (its tab stays, or a way back
     // through the history ends on a blank one), so its quit panel offers only to play on.

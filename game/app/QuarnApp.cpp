@@ -134,7 +134,8 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     StartGame(scene, options);
     engine::Log::Info("Game running (headless)");
     HeadlessHost frameHost;
-    engine::FrameDriver driver(scene, frameHost, renderer, {.drawEveryFrame = false, .present = nullptr, .startedAt = g_processStart});
+    engine::FrameDriver driver(scene, frameHost, renderer,
+                               {.drawEveryFrame = false, .present = nullptr, .startedAt = g_processStart});
     auto step = [&] { driver.Step(); };
     int status = 0;
     if (options.script.empty()) {
@@ -177,12 +178,13 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::Renderer renderer(redraw);
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
-                      std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() + " renderer (window " +
-                      windowAt + " ms, renderer " + rendererAt + " ms after start)");
+                      std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() +
+                      " renderer (window " + windowAt + " ms, renderer " + rendererAt + " ms after start)");
     StartGame(scene, options);
     engine::Log::Info("Game running " + MsSinceStart() + " ms after start");
     WindowHost host(platform, *backend, redraw);
-    engine::FrameDriver driver(scene, host, renderer, {.drawEveryFrame = true, .present = &redraw, .startedAt = g_processStart});
+    engine::FrameDriver driver(scene, host, renderer,
+                               {.drawEveryFrame = true, .present = &redraw, .startedAt = g_processStart});
     while (!g_stopRequested && !scene.quitRequested() && driver.Step()) {
     }
     engine::Log::Info("Unchanged frames not drawn again: " + std::to_string(redraw.skippedFrames()));
@@ -220,9 +222,15 @@ int RunApp(const AppOptions& options) {
     RunHooks hooks(crashLog, store);
     for (const PrefArg& pref : options.prefs) {
         switch (pref.type) {
-            case PrefArg::Type::Int: store.SetInt(pref.key, pref.intValue); break;
-            case PrefArg::Type::Float: store.SetFloat(pref.key, pref.floatValue); break;
-            case PrefArg::Type::Text: store.SetString(pref.key, pref.text); break;
+            case PrefArg::Type::Int:
+                store.SetInt(pref.key, pref.intValue);
+                break;
+            case PrefArg::Type::Float:
+                store.SetFloat(pref.key, pref.floatValue);
+                break;
+            case PrefArg::Type::Text:
+                store.SetString(pref.key, pref.text);
+                break;
         }
     }
     // Pages open in the browser of a windowed run; a headless one only logs them.

@@ -63,16 +63,18 @@ std::string CheckRange(const std::string& name, Unit unit, float value, const st
     switch (unit) {
         case Unit::Position:
             if (std::fabs(value) <= float(kMaxScriptCoordinate)) return "";
-            return std::string("'").append(ShortForMessage(word)) + "' is outside -" + std::to_string(kMaxScriptCoordinate) + " to " +
-                   std::to_string(kMaxScriptCoordinate);
+            return std::string("'").append(ShortForMessage(word)) + "' is outside -" +
+                   std::to_string(kMaxScriptCoordinate) + " to " + std::to_string(kMaxScriptCoordinate);
         case Unit::Frames:
             if (value < 0) return name + " needs " + what + " of 0 or more";
-            if (value > float(kMaxScriptFrames)) return name + " needs " + what + " of at most " + std::to_string(kMaxScriptFrames);
+            if (value > float(kMaxScriptFrames))
+                return name + " needs " + what + " of at most " + std::to_string(kMaxScriptFrames);
             if (value != std::floor(value)) return name + " needs a whole number";
             return "";
         case Unit::Seconds:
             if (value < 0) return name + " needs " + what + " of 0 or more";
-            if (value > float(kMaxScriptSeconds)) return name + " needs " + what + " of at most " + std::to_string(kMaxScriptSeconds);
+            if (value > float(kMaxScriptSeconds))
+                return name + " needs " + what + " of at most " + std::to_string(kMaxScriptSeconds);
             return "";
         case Unit::Pixels:
             if (value == std::floor(value) && value >= kMinScreenSide && value <= kMaxScreenSide) return "";
@@ -126,7 +128,8 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
                " numbers";
     for (size_t i = 1; i < words.size(); ++i) {
         float v = 0;
-        if (!ParseFloat(words[i], v)) return std::string("'").append(ShortForMessage(words[i])).append("' is not a number");
+        if (!ParseFloat(words[i], v))
+            return std::string("'").append(ShortForMessage(words[i])).append("' is not a number");
         const Unit unit = int(i) <= syntax.required ? syntax.requiredUnit : syntax.optionalUnit;
         if (std::string error = CheckRange(name, unit, v, words[i]); !error.empty()) return error;
         cmd.numbers.push_back(v);

@@ -14,7 +14,7 @@ namespace Quarn {
 inline constexpr size_t kMaxScriptBytes = 1 << 20;
 inline constexpr int kMaxScriptSeconds = 3600;  // the longest wait, until-playing or drag
 inline constexpr int kMaxScriptFrames = kMaxScriptSeconds * 60;
-inline constexpr int kMaxScriptCoordinate = 10000;  // world units either way
+inline constexpr int kMaxScriptCoordinate = 10000;   // world units either way
 inline constexpr size_t kMaxScriptNameLength = 100;  // a tap-target's name
 
 struct ScriptCommand {

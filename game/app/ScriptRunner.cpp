@@ -26,8 +26,7 @@ std::string ActOnAd(const std::string& action) {
     Vantor::Ads::DemoAdNetwork* network = Vantor::Ads::DemoAdNetwork::Installed();
     if (!network) return "this run has no demo ad network (--ads demo)";
     if (!network->overlay()) return "no ad is shown";
-    if (action == "close")
-        return network->Close() ? "" : "the ad's close button is not shown yet";
+    if (action == "close") return network->Close() ? "" : "the ad's close button is not shown yet";
     if (action == "skip") return network->Skip() ? "" : "no rewarded video is playing";
     return network->Finish() ? "" : "the ad shown is not a rewarded video";
 }
@@ -67,8 +66,12 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
         if (stopped()) break;
         const auto& n = c.numbers;
         switch (c.kind) {
-            case Kind::Wait: steps(FramesFor(n[0])); break;
-            case Kind::Frames: steps(int(n[0])); break;
+            case Kind::Wait:
+                steps(FramesFor(n[0]));
+                break;
+            case Kind::Frames:
+                steps(int(n[0]));
+                break;
             case Kind::UntilPlaying: {
                 int limit = FramesFor(n.empty() ? kDefaultUntilSeconds : n[0]);
                 int waited = 0;
@@ -80,10 +83,18 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                     return {3, fileName + ":" + std::to_string(c.line) + ": until-playing timed out"};
                 break;
             }
-            case Kind::Press: input.PointerDown(kFinger, ToScreen(scene, n[0], n[1])); break;
-            case Kind::Move: input.PointerMove(kFinger, ToScreen(scene, n[0], n[1])); break;
-            case Kind::Release: input.PointerUp(kFinger, ToScreen(scene, n[0], n[1])); break;
-            case Kind::Tap: tap(ToScreen(scene, n[0], n[1])); break;
+            case Kind::Press:
+                input.PointerDown(kFinger, ToScreen(scene, n[0], n[1]));
+                break;
+            case Kind::Move:
+                input.PointerMove(kFinger, ToScreen(scene, n[0], n[1]));
+                break;
+            case Kind::Release:
+                input.PointerUp(kFinger, ToScreen(scene, n[0], n[1]));
+                break;
+            case Kind::Tap:
+                tap(ToScreen(scene, n[0], n[1]));
+                break;
             case Kind::TapTarget: {
                 const std::vector<TapTarget> targets = FindTapTargets(scene);
                 const TapTarget* target = ChooseTapTarget(targets, c.path);
@@ -107,16 +118,25 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 steps(1);
                 break;
             }
-            case Kind::FocusLost: scene.Focus(false); break;
-            case Kind::FocusGained: scene.Focus(true); break;
-            case Kind::Pause: scene.Pause(true); break;
-            case Kind::Resume: scene.Pause(false); break;
+            case Kind::FocusLost:
+                scene.Focus(false);
+                break;
+            case Kind::FocusGained:
+                scene.Focus(true);
+                break;
+            case Kind::Pause:
+                scene.Pause(true);
+                break;
+            case Kind::Resume:
+                scene.Pause(false);
+                break;
             case Kind::Screenshot:
                 if (!host.screenshot(c.path))
                     return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
                 break;
             case Kind::Dump:
-                if (!host.dump(c.path)) return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
+                if (!host.dump(c.path))
+                    return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
                 break;
             case Kind::Back:
                 input.PressBack();
@@ -129,15 +149,15 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 break;
             case Kind::Ad:
             case Kind::Consent: {
-                const std::string error =
-                    c.kind == Kind::Ad ? ActOnAd(c.path) : AnswerConsent(scene, c.path == "yes");
+                const std::string error = c.kind == Kind::Ad ? ActOnAd(c.path) : AnswerConsent(scene, c.path == "yes");
                 if (!error.empty())
                     return {2, fileName + ":" + std::to_string(c.line) + ": " +
                                    (c.kind == Kind::Ad ? "ad " : "consent ") + c.path + ": " + error};
                 steps(1);
                 break;
             }
-            case Kind::Quit: return {};
+            case Kind::Quit:
+                return {};
         }
     }
     return {};

@@ -22,7 +22,7 @@ struct ScriptHost {
     std::function<bool(const std::string&)> screenshot;  // false when it could not be written
     std::function<bool(const std::string&)> dump;
     std::function<bool()> isPlaying;
-    std::function<void(int, int)> resize;                // the screen's new size in pixels
+    std::function<void(int, int)> resize;  // the screen's new size in pixels
     const volatile std::sig_atomic_t* stopRequested = nullptr;
 };
 

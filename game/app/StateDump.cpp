@@ -15,10 +15,10 @@
 #include "game/boosters/StarProgress.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
-#include "game/screens/GUIBoosterPrompt.h"
-#include "game/screens/GUIConsent.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
+#include "game/screens/GUIBoosterPrompt.h"
+#include "game/screens/GUIConsent.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -39,7 +39,8 @@ nlohmann::ordered_json Pairs(const std::vector<GridCoordinate>& list) {
 // local position at scale 1, and whether it can be taken now (false while dimmed because it
 // fits nowhere, and while it hides under the armed bomb).
 nlohmann::ordered_json DumpPiece(const Block& block, bool underBomb) {
-    engine::Vec3 c0 = block.elementTransforms().empty() ? engine::Vec3{} : block.elementTransforms()[0]->localPosition();
+    engine::Vec3 c0 =
+        block.elementTransforms().empty() ? engine::Vec3{} : block.elementTransforms()[0]->localPosition();
     return {{"id", block.Id()},
             {"angle", int(block.blockAngle())},
             {"type", block.typeData() ? int(block.typeData()->type) : -1},
@@ -68,8 +69,10 @@ nlohmann::ordered_json DumpSlot(int slot, const engine::Node* slotNode, const Bl
     entry["slot"] = slot;
     engine::Vec3 w = slotNode ? slotNode->position() : engine::Vec3{};
     entry["world"] = {{"x", w.x}, {"y", w.y}};
-    if (bombArmed && slot == BlockSpawner::kMiddleSlot) entry["piece"] = DumpBombPiece();
-    else entry["piece"] = block ? DumpPiece(*block, bombArmed) : nlohmann::ordered_json(nullptr);
+    if (bombArmed && slot == BlockSpawner::kMiddleSlot)
+        entry["piece"] = DumpBombPiece();
+    else
+        entry["piece"] = block ? DumpPiece(*block, bombArmed) : nlohmann::ordered_json(nullptr);
     return entry;
 }
 
@@ -124,10 +127,14 @@ nlohmann::ordered_json DumpRemoteConfig() {
 
 nlohmann::ordered_json BoosterKindName(BoosterType type) {
     switch (type) {
-        case BoosterType::ROTATE: return "rotate";
-        case BoosterType::SWITCH: return "switch";
-        case BoosterType::BOMB: return "bomb";
-        default: return nullptr;
+        case BoosterType::ROTATE:
+            return "rotate";
+        case BoosterType::SWITCH:
+            return "switch";
+        case BoosterType::BOMB:
+            return "bomb";
+        default:
+            return nullptr;
     }
 }
 
@@ -195,7 +202,9 @@ nlohmann::ordered_json DumpAds(engine::Scene& scene) {
     const DemoAdNetwork* demo = DemoAdNetwork::Installed();
     const std::optional<bool> answer = GUIConsent::StoredAnswer();
     const GUIConsent* consent = scene.FindObjectOfType<GUIConsent>();
-    nlohmann::ordered_json ads = {{"network", demo ? "demo" : H5AdsService::Installed() ? "h5" : "none"},
+    nlohmann::ordered_json ads = {{"network", demo                        ? "demo"
+                                              : H5AdsService::Installed() ? "h5"
+                                                                          : "none"},
                                   {"consent", answer ? nlohmann::ordered_json(*answer ? "yes" : "no") : nullptr},
                                   {"consentScreen", consent && consent->IsOpen()}};
     if (AdManager::s_InstanceExists()) {

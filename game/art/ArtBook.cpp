@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/platform/WorkerPool.h"
-#include "engine/render/SpriteCache.h"
 #include "engine/render/PixelCanvas.h"
+#include "engine/render/SpriteCache.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BackdropPainter.h"
 #include "game/art/BoosterArt.h"
@@ -59,7 +59,9 @@ using Sprites = engine::SpriteCache::Sprites;
 // How each kind of painting is kept in the sprite cache: as its list of sprites.
 Sprites Pack(const SpritePtr& sprite) { return {sprite}; }
 Sprites Pack(const std::vector<SpritePtr>& sprites) { return sprites; }
-Sprites Pack(const GridElementTypeData& d) { return {d.icon, d.iconWithStar, d.iconHighlight, d.iconWithStarHighlight}; }
+Sprites Pack(const GridElementTypeData& d) {
+    return {d.icon, d.iconWithStar, d.iconHighlight, d.iconWithStarHighlight};
+}
 Sprites Pack(const std::shared_ptr<const BoosterArt>& page) { return page->Sprites(); }
 
 template <class T>
@@ -101,7 +103,8 @@ std::optional<GridElementTypeData> UnpackCell(GridElementType type, const Sprite
 class SlotBase {
 public:
     virtual ~SlotBase() = default;
-    virtual void Start(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> cache, std::string name) = 0;
+    virtual void Start(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> cache,
+                       std::string name) = 0;
     // Whether asking for it would not wait: painted, being painted and done, or never started.
     virtual bool Settled() const = 0;
     // Takes a finished painting, waiting for it when it is still under way.
@@ -172,7 +175,8 @@ const LetteringPainter::LetterStyle kRatingStyle{kLemon, kAmber, kWine};
 const LetteringPainter::LetterStyle kQuitStyle{kBlush, kHotPink, kAubergine};
 
 // A title word's painter.
-std::function<SpritePtr()> Banner(std::string_view word, float pixelsPerEm, const LetteringPainter::LetterStyle& style) {
+std::function<SpritePtr()> Banner(std::string_view word, float pixelsPerEm,
+                                  const LetteringPainter::LetterStyle& style) {
     return [word, pixelsPerEm, &style] { return EndScreenPainter::PaintBannerWord(word, pixelsPerEm, style); };
 }
 
@@ -197,9 +201,9 @@ SpritePtr PaintEndIcon(size_t i) {
 
 SpritePtr PaintPopupIcon(size_t i) {
     using PaintFn = SpritePtr (*)();
-    constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon, PopupPainter::PaintSoundOnIcon,
+    constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon,   PopupPainter::PaintSoundOnIcon,
                                      PopupPainter::PaintSoundOffIcon, PopupPainter::PaintPrivacyIcon,
-                                     PopupPainter::PaintExitIcon, PopupPainter::PaintMusicOnIcon,
+                                     PopupPainter::PaintExitIcon,     PopupPainter::PaintMusicOnIcon,
                                      PopupPainter::PaintMusicOffIcon};
     return kPainters[i]();
 }
@@ -248,7 +252,8 @@ struct ArtBook::Cache {
         return EndScreenPainter::PaintActionButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
     });
     std::vector<SpriteSlot> popupIcons = SlotsOf(7, PaintPopupIcon);
-    std::vector<SpriteSlot> ratingStars = SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
+    std::vector<SpriteSlot> ratingStars =
+        SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
     SpriteSlot pausedTitle{Banner("Paused", 170, kSkyStyle)}, ratingTitle{Banner("Rate Us", 160, kRatingStyle)},
         quitTitle{Banner("Quit?", 170, kQuitStyle)};
     // The tutorial.
@@ -264,17 +269,19 @@ struct ArtBook::Cache {
             woody.emplace_back([lines] { return EffectPainter::PaintWoodyFrames(lines); });
     }
 
-    SpriteSlot& Letter(char c) { return letters.try_emplace(c, [c] { return PaintCelebrationLetter(c); }).first->second; }
+    SpriteSlot& Letter(char c) {
+        return letters.try_emplace(c, [c] { return PaintCelebrationLetter(c); }).first->second;
+    }
 
     // Every picture, those of the loading screen first and the slowest next, so that the
     // loading screen is ready soonest and the last painting ends early.
     std::vector<SlotBase*> Everything() {
         std::vector<SlotBase*> all{&title[0], &title[1], &background};
-        for (GridElementType logo : {GridElementType::Yellow, GridElementType::Pink, GridElementType::Cyan,
-                                     GridElementType::Green})
+        for (GridElementType logo :
+             {GridElementType::Yellow, GridElementType::Pink, GridElementType::Cyan, GridElementType::Green})
             all.push_back(&cells[size_t(logo)]);
         for (SlotBase* s : std::initializer_list<SlotBase*>{&track, &fill, &boosters, &gameOverTitle, &continueTitle,
-                                                           &pausedTitle, &ratingTitle, &quitTitle, &rays, &trophy})
+                                                            &pausedTitle, &ratingTitle, &quitTitle, &rays, &trophy})
             all.push_back(s);
         auto add = [&all](auto& slots) {
             for (auto& s : slots) all.push_back(&s);
@@ -283,9 +290,8 @@ struct ArtBook::Cache {
             add(ratingStars), add(hands);
         for (auto& [c, s] : letters) all.push_back(&s);
         for (SlotBase* s : std::initializer_list<SlotBase*>{&empty, &frame, &shard, &bomb, &rotateMarker, &panel,
-                                                           &pause, &crown, &band, &newBest, &toggleTrack,
-                                                           &toggleKnob, &dial, &spark, &confetti, &shade,
-                                                           &highlightFrame, &veil})
+                                                            &pause, &crown, &band, &newBest, &toggleTrack, &toggleKnob,
+                                                            &dial, &spark, &confetti, &shade, &highlightFrame, &veil})
             all.push_back(s);
         // Each once, in order of first mention.
         std::vector<SlotBase*> once;
@@ -355,7 +361,9 @@ const std::vector<SpritePtr>& ArtBook::WoodyFrames(int brokenLines) const {
     return cache_->woody[size_t(std::clamp(brokenLines, 1, 3) - 1)].Get();
 }
 
-SpritePtr ArtBook::Praise(int brokenLines) const { return cache_->praise[size_t(std::clamp(brokenLines, 2, 4) - 2)].Get(); }
+SpritePtr ArtBook::Praise(int brokenLines) const {
+    return cache_->praise[size_t(std::clamp(brokenLines, 2, 4) - 2)].Get();
+}
 SpritePtr ArtBook::Shard() const { return cache_->shard.Get(); }
 SpritePtr ArtBook::BombPiece() const { return cache_->bomb.Get(); }
 SpritePtr ArtBook::RotateMarker() const { return cache_->rotateMarker.Get(); }

@@ -53,57 +53,57 @@ public:
     // The colour catalogue: every colour, Gray first.
     const GridElementTypeConfigures& Colours() const;
 
-    SpritePtr EmptyCell() const;        // an empty board square
-    SpritePtr BoardFrame() const;       // the board's backdrop, 9-sliced
-    SpritePtr Background() const;       // the play screen's backdrop
+    SpritePtr EmptyCell() const;   // an empty board square
+    SpritePtr BoardFrame() const;  // the board's backdrop, 9-sliced
+    SpritePtr Background() const;  // the play screen's backdrop
     // Woody break flash frames, one per breaking order, for one line and for several.
     const std::vector<SpritePtr>& WoodyFrames(int brokenLines) const;
     SpritePtr Praise(int brokenLines) const;  // "Good" for 2, "Great" for 3, "Perfect" for 4+
-    SpritePtr Shard() const;            // a small splinter for break particles
-    SpritePtr BombPiece() const;        // the bomb booster's piece
-    SpritePtr RotateMarker() const;     // the rotate booster's badge over a tray slot
+    SpritePtr Shard() const;                  // a small splinter for break particles
+    SpritePtr BombPiece() const;              // the bomb booster's piece
+    SpritePtr RotateMarker() const;           // the rotate booster's badge over a tray slot
 
     // --- screens (UI sprites at 100 px per unit, world sprites at 128) ---
-    SpritePtr RoundedPanel() const;     // popup panel, 9-sliced
-    SpritePtr ProgressTrack() const;    // loading bar groove, 9-sliced
-    SpritePtr ProgressFill() const;     // loading bar fill, 9-sliced (drawn as a fill)
-    SpritePtr PauseButton() const;      // the header's round pause button (world)
-    SpritePtr Crown() const;            // the best score's crown (world)
-    SpritePtr HeaderBand() const;       // the band behind the header's numbers (world)
-    SpritePtr NewBestBadge() const;     // "New Best!" ribbon (world)
-    SpritePtr ToggleTrack() const;      // on/off switch groove, 9-sliced, tinted by the switch
-    SpritePtr ToggleKnob() const;       // on/off switch knob
+    SpritePtr RoundedPanel() const;       // popup panel, 9-sliced
+    SpritePtr ProgressTrack() const;      // loading bar groove, 9-sliced
+    SpritePtr ProgressFill() const;       // loading bar fill, 9-sliced (drawn as a fill)
+    SpritePtr PauseButton() const;        // the header's round pause button (world)
+    SpritePtr Crown() const;              // the best score's crown (world)
+    SpritePtr HeaderBand() const;         // the band behind the header's numbers (world)
+    SpritePtr NewBestBadge() const;       // "New Best!" ribbon (world)
+    SpritePtr ToggleTrack() const;        // on/off switch groove, 9-sliced, tinted by the switch
+    SpritePtr ToggleKnob() const;         // on/off switch knob
     SpritePtr TitleWord(int line) const;  // the game's name: "Quarn" (0), "Blocks" (1)
 
     // --- end-of-match screens (UI sprites at 100 px per unit) ---
     enum class ButtonTone { Green, Blue, Orange, Pink };
     enum class EndIcon { Replay, Leaderboard, Star, Share, Video };
-    SpritePtr ActionButton() const;                 // glossy green capsule, 9-sliced
-    SpritePtr RoundButton(ButtonTone tone) const;   // glossy disc (Green reads as Blue)
-    SpritePtr Icon(EndIcon icon) const;             // white, for the buttons
-    SpritePtr CountdownDial() const;                // the continue screen's dial
-    SpritePtr GameOverTitle() const;                // "Game Over" banner
-    SpritePtr ContinueTitle() const;                // "Continue?" banner
-    SpritePtr CelebrationLetter(char letter) const; // one golden banner letter of the new-best title
+    SpritePtr ActionButton() const;                  // glossy green capsule, 9-sliced
+    SpritePtr RoundButton(ButtonTone tone) const;    // glossy disc (Green reads as Blue)
+    SpritePtr Icon(EndIcon icon) const;              // white, for the buttons
+    SpritePtr CountdownDial() const;                 // the continue screen's dial
+    SpritePtr GameOverTitle() const;                 // "Game Over" banner
+    SpritePtr ContinueTitle() const;                 // "Continue?" banner
+    SpritePtr CelebrationLetter(char letter) const;  // one golden banner letter of the new-best title
     SpritePtr LightRays() const;
     SpritePtr Trophy() const;
-    SpritePtr Spark() const;            // a white streak, head up, tinted per firework
-    SpritePtr Confetti() const;         // white, tinted per scrap
-    SpritePtr CelebrationShade() const; // white veil, tinted black as the backdrop
+    SpritePtr Spark() const;             // a white streak, head up, tinted per firework
+    SpritePtr Confetti() const;          // white, tinted per scrap
+    SpritePtr CelebrationShade() const;  // white veil, tinted black as the backdrop
 
     // --- pause, rating and quit popups (UI sprites at 100 px per unit) ---
     enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff };
     SpritePtr ActionButton(ButtonTone tone) const;  // the capsule in another tone
     SpritePtr Icon(PopupIcon icon) const;           // white, for the buttons
     SpritePtr RatingStar(bool lit) const;
-    SpritePtr PausedTitle() const;                  // "Paused" banner
-    SpritePtr RatingTitle() const;                  // "Rate Us" banner
-    SpritePtr QuitTitle() const;                    // "Quit?" banner
+    SpritePtr PausedTitle() const;  // "Paused" banner
+    SpritePtr RatingTitle() const;  // "Rate Us" banner
+    SpritePtr QuitTitle() const;    // "Quit?" banner
 
     // --- the tutorial (world sprites at 128 px per unit) ---
-    SpritePtr Hand(bool pressed) const;   // the pointing glove, pivot on the fingertip
-    SpritePtr HighlightFrame() const;     // gold frame around a step's target, 9-sliced
-    SpritePtr TutorialVeil() const;       // white, stretched and tinted into the dim layer
+    SpritePtr Hand(bool pressed) const;  // the pointing glove, pivot on the fingertip
+    SpritePtr HighlightFrame() const;    // gold frame around a step's target, 9-sliced
+    SpritePtr TutorialVeil() const;      // white, stretched and tinted into the dim layer
 
     // The boosters' page: buttons, star bar, chest, flying icons, bomb frame and blast.
     const BoosterArt& Boosters() const;

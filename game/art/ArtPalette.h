@@ -23,8 +23,8 @@ constexpr Color Mix(Color a, Color b, float t) { return engine::Lerp(a, b, t); }
 // --- light and shade, used with an alpha ---
 constexpr Color kWhite = Color::White();
 constexpr Color kBlack = Color::Black();
-constexpr Color kCream = Color::Hex(0xfffdf0);  // warm white: flash cores, star rims, lit rims
-constexpr Color kGlint = Color(1, 1, 0.85f);    // sparkles and the fuse's spark
+constexpr Color kCream = Color::Hex(0xfffdf0);         // warm white: flash cores, star rims, lit rims
+constexpr Color kGlint = Color(1, 1, 0.85f);           // sparkles and the fuse's spark
 constexpr Color kShadow = Color(0.02f, 0.03f, 0.15f);  // navy: drop and inner shadows, dark tones
 constexpr Color kWarmShadow = Color(0.1f, 0.02f, 0);   // under gold on gold
 
@@ -56,7 +56,7 @@ constexpr Color kAmber = Color::Hex(0xff9f1a);
 constexpr Color kGoldDeep = Color::Hex(0xe8900f);
 constexpr Color kBronze = Color::Hex(0xb8620c);
 constexpr Color kGoldEdge = Color::Hex(0x9a4a08);
-constexpr Color kGoldShade = Color(0.5f, 0.2f, 0);  // bevels on gold, and gold letters' outline
+constexpr Color kGoldShade = Color(0.5f, 0.2f, 0);   // bevels on gold, and gold letters' outline
 constexpr Color kSunlight = Color(1, 0.97f, 0.75f);  // the light rays' core
 
 // --- lettering and buttons ---
@@ -105,15 +105,24 @@ constexpr Color kFuseEdge = Color::Hex(0x4a2d14);
 // --- cells ---
 constexpr Color BaseOf(GridElementType t) {
     switch (t) {
-        case GridElementType::Gray: return Color::Hex(0x9ea6b8);
-        case GridElementType::Blue: return Color::Hex(0x2f7bff);
-        case GridElementType::Yellow: return kGold;
-        case GridElementType::Red: return Color::Hex(0xff4752);
-        case GridElementType::Pink: return Color::Hex(0xff62bd);
-        case GridElementType::Green: return Color::Hex(0x3fd45a);
-        case GridElementType::Cyan: return Color::Hex(0x26d8ec);
-        case GridElementType::Purple: return Color::Hex(0x9d5bff);
-        case GridElementType::Orange: return Color::Hex(0xff8a24);
+        case GridElementType::Gray:
+            return Color::Hex(0x9ea6b8);
+        case GridElementType::Blue:
+            return Color::Hex(0x2f7bff);
+        case GridElementType::Yellow:
+            return kGold;
+        case GridElementType::Red:
+            return Color::Hex(0xff4752);
+        case GridElementType::Pink:
+            return Color::Hex(0xff62bd);
+        case GridElementType::Green:
+            return Color::Hex(0x3fd45a);
+        case GridElementType::Cyan:
+            return Color::Hex(0x26d8ec);
+        case GridElementType::Purple:
+            return Color::Hex(0x9d5bff);
+        case GridElementType::Orange:
+            return Color::Hex(0xff8a24);
     }
     return kWhite;
 }
@@ -176,10 +185,10 @@ constexpr Color kBlastRing = Color(1, 0.95f, 0.8f, 1);
 // (outlined in kInk, pale captions, gold titles), the soft shadow under every label, the
 // golds of the best score, the music and sound switches, and the booster demo's stage.
 constexpr Color kPieceDimmed = Color(0.7f, 0.7f, 0.7f, 1);
-constexpr Color kPanelPale = Color::Hex(0xc8d4ff);     // captions and hints on popup panels
-constexpr Color kPopupGold = Color::Hex(0xffe45a);     // popup titles and the countdown
-constexpr Color kScoreGold = Color::Hex(0xffd84a);     // the game-over best, celebration bubbles
-constexpr Color kHeaderGold = Color::Hex(0xffd966);    // the header's best score, the ready line
+constexpr Color kPanelPale = Color::Hex(0xc8d4ff);   // captions and hints on popup panels
+constexpr Color kPopupGold = Color::Hex(0xffe45a);   // popup titles and the countdown
+constexpr Color kScoreGold = Color::Hex(0xffd84a);   // the game-over best, celebration bubbles
+constexpr Color kHeaderGold = Color::Hex(0xffd966);  // the header's best score, the ready line
 constexpr Color kLetterShadow = Color(0.02f, 0.03f, 0.2f);
 constexpr Color kToggleOn = Color::Hex(0x46e07a);
 constexpr Color kToggleOff = Color::Hex(0xb4bcd8);

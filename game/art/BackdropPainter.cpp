@@ -23,10 +23,13 @@ struct SoftShape {
 
 // Large blurred discs and a few small dots, placed by hand to frame the board.
 constexpr SoftShape kDiscs[] = {
-    {{40, 70}, 120, 0.10f}, {{330, 190}, 90, 0.08f}, {{300, 600}, 150, 0.07f}, {{20, 470}, 80, 0.06f},
+    {{40, 70}, 120, 0.10f},
+    {{330, 190}, 90, 0.08f},
+    {{300, 600}, 150, 0.07f},
+    {{20, 470}, 80, 0.06f},
 };
 constexpr SoftShape kDots[] = {
-    {{70, 150}, 5, 0.35f}, {{300, 80}, 4, 0.30f}, {{330, 420}, 6, 0.22f}, {{36, 560}, 4, 0.28f},
+    {{70, 150}, 5, 0.35f}, {{300, 80}, 4, 0.30f},  {{330, 420}, 6, 0.22f}, {{36, 560}, 4, 0.28f},
     {{180, 36}, 3, 0.35f}, {{250, 610}, 3, 0.30f}, {{20, 300}, 3, 0.25f},
 };
 
@@ -41,9 +44,8 @@ std::shared_ptr<engine::Sprite> PaintBackground() {
                           {0.55f, ArtPalette::Mix(kBackgroundTop, kBackgroundBottom, 0.6f)},
                           {1, kBackgroundBottom}}));
     // A soft light from the top centre.
-    c.Fill(Shape::Ellipse({180, 0}, {260, 220}), Paint::Radial({180, 0}, 260, kSkyLight.WithAlpha(0.22f),
-                                                                  kSkyLight.WithAlpha(0)),
-           BlendMode::Screen);
+    c.Fill(Shape::Ellipse({180, 0}, {260, 220}),
+           Paint::Radial({180, 0}, 260, kSkyLight.WithAlpha(0.22f), kSkyLight.WithAlpha(0)), BlendMode::Screen);
     for (const SoftShape& d : kDiscs)
         c.Fill(Shape::Circle(d.centre, d.radius),
                Paint::Radial(d.centre, d.radius, kWhite.WithAlpha(d.alpha), kWhite.WithAlpha(d.alpha * 0.2f)),

@@ -8,8 +8,7 @@ namespace Quarn {
 using namespace BoosterPainter;
 
 namespace {
-const LetteringPainter::LetterStyle kOfferTitleStyle{ArtPalette::kLemon, ArtPalette::kAmber,
-                                                     ArtPalette::kWine};
+const LetteringPainter::LetterStyle kOfferTitleStyle{ArtPalette::kLemon, ArtPalette::kAmber, ArtPalette::kWine};
 }
 
 BoosterArt::BoosterArt()
@@ -43,12 +42,12 @@ BoosterArt::BoosterArt()
 template <class Self>
 std::array<BoosterArt::SpritePtr*, BoosterArt::kSpriteCount> BoosterArt::Members(Self& page) {
     auto& p = const_cast<BoosterArt&>(page);
-    return {&p.buttonDisc,   &p.countBadge,     &p.plusMark,        &p.cancelMark,  &p.buttonHighlight,
-            &p.buttonDisabled, &p.receivedGlow, &p.starBarTrack,    &p.starBarFill, &p.starBarTick,
-            &p.star,         &p.starGlow,       &p.chestClosed,     &p.chestOpen,   &p.chestBubble,
-            &p.flyingTrail,  &p.targetCorner,   &p.blastFlash,      &p.blastRing,   &p.offerTitle,
-            &p.icons_[0],    &p.icons_[1],      &p.icons_[2],       &p.flyingIcons_[0],
-            &p.flyingIcons_[1], &p.flyingIcons_[2]};
+    return {&p.buttonDisc,     &p.countBadge,   &p.plusMark,     &p.cancelMark,      &p.buttonHighlight,
+            &p.buttonDisabled, &p.receivedGlow, &p.starBarTrack, &p.starBarFill,     &p.starBarTick,
+            &p.star,           &p.starGlow,     &p.chestClosed,  &p.chestOpen,       &p.chestBubble,
+            &p.flyingTrail,    &p.targetCorner, &p.blastFlash,   &p.blastRing,       &p.offerTitle,
+            &p.icons_[0],      &p.icons_[1],    &p.icons_[2],    &p.flyingIcons_[0], &p.flyingIcons_[1],
+            &p.flyingIcons_[2]};
 }
 
 BoosterArt::BoosterArt(const std::vector<SpritePtr>& sprites) {

@@ -67,9 +67,12 @@ Shape BombGlyph() {
 
 Shape GlyphOf(BoosterType type) {
     switch (type) {
-        case BoosterType::SWITCH: return SwitchGlyph();
-        case BoosterType::BOMB: return BombGlyph();
-        default: return RotateGlyph();
+        case BoosterType::SWITCH:
+            return SwitchGlyph();
+        case BoosterType::BOMB:
+            return BombGlyph();
+        default:
+            return RotateGlyph();
     }
 }
 
@@ -166,8 +169,7 @@ SpritePtr PaintButtonHighlight() {
 SpritePtr PaintButtonDisabled() {
     PixelCanvas c(kDiscCanvas, kDiscCanvas);
     c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1), kDisabledVeil);
-    c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1).Translate({0, 8}), kDisabledVeil,
-           BlendMode::Behind);
+    c.Fill(Shape::Circle(kDiscCentre, kDiscRadius + 1).Translate({0, 8}), kDisabledVeil, BlendMode::Behind);
     return c.ToSprite(kPpu);
 }
 
@@ -222,14 +224,14 @@ SpritePtr PaintStar() {
     c.DropShadow(star, {0, 3}, 3, kShadow);
     c.Fill(star.Grow(3), kGoldEdge);
     c.Fill(star, Paint::Linear({0, 10}, kGoldPale, {0, 98}, kGoldDeep));
-    c.Fill(Shape::Star({52, 55}, 5, 30, 13, 0, 4), Paint::Linear({0, 26}, kWhite.WithAlpha(0.55f), {0, 70}, kWhite.WithAlpha(0)));
+    c.Fill(Shape::Star({52, 55}, 5, 30, 13, 0, 4),
+           Paint::Linear({0, 26}, kWhite.WithAlpha(0.55f), {0, 70}, kWhite.WithAlpha(0)));
     return c.ToSprite(kPpu);
 }
 
 SpritePtr PaintStarGlow() {
     PixelCanvas c(200, 200);
-    c.FillSoft(Shape::Circle({100, 100}, 50), 28, Paint::Radial({100, 100}, 90, kWarmGlow.WithAlpha(0.95f),
-                                                            kGlowFade));
+    c.FillSoft(Shape::Circle({100, 100}, 50), 28, Paint::Radial({100, 100}, 90, kWarmGlow.WithAlpha(0.95f), kGlowFade));
     Sparkle(c, {56, 62}, 14);
     Sparkle(c, {150, 140}, 11);
     return c.ToSprite(kPpu);
@@ -267,13 +269,15 @@ SpritePtr PaintChest(bool open) {
     PixelCanvas c(240, 232);
     if (!open) {
         ChestBody(c);
-        Shape lid = Shape::RoundedRect({22, 46, 196, 70}, 30).Intersect(Shape::Rectangle({0, 0, 240, 116}))
+        Shape lid = Shape::RoundedRect({22, 46, 196, 70}, 30)
+                        .Intersect(Shape::Rectangle({0, 0, 240, 116}))
                         .Union(Shape::Rectangle({22, 92, 196, 24}));
         c.Fill(lid.Grow(5), kWoodEdge);
         c.Fill(lid, Paint::Linear({0, 46}, kWoodLight, {0, 116}, kWood));
         c.Fill(Shape::RoundedRect({40, 54, 160, 16}, 8), kWhite.WithAlpha(0.28f), lid);
         for (float x : {54.0f, 166.0f})
-            c.Fill(Shape::Rectangle({x, 40, 20, 80}), Paint::Linear({x, 0}, kBrass, {x + 20, 0}, kBrassDeep), lid.Grow(5));
+            c.Fill(Shape::Rectangle({x, 40, 20, 80}), Paint::Linear({x, 0}, kBrass, {x + 20, 0}, kBrassDeep),
+                   lid.Grow(5));
         ChestLock(c);
         return c.ToSprite(kPpu);
     }
@@ -324,8 +328,7 @@ SpritePtr PaintFlyingIcon(BoosterType type) {
 
 SpritePtr PaintFlyingTrail() {
     PixelCanvas c(240, 240);
-    c.FillSoft(Shape::Circle({120, 120}, 66), 34, Paint::Radial({120, 120}, 116, kTrailCore,
-                                                               kTrailFade));
+    c.FillSoft(Shape::Circle({120, 120}, 66), 34, Paint::Radial({120, 120}, 116, kTrailCore, kTrailFade));
     Sparkle(c, {62, 70}, 15);
     Sparkle(c, {186, 92}, 11);
     Sparkle(c, {140, 190}, 13);
@@ -349,8 +352,7 @@ SpritePtr PaintBlastFlash() {
     const Vec2 centre{160, 160};
     Shape flare = Shape::Star(centre, 10, 150, 60, 9, 8);
     c.FillSoft(flare, 10, Paint::Radial(centre, 150, kBlastFlare, kBlastFlareFade));
-    c.FillSoft(Shape::Circle(centre, 74), 18,
-               Paint::Radial(centre, 92, kBlastCore, kBlastCoreFade), BlendMode::Screen);
+    c.FillSoft(Shape::Circle(centre, 74), 18, Paint::Radial(centre, 92, kBlastCore, kBlastCoreFade), BlendMode::Screen);
     return c.ToSprite(kPpu);
 }
 

@@ -31,8 +31,8 @@ inline constexpr float kStarBarLength = 6.0f;
 SpritePtr PaintStarBarTrack();
 SpritePtr PaintStarBarFill();  // golden, 9-sliced
 SpritePtr PaintStarBarTick();
-SpritePtr PaintStar();         // the golden star at the bar's tip and in flight
-SpritePtr PaintStarGlow();     // the bar's glow when stars arrive
+SpritePtr PaintStar();      // the golden star at the bar's tip and in flight
+SpritePtr PaintStarGlow();  // the bar's glow when stars arrive
 
 // --- the chest ---
 SpritePtr PaintChest(bool open);

@@ -17,9 +17,9 @@ using namespace ArtPalette;  // the colours, by name
 namespace {
 
 constexpr float kSize = float(ArtBook::kCellPixels);
-constexpr float kMargin = 5;   // keeps neighbouring cells apart on the board
+constexpr float kMargin = 5;  // keeps neighbouring cells apart on the board
 constexpr float kRadius = 20;
-constexpr float kLip = 9;      // the darker edge under the raised face
+constexpr float kLip = 9;  // the darker edge under the raised face
 constexpr Rect kBody{kMargin, kMargin, kSize - 2 * kMargin, kSize - 2 * kMargin};
 constexpr Rect kFace{kBody.x, kBody.y, kBody.width, kBody.height - kLip};
 
@@ -49,8 +49,8 @@ PixelCanvas CellPainter::DrawBase(GridElementType type) {
     c.Bevel(face, 7, kWhite.WithAlpha(0.55f), kBlack.WithAlpha(0.12f));
     // A soft pillow in the middle of the face.
     Shape pillow = Shape::RoundedRect({kFace.x + 16, kFace.y + 15, kFace.width - 32, kFace.height - 30}, 13);
-    c.Fill(pillow, Paint::Linear({0, kFace.y + 15}, kWhite.WithAlpha(0.0f), {0, kFace.yMax() - 15},
-                                 kWhite.WithAlpha(0.16f)));
+    c.Fill(pillow,
+           Paint::Linear({0, kFace.y + 15}, kWhite.WithAlpha(0.0f), {0, kFace.yMax() - 15}, kWhite.WithAlpha(0.16f)));
     // Gloss on the upper half and a small glint in the corner.
     Shape gloss = Shape::RoundedRect({kFace.x + 9, kFace.y + 6, kFace.width - 18, 34}, 14);
     c.Fill(gloss, Paint::Linear({0, kFace.y + 6}, kWhite.WithAlpha(0.42f), {0, kFace.y + 40}, kWhite.WithAlpha(0.0f)));
@@ -67,8 +67,7 @@ PixelCanvas CellPainter::DrawStarOverlay() {
     Shape star = Shape::Star(centre, 5, 33, 15, 0, 4);
     c.Fill(star.Grow(4.5f).Translate({0, 3.5f}), kShadow.WithAlpha(0.3f));
     c.Fill(star.Grow(4.5f), kCream);
-    c.Fill(star, Paint::Linear({0, centre.y - 33}, {0, centre.y + 28},
-                               {{0, kLemon}, {0.5f, kGold}, {1, kAmber}}));
+    c.Fill(star, Paint::Linear({0, centre.y - 33}, {0, centre.y + 28}, {{0, kLemon}, {0.5f, kGold}, {1, kAmber}}));
     // A lighter upper facet.
     Shape facet = Shape::Star(centre + Vec2{0, -3}, 5, 19, 8, 0, 2);
     c.Fill(facet, kWhite.WithAlpha(0.35f), star);

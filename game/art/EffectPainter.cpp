@@ -32,9 +32,12 @@ struct FlashStyle {
 
 FlashStyle StyleFor(int lines) {
     switch (lines) {
-        case 1: return {kCream, kGoldLight, kSunlight, 6, 72, false};
-        case 2: return {kIceWhite, kAqua, kIce, 7, 78, true};
-        default: return {kCream, kGold, kGoldLight, 8, 85, true};
+        case 1:
+            return {kCream, kGoldLight, kSunlight, 6, 72, false};
+        case 2:
+            return {kIceWhite, kAqua, kIce, 7, 78, true};
+        default:
+            return {kCream, kGold, kGoldLight, 8, 85, true};
     }
 }
 
@@ -65,8 +68,8 @@ void DrawRays(PixelCanvas& c, const FlashStyle& s, int order) {
     for (int i = 0; i < s.splinters; ++i) {
         float a = turn + float(i) * 360.0f / float(s.splinters) + float((i * 37 + order * 11) % 19);
         float reach = s.reach * (0.8f + 0.2f * float((i * 5 + order * 3) % 4) / 3.0f);
-        Shape ray = Shape::Polygon({kFlashCentre + Polar(a - 10, 34), kFlashCentre + Polar(a, reach),
-                                    kFlashCentre + Polar(a + 10, 34)});
+        Shape ray = Shape::Polygon(
+            {kFlashCentre + Polar(a - 10, 34), kFlashCentre + Polar(a, reach), kFlashCentre + Polar(a + 10, 34)});
         c.Fill(ray, Paint::Radial(kFlashCentre, reach,
                                   {{0, kWhite}, {0.6f, s.glow.WithAlpha(0.9f)}, {1, s.glow.WithAlpha(0)}}));
     }
@@ -79,9 +82,8 @@ void DrawShards(PixelCanvas& c, const FlashStyle& s, int order) {
         float at = 54.0f + float((i * 3 + order) % 4) * 5.0f;
         float len = 11.0f + float((i + order) % 3) * 2.5f;
         Vec2 p = kFlashCentre + Polar(a, at);
-        Shape shard = Shape::Polygon({p + Polar(a, len), p + Polar(a + 100, 4), p + Polar(a + 180, len * 0.6f),
-                                      p + Polar(a - 80, 5)},
-                                     1);
+        Shape shard = Shape::Polygon(
+            {p + Polar(a, len), p + Polar(a + 100, 4), p + Polar(a + 180, len * 0.6f), p + Polar(a - 80, 5)}, 1);
         c.Fill(shard.Grow(1.5f), s.glow);
         c.Fill(shard, s.splinter);
     }
@@ -140,20 +142,18 @@ std::shared_ptr<engine::Sprite> PaintBomb() {
     Vec2 capAt = centre + Polar(48, r - 7);
     Shape cap = Shape::RoundedRect({capAt.x - 25, capAt.y - 18, 50, 34}, 8).Rotate(-42, capAt);
     c.Fill(cap.Grow(3), kIron);
-    c.Fill(cap, Paint::Linear(capAt + Vec2{-20, -16}, kFrost, capAt + Vec2{18, 16},
-                              kSteel));
+    c.Fill(cap, Paint::Linear(capAt + Vec2{-20, -16}, kFrost, capAt + Vec2{18, 16}, kSteel));
     // The round body with a cartoon sheen.
     c.Fill(body.Grow(3), kIron);
-    c.Fill(body, Paint::Radial(centre + Vec2{-22, -26}, r * 1.45f,
-                               {{0, kIronLight}, {0.45f, kIronMid}, {1, kIron}}));
+    c.Fill(body, Paint::Radial(centre + Vec2{-22, -26}, r * 1.45f, {{0, kIronLight}, {0.45f, kIronMid}, {1, kIron}}));
     c.InnerGlow(body, 10, kSteelGlow.WithAlpha(0.35f));
     c.Fill(Shape::Ellipse(centre + Vec2{-26, -30}, {22, 14}).Rotate(35, centre + Vec2{-26, -30}),
            kWhite.WithAlpha(0.55f));
     c.Fill(Shape::Circle(centre + Vec2{-44, -8}, 5), kWhite.WithAlpha(0.4f));
     // The fuse: a curled cord from the cap with a spark at its end.
     Vec2 fuseFrom = capAt + Polar(48, 16);
-    Shape fuse = Shape::Arc(fuseFrom + Vec2{22, 2}, 24, 11, 100, 185).Union(
-        Shape::Capsule(fuseFrom + Vec2{22, -22}, fuseFrom + Vec2{36, -30}, 5.5f));
+    Shape fuse = Shape::Arc(fuseFrom + Vec2{22, 2}, 24, 11, 100, 185)
+                     .Union(Shape::Capsule(fuseFrom + Vec2{22, -22}, fuseFrom + Vec2{36, -30}, 5.5f));
     c.Fill(fuse.Grow(2), kFuseEdge);
     c.Fill(fuse, kFuse);
     Vec2 spark = fuseFrom + Vec2{38, -32};

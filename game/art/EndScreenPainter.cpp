@@ -154,12 +154,12 @@ std::shared_ptr<engine::Sprite> PaintLightRays() {
     Shape all = Shape::Circle(centre, 1);
     for (int i = 0; i < kRays; ++i) {
         const float at = float(i) * 360.0f / kRays;
-        all = all.Union(Shape::Polygon(
-            {centre, OnCircle(centre, 256, at - kHalfWidth), OnCircle(centre, 256, at + kHalfWidth)}));
+        all = all.Union(
+            Shape::Polygon({centre, OnCircle(centre, 256, at - kHalfWidth), OnCircle(centre, 256, at + kHalfWidth)}));
     }
-    c.Fill(all, Paint::Radial(centre, 256,
-                              {{0, kSunlight.WithAlpha(0.6f)}, {0.4f, kGoldGlow.WithAlpha(0.26f)},
-                               {1, kGoldGlow.WithAlpha(0)}}));
+    c.Fill(all, Paint::Radial(
+                    centre, 256,
+                    {{0, kSunlight.WithAlpha(0.6f)}, {0.4f, kGoldGlow.WithAlpha(0.26f)}, {1, kGoldGlow.WithAlpha(0)}}));
     c.Fill(Shape::Circle(centre, 170), Paint::Radial(centre, 170, kGoldPale.WithAlpha(0.5f), kGoldPale.WithAlpha(0)),
            BlendMode::Screen);
     return c.ToSprite(kPpu);
@@ -167,9 +167,8 @@ std::shared_ptr<engine::Sprite> PaintLightRays() {
 
 std::shared_ptr<engine::Sprite> PaintTrophy() {
     PixelCanvas c(320, 400);
-    const Paint metal = Paint::Linear({48, 0}, {272, 0},
-                                      {{0, kGoldDeep}, {0.22f, kGoldPale}, {0.5f, kGold}, {0.85f, kGoldDeep},
-                                       {1, kBronze}});
+    const Paint metal = Paint::Linear(
+        {48, 0}, {272, 0}, {{0, kGoldDeep}, {0.22f, kGoldPale}, {0.5f, kGold}, {0.85f, kGoldDeep}, {1, kBronze}});
     Shape bowl = Shape::Ellipse({160, 66}, {104, 174}).Intersect(Shape::Rectangle({0, 56, 320, 186}));
     Shape rim = Shape::RoundedRect({44, 40, 232, 30}, 15);
     Shape handles = Shape::Arc({64, 118}, 44, 18, 80, 280).Union(Shape::Arc({256, 118}, 44, 18, -100, 100));
@@ -204,8 +203,8 @@ std::shared_ptr<engine::Sprite> PaintSpark() {
     // A streak pointing up: a bright round head and a tail that thins and fades below it.
     Shape tail = Shape::Polygon({{24, 18}, {33, 30}, {25, 122}, {23, 122}, {15, 30}}, 3);
     c.FillSoft(tail, 3, Paint::Linear({0, 18}, kWhite.WithAlpha(0.9f), {0, 124}, kWhite.WithAlpha(0)));
-    c.Fill(Shape::Circle({24, 24}, 22), Paint::Radial({24, 24}, 22, {{0, kWhite}, {0.35f, kWhite.WithAlpha(0.9f)},
-                                                                     {1, kWhite.WithAlpha(0)}}));
+    c.Fill(Shape::Circle({24, 24}, 22),
+           Paint::Radial({24, 24}, 22, {{0, kWhite}, {0.35f, kWhite.WithAlpha(0.9f)}, {1, kWhite.WithAlpha(0)}}));
     return c.ToSprite(kPpu);
 }
 

@@ -34,8 +34,8 @@ std::shared_ptr<engine::Sprite> PaintWhiteIcon(const engine::Shape& icon);
 std::shared_ptr<engine::Sprite> PaintReplayIcon();       // a circular arrow
 std::shared_ptr<engine::Sprite> PaintLeaderboardIcon();  // a three-step podium
 std::shared_ptr<engine::Sprite> PaintStarIcon();
-std::shared_ptr<engine::Sprite> PaintShareIcon();        // three linked dots
-std::shared_ptr<engine::Sprite> PaintVideoIcon();        // a film camera
+std::shared_ptr<engine::Sprite> PaintShareIcon();  // three linked dots
+std::shared_ptr<engine::Sprite> PaintVideoIcon();  // a film camera
 
 // A 320 px navy dial in a golden ring, for a big number.
 std::shared_ptr<engine::Sprite> PaintCountdownDial();

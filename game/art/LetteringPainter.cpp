@@ -61,8 +61,7 @@ struct CoverageMask {
     }
 };
 
-CoverageMask RasterizeWord(const Font& font, std::string_view word, float ppem, int outline, Vec2 pen, int w,
-                           int h) {
+CoverageMask RasterizeWord(const Font& font, std::string_view word, float ppem, int outline, Vec2 pen, int w, int h) {
     CoverageMask m{w, h, std::vector<float>(size_t(w) * size_t(h), 0.0f), {}};
     int minX = w, minY = h, maxX = 0, maxY = 0;
     uint32_t prev = 0;
@@ -98,7 +97,9 @@ void DistanceTransform1D(const std::vector<float>& f, int n, std::vector<float>&
     v[0] = 0;
     z[0] = -kInf, z[1] = kInf;
     for (int q = 1; q < n; ++q) {
-        auto meet = [&](int p) { return ((f[size_t(q)] + float(q * q)) - (f[size_t(p)] + float(p * p))) / float(2 * (q - p)); };
+        auto meet = [&](int p) {
+            return ((f[size_t(q)] + float(q * q)) - (f[size_t(p)] + float(p * p))) / float(2 * (q - p));
+        };
         float s;
         while ((s = meet(v[size_t(k)])) <= z[size_t(k)]) --k;  // z[0] is -infinity, so this stops
         ++k;
@@ -186,13 +187,11 @@ std::shared_ptr<engine::Sprite> PaintWord(std::string_view word, float ppem, con
     c.Fill(outlined.Translate({0, drop}), engine::Lerp(style.outline, kBlack, 0.35f));
     c.Fill(outlined, style.outline);
     c.Fill(letters, Paint::Linear({0, ink.y}, {0, ink.yMax()},
-                                  {{0, engine::Lerp(style.top, kWhite, 0.35f)},
-                                   {0.3f, style.top},
-                                   {1, style.bottom}}));
+                                  {{0, engine::Lerp(style.top, kWhite, 0.35f)}, {0.3f, style.top}, {1, style.bottom}}));
     // Gloss across the upper part of the letters.
     Shape band = Shape::Rectangle({ink.x, ink.y, ink.width, ink.height * 0.42f});
-    c.Fill(band, Paint::Linear({0, ink.y}, kWhite.WithAlpha(0.55f), {0, ink.y + ink.height * 0.42f},
-                               kWhite.WithAlpha(0.08f)),
+    c.Fill(band,
+           Paint::Linear({0, ink.y}, kWhite.WithAlpha(0.55f), {0, ink.y + ink.height * 0.42f}, kWhite.WithAlpha(0.08f)),
            letters);
     Sparkle(c, {ink.x + ppem * 0.08f, ink.y + ppem * 0.1f}, ppem * 0.16f);
     Sparkle(c, {ink.xMax() - ppem * 0.12f, ink.yMax() - ppem * 0.08f}, ppem * 0.11f);

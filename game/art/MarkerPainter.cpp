@@ -49,8 +49,7 @@ std::shared_ptr<engine::Sprite> PaintRotateMarker() {
     Shape badge = Shape::Circle(centre, r);
     c.DropShadow(badge, {0, 4}, 6, kShadow.WithAlpha(0.45f));
     c.Fill(badge.Grow(3), kAzureEdge);
-    c.Fill(badge, Paint::Radial(centre + Vec2{-16, -20}, r * 1.5f,
-                                {{0, kAqua}, {0.5f, kAzure}, {1, kAzureDeep}}));
+    c.Fill(badge, Paint::Radial(centre + Vec2{-16, -20}, r * 1.5f, {{0, kAqua}, {0.5f, kAzure}, {1, kAzureDeep}}));
     c.InnerGlow(badge, 6, kWhite.WithAlpha(0.35f));
     // A soft sheen across the upper half.
     c.Fill(Shape::Ellipse(centre + Vec2{-8, -26}, {34, 16}), kWhite.WithAlpha(0.22f));

@@ -36,8 +36,8 @@ Glove UprightGlove(bool pressed) {
     const float x = kTip.x;
     Shape finger = Shape::Capsule({x, tipY + kFinger}, {x, 84}, kFinger);
     Shape fist = Shape::RoundedRect({x - kFinger, 64, 80, 70}, 24);
-    Shape knuckles = Shape::Circle({x + 27, 70}, 12).Union(Shape::Circle({x + 45, 71}, 12)).Union(
-        Shape::Circle({x + 61, 75}, 11));
+    Shape knuckles =
+        Shape::Circle({x + 27, 70}, 12).Union(Shape::Circle({x + 45, 71}, 12)).Union(Shape::Circle({x + 61, 75}, 11));
     Shape thumb = Shape::Capsule({x - 4, 108}, {x - 22, 92}, 11);
     Shape cuff = Shape::RoundedRect({x - 2, 128, 66, 26}, 9);
     Shape outline = finger.Union(fist).Union(knuckles).Union(thumb).Union(cuff);

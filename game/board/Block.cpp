@@ -64,7 +64,8 @@ void Block::Configure(int id, BlockAngle targetAngle, const std::vector<GridCoor
 
     // The template layout is captured once, so a pooled instance never builds on old turns.
     if (m_OriginalChildrenLocalPositions.empty())
-        for (engine::Node* cell : m_ElementTransforms) m_OriginalChildrenLocalPositions.push_back(cell->localPosition());
+        for (engine::Node* cell : m_ElementTransforms)
+            m_OriginalChildrenLocalPositions.push_back(cell->localPosition());
 
     int d = TurnDegrees(BlockAngle::ANGLE_0, targetAngle);
     size_t count = std::min(m_ElementTransforms.size(), m_OriginalChildrenLocalPositions.size());
@@ -169,8 +170,9 @@ bool Block::IsStar(GridCoordinate offset) const {
 void Block::ShowSprite(int index, bool highlight) {
     if (!m_TypeData || size_t(index) >= m_RelativeGridCoordinates.size()) return;
     bool star = IsStar(m_RelativeGridCoordinates[size_t(index)]);
-    const std::shared_ptr<engine::Sprite>& sprite = star ? (highlight ? m_TypeData->iconWithStarHighlight : m_TypeData->iconWithStar)
-                                   : (highlight ? m_TypeData->iconHighlight : m_TypeData->icon);
+    const std::shared_ptr<engine::Sprite>& sprite =
+        star ? (highlight ? m_TypeData->iconWithStarHighlight : m_TypeData->iconWithStar)
+             : (highlight ? m_TypeData->iconHighlight : m_TypeData->icon);
     m_ElementRenderers[size_t(index)]->SetSprite(sprite);
 }
 
@@ -207,7 +209,8 @@ void Block::SetCellOrder(int order) {
 }
 
 void Block::Break() {
-    const engine::Prefab* effect = GameManager::s_InstanceExists() ? GameManager::Instance()->breakingEffectPrefab() : nullptr;
+    const engine::Prefab* effect =
+        GameManager::s_InstanceExists() ? GameManager::Instance()->breakingEffectPrefab() : nullptr;
     if (!effect) {
         Logger::w({"Block Break without a breaking effect, id:", m_Id});
         return;

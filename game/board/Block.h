@@ -93,8 +93,7 @@ public:
     void HandleRelease();
     void MoveBack();
     void PlaceBlock(engine::Vec3 targetPos, std::function<void()> onPlacedBlock);
-    void ScaleWithChildren(float blockScale, float childScale, float duration,
-                           std::function<void()> onComplete = {});
+    void ScaleWithChildren(float blockScale, float childScale, float duration, std::function<void()> onComplete = {});
     // Stops the motion and leaves rotate mode.
     void Reset();
     void LateUpdate() override;

@@ -33,15 +33,16 @@ void BlockConfigures::GenerateBlockData() {
         // offsets from cell 0. Read from the authored layout, so no scene is needed.
         std::vector<engine::Vec3> layout;
         for (GridCoordinate c : shape.templateCells) layout.push_back({float(c.x), float(c.y), 0});
-        std::vector<GridCoordinate> atZero = layout.empty() ? std::vector<GridCoordinate>{} : Block::RelativeCoordinatesOf(layout);
+        std::vector<GridCoordinate> atZero =
+            layout.empty() ? std::vector<GridCoordinate>{} : Block::RelativeCoordinatesOf(layout);
         shape.childrenCoordinateByAngleList.clear();
         for (BlockAngle angle : kGeneratedAngles)
             shape.childrenCoordinateByAngleList.push_back({angle, GetBlockCoordinatesWithAngles(atZero, angle)});
     }
 }
 
-std::vector<GridCoordinate> BlockConfigures::GetBlockCoordinatesWithAngles(const std::vector<GridCoordinate>& coordinates,
-                                                                           BlockAngle angle) {
+std::vector<GridCoordinate> BlockConfigures::GetBlockCoordinatesWithAngles(
+    const std::vector<GridCoordinate>& coordinates, BlockAngle angle) {
     int d = TurnDegrees(BlockAngle::ANGLE_0, angle);
     std::vector<GridCoordinate> out = coordinates;
     for (GridCoordinate& c : out) TurnClockwise(c.x, c.y, d);

@@ -49,9 +49,12 @@ std::array<int, Board::GRID_NUMBER> ShuffledIndices(engine::Random& random) {
 
 const char* PresetName(PreloadGameType type) {
     switch (type) {
-        case PreloadGameType::VIDEO_2: return "Board_Video_2";
-        case PreloadGameType::VIDEO_3: return "Board_Video_3";
-        default: return "Board_Video_1";
+        case PreloadGameType::VIDEO_2:
+            return "Board_Video_2";
+        case PreloadGameType::VIDEO_3:
+            return "Board_Video_3";
+        default:
+            return "Board_Video_1";
     }
 }
 
@@ -220,8 +223,10 @@ void Board::WalkLine(int from, uint16_t reach, uint16_t pieceCells) {
     auto visit = [&](int k, int d) {
         if (!((reach >> k) & 1u)) return false;
         GridElement* cell = m_CheckingNeighborElements[size_t(k)];
-        if ((pieceCells >> k) & 1u) cell->breakingOrder = 0;
-        else cell->breakingOrder = cell->breakingOrder < 0 ? d : std::min(d, cell->breakingOrder);
+        if ((pieceCells >> k) & 1u)
+            cell->breakingOrder = 0;
+        else
+            cell->breakingOrder = cell->breakingOrder < 0 ? d : std::min(d, cell->breakingOrder);
         return true;
     };
     for (int d = 0; d < GRID_NUMBER; ++d) {
@@ -239,7 +244,8 @@ bool Board::AddBrokenLine(GridCoordinate line) {
     return true;
 }
 
-void Board::TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full, const GridElementTypeData* data) {
+void Board::TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full,
+                     const GridElementTypeData* data) {
     const bool isColumn = line.y < 0;
     const int at = isColumn ? line.x : line.y;
     if (at < 0 || at >= GRID_NUMBER) return;
@@ -342,8 +348,10 @@ engine::Routine Board::ReplayRoutine(PreloadGameType preloadGameType, Callback o
         if (auto text = scene().resources().Load(PresetName(preloadGameType))) {
             std::string error;
             auto document = JsonDocument::Parse(*text, &error);
-            if (!document.is_discarded()) LoadBoardDataByJsonNode(document);
-            else Logger::w({"Preset board is not JSON:", PresetName(preloadGameType), error});
+            if (!document.is_discarded())
+                LoadBoardDataByJsonNode(document);
+            else
+                Logger::w({"Preset board is not JSON:", PresetName(preloadGameType), error});
         }
     }
     co_await engine::NextFrame();

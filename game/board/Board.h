@@ -156,7 +156,8 @@ private:
     // Walks the line outward from `from` over filled and piece cells (`reach`, bit k for the
     // line's cell k), setting breakingOrder on the way.
     void WalkLine(int from, uint16_t reach, uint16_t pieceCells);
-    void TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full, const GridElementTypeData* data);
+    void TestLine(GridCoordinate line, int from, const BitBoard& pieceCells, bool full,
+                  const GridElementTypeData* data);
     bool AddBrokenLine(GridCoordinate line);
     // The cells that the checking elements stand for, as a board of their own.
     static BitBoard PieceCells(std::span<GridElement* const> checkingElements);

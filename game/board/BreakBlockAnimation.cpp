@@ -63,10 +63,10 @@ void BreakBlockAnimation::BreakByBomb(Vec3 explodingPoint, SpritePtr sprite) {
     Vec3 d = distance > 0.00001f ? away / distance : Vec3{};
     auto& tweens = scene().tweens();
     engine::Node& fragment = node();
-    f.sequence.Insert(0, engine::DOMoveY(tweens, fragment, f.start.y + d.y * kBlastDistance + f.up, 0.8f)
-                             .SetEase(Ease::OutCubic));
-    f.sequence.Insert(0, engine::DOMoveX(tweens, fragment, f.start.x + d.x * kBlastDistance + f.dx, 1.0f)
-                             .SetEase(Ease::Linear));
+    f.sequence.Insert(
+        0, engine::DOMoveY(tweens, fragment, f.start.y + d.y * kBlastDistance + f.up, 0.8f).SetEase(Ease::OutCubic));
+    f.sequence.Insert(
+        0, engine::DOMoveX(tweens, fragment, f.start.x + d.x * kBlastDistance + f.dx, 1.0f).SetEase(Ease::Linear));
     Play(f);
 }
 

@@ -66,8 +66,7 @@ void GridElement::Configure(GridCoordinate newCoordinate) {
 void GridElement::Highlight(const GridElementTypeData* data) {
     if (IsFilled()) {
         state = GridElementState::FILLED_HIGHLIGHT;
-        SetForeground(data ? (m_ContainStar ? data->iconWithStarHighlight : data->iconHighlight) : nullptr,
-                      WhiteColor);
+        SetForeground(data ? (m_ContainStar ? data->iconWithStarHighlight : data->iconHighlight) : nullptr, WhiteColor);
     } else {
         state = GridElementState::EMPTY_HIGHLIGHT;
         SetForeground(data ? (m_ContainStar ? data->iconWithStar : data->icon) : nullptr, HalfTransparentColor);
@@ -106,7 +105,8 @@ void GridElement::Break(const GridElementTypeData* data, int brokenLines) {
     if (PrefsUtils::GetInt(Consts::PREFS_BREAK_BLOCK_STYLE, 1) != 0) {
         if (m_BreakingEffectPrefab) {
             engine::SceneObject* fx = scene().pool().Spawn(*m_BreakingEffectPrefab, cachedNode().position());
-            if (auto* animation = fx->GetComponent<BreakBlockAnimation>()) animation->Break(data ? data->icon : nullptr);
+            if (auto* animation = fx->GetComponent<BreakBlockAnimation>())
+                animation->Break(data ? data->icon : nullptr);
         }
         ResetRender();
     } else {

@@ -31,12 +31,12 @@ public:
     };
 
     // --- authored tuning ---
-    float m_Gravity = 18;                       // units per second squared, downwards
-    float m_MinSpeed = 3, m_MaxSpeed = 6;       // launch speed, units per second
-    float m_MinAngle = 30, m_MaxAngle = 150;    // launch direction, degrees from +x: an upward fan
-    float m_FloorDepth = 1.5f;                  // the floor line lies this far below the origin
-    float m_Bounce = 0.35f;                     // share of the falling speed the bounce keeps
-    float m_LifeTime = 1.2f;                    // seconds to fade out
+    float m_Gravity = 18;                     // units per second squared, downwards
+    float m_MinSpeed = 3, m_MaxSpeed = 6;     // launch speed, units per second
+    float m_MinAngle = 30, m_MaxAngle = 150;  // launch direction, degrees from +x: an upward fan
+    float m_FloorDepth = 1.5f;                // the floor line lies this far below the origin
+    float m_Bounce = 0.35f;                   // share of the falling speed the bounce keeps
+    float m_LifeTime = 1.2f;                  // seconds to fade out
     // Called once per collision (a particle's bounce).
     std::function<void()> m_OnCollision;
 

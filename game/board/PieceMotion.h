@@ -14,13 +14,13 @@ namespace Quarn {
 
 struct PieceMotion {
     // --- world units, seconds ---
-    static constexpr float kLift = 3.5f;                // target above the touch point
-    static constexpr float kMovingThreshold = 0.2f;     // from the touch-down target
-    static constexpr float kRisingSpeed = 60;           // held, finger not yet moving
-    static constexpr float kFollowingSpeed = 150;       // held, finger moving
-    static constexpr float kPlacingSpeed = 4;           // gliding onto the board
-    static constexpr float kReturningSpeed = 60;        // flying back to the tray
-    static constexpr float kReleasedSpeed = 3;          // released, awaiting the decision
+    static constexpr float kLift = 3.5f;             // target above the touch point
+    static constexpr float kMovingThreshold = 0.2f;  // from the touch-down target
+    static constexpr float kRisingSpeed = 60;        // held, finger not yet moving
+    static constexpr float kFollowingSpeed = 150;    // held, finger moving
+    static constexpr float kPlacingSpeed = 4;        // gliding onto the board
+    static constexpr float kReturningSpeed = 60;     // flying back to the tray
+    static constexpr float kReleasedSpeed = 3;       // released, awaiting the decision
     static constexpr float kReturnSnapSqrDistance = 0.4f;
     static constexpr float kPlacedSqrDistance = 0.05f;
 
@@ -28,8 +28,8 @@ struct PieceMotion {
     bool m_HandMoving = false;        // the finger has gone kMovingThreshold from touch-down
     bool m_ShouldMove = false;        // the per-frame step runs
     bool m_HandReleased = false;
-    bool m_ShouldMoveBack = false;    // returning to the tray slot
-    bool m_ShouldBePlaced = false;    // gliding onto the board
+    bool m_ShouldMoveBack = false;      // returning to the tray slot
+    bool m_ShouldBePlaced = false;      // gliding onto the board
     engine::Vec3 m_LastTargetPosition;  // the target at touch-down
     engine::Vec3 m_TargetPosition;
 

@@ -37,18 +37,19 @@ void BombExplosion::ReleaseMembers() {
 }
 
 const engine::Prefab& BombExplosion::Template() {
-    static const engine::Prefab explosion{"BombExplosion", [](engine::SceneObject& object) {
-                                              const BoosterArt& art = ArtBook::Shared().Boosters();
-                                              auto add = [&](const char* name, SpritePtr sprite, int order) {
-                                                  engine::SceneObject* part = object.scene().CreateObject(name, &object.node());
-                                                  auto* renderer = part->AddComponent<engine::SpriteRenderer>(std::move(sprite));
-                                                  renderer->SetSortingOrder(order);
-                                                  return renderer;
-                                              };
-                                              auto* blast = object.AddComponent<BombExplosion>();
-                                              blast->m_Ring = add("Ring", art.blastRing, kSortingOrder);
-                                              blast->m_Flash = add("Flash", art.blastFlash, kSortingOrder + 1);
-                                          }};
+    static const engine::Prefab explosion{
+        "BombExplosion", [](engine::SceneObject& object) {
+            const BoosterArt& art = ArtBook::Shared().Boosters();
+            auto add = [&](const char* name, SpritePtr sprite, int order) {
+                engine::SceneObject* part = object.scene().CreateObject(name, &object.node());
+                auto* renderer = part->AddComponent<engine::SpriteRenderer>(std::move(sprite));
+                renderer->SetSortingOrder(order);
+                return renderer;
+            };
+            auto* blast = object.AddComponent<BombExplosion>();
+            blast->m_Ring = add("Ring", art.blastRing, kSortingOrder);
+            blast->m_Flash = add("Flash", art.blastFlash, kSortingOrder + 1);
+        }};
     return explosion;
 }
 

@@ -28,7 +28,8 @@ void BombHighlightTargetHandler::Hide() {
         if (corner) corner->SetPosition(ORIGINAL_POSITION);
 }
 
-void BombHighlightTargetHandler::Highlight(const std::vector<GridElement*>& affectedElements, engine::Rect affectedRect) {
+void BombHighlightTargetHandler::Highlight(const std::vector<GridElement*>& affectedElements,
+                                           engine::Rect affectedRect) {
     if (affectedElements.empty()) {
         Hide();
         return;

@@ -27,9 +27,9 @@ class GridElement;
 class BombHighlightTargetHandler : public BaseBehaviour {
 public:
     static constexpr engine::Vec3 ORIGINAL_POSITION{-1000, -1000, 0};
-    static constexpr int kBlastReach = 2;        // cells each side of the target
+    static constexpr int kBlastReach = 2;  // cells each side of the target
     static constexpr int kBlastCapacity = 25;
-    static constexpr int kCornerOrder = 34;      // over the board, under the held bomb
+    static constexpr int kCornerOrder = 34;  // over the board, under the held bomb
 
     // --- authored ---
     engine::Node* _topLeftCorner = nullptr;

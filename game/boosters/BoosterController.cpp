@@ -109,8 +109,10 @@ void BoosterController::LogUse(const char* eventName) const {
 void BoosterController::SetRotateMode(bool on) {
     m_EnabledRotate = on;
     if (!_boosterRotateButton) return;
-    if (on) _boosterRotateButton->TurnOnHighlight();
-    else _boosterRotateButton->TurnOffHighlight();
+    if (on)
+        _boosterRotateButton->TurnOnHighlight();
+    else
+        _boosterRotateButton->TurnOffHighlight();
 }
 
 void BoosterController::SelectBoosterRotate() { SetRotateMode(!m_EnabledRotate && _rotateRemainingCount > 0); }
@@ -209,9 +211,12 @@ void BoosterController::AddOneBombTurn() {
 
 // Anything but switch and bomb gives a rotate, as the chest's fallback kind.
 void BoosterController::AddOneTurn(BoosterType type) {
-    if (type == BoosterType::SWITCH) AddOneSwitchTurn();
-    else if (type == BoosterType::BOMB) AddOneBombTurn();
-    else AddOneRotateTurn();
+    if (type == BoosterType::SWITCH)
+        AddOneSwitchTurn();
+    else if (type == BoosterType::BOMB)
+        AddOneBombTurn();
+    else
+        AddOneRotateTurn();
 }
 
 ButtonBooster* BoosterController::ButtonOf(BoosterType type) const {
@@ -293,7 +298,7 @@ engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
     const engine::Prefab* prefab = nullptr;
     if (_definition) {
         prefab = type == BoosterType::SWITCH ? _definition->switchIconPrefab
-               : type == BoosterType::BOMB   ? _definition->bombIconPrefab
+                 : type == BoosterType::BOMB ? _definition->bombIconPrefab
                                              : _definition->rotateIconPrefab;
     }
     ButtonBooster* button = ButtonOf(type);
@@ -306,12 +311,14 @@ engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
         n.SetRotation(0);
         auto* flying = icon->GetComponent<FlyingBoosterIcon>();
         if (flying) flying->EnableTrail(false);
-        const engine::Vec3 to = button && button->pBoosterIconTransform() ? button->pBoosterIconTransform()->position() : from;
+        const engine::Vec3 to =
+            button && button->pBoosterIconTransform() ? button->pBoosterIconTransform()->position() : from;
         auto& tweens = scene().tweens();
         bool arrived = false;
         engine::Sequence flight = tweens.CreateSequence();
         flight.Insert(0, engine::DOScale(tweens, n, kIconRiseScale, kIconRiseTime).SetEase(engine::Ease::OutBack))
-            .Insert(0, engine::DOMoveY(tweens, n, from.y + kIconRiseHeight, kIconRiseTime).SetEase(engine::Ease::OutBack))
+            .Insert(0,
+                    engine::DOMoveY(tweens, n, from.y + kIconRiseHeight, kIconRiseTime).SetEase(engine::Ease::OutBack))
             .InsertCallback(kIconFlightStart,
                             [flying] {
                                 if (flying) flying->EnableTrail(true);
@@ -335,8 +342,10 @@ engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
 
 void BoosterController::OnChestPressed() {
     if (!_chestPopup) return;
-    if (_chestPopup->pIsShowing()) _chestPopup->Hide();
-    else _chestPopup->Show();
+    if (_chestPopup->pIsShowing())
+        _chestPopup->Hide();
+    else
+        _chestPopup->Show();
 }
 
 engine::Vec3 BoosterController::GetButtonRotatePosition() const {
@@ -372,7 +381,8 @@ BoosterController* BoosterController::Create(engine::Scene& scene, const Parts& 
     if (parts.bonusGroup) {
         controller->_boosterRotateButton =
             ButtonBooster::Create(scene, parts.bonusGroup, BoosterType::ROTATE, {-kButtonSpacing, 0, 0});
-        controller->_boosterSwitchButton = ButtonBooster::Create(scene, parts.bonusGroup, BoosterType::SWITCH, {0, 0, 0});
+        controller->_boosterSwitchButton =
+            ButtonBooster::Create(scene, parts.bonusGroup, BoosterType::SWITCH, {0, 0, 0});
         controller->_boosterBombButton =
             ButtonBooster::Create(scene, parts.bonusGroup, BoosterType::BOMB, {kButtonSpacing, 0, 0});
     }

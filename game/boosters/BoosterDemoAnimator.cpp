@@ -109,8 +109,8 @@ BoosterDemoAnimator* BoosterDemoAnimator::Create(engine::Scene& scene, engine::N
     auto* animator = stage->sceneObject().AddComponent<BoosterDemoAnimator>();
 
     // An L of three cells turning about its middle.
-    engine::RectTransform* piece = UiFactory::MakeElement(scene, stage->node(), "Piece", {0.5f, 0.5f}, {-20, 0},
-                                                          {kCell * 2, kCell * 2});
+    engine::RectTransform* piece =
+        UiFactory::MakeElement(scene, stage->node(), "Piece", {0.5f, 0.5f}, {-20, 0}, {kCell * 2, kCell * 2});
     animator->m_Piece = piece;
     const engine::Vec2 cells[] = {{-kCell / 2, kCell / 2}, {-kCell / 2, -kCell / 2}, {kCell / 2, -kCell / 2}};
     for (size_t i = 0; i < 3; ++i) {
@@ -121,7 +121,8 @@ BoosterDemoAnimator* BoosterDemoAnimator::Create(engine::Scene& scene, engine::N
     }
     animator->m_CellSprites = {book.Cell(GridElementType::Orange).icon, book.Cell(GridElementType::Cyan).iconWithStar};
 
-    engine::RectTransform* icon = UiFactory::MakeElement(scene, stage->node(), "Icon", {0.5f, 0.5f}, kIconAside, {130, 130});
+    engine::RectTransform* icon =
+        UiFactory::MakeElement(scene, stage->node(), "Icon", {0.5f, 0.5f}, kIconAside, {130, 130});
     animator->m_Icon = UiFactory::AddImage(*icon, art.FlyingIcon(BoosterType::ROTATE));
     animator->m_Icon->SetRaycastTarget(false);
     animator->m_IconSprites = {art.FlyingIcon(BoosterType::ROTATE), art.FlyingIcon(BoosterType::SWITCH),

@@ -36,7 +36,7 @@ public:
     std::array<engine::Image*, 3> m_PieceCells{};
     engine::Image* m_Icon = nullptr;
     std::array<std::shared_ptr<engine::Sprite>, 3> m_IconSprites;  // rotate, switch, bomb
-    std::array<std::shared_ptr<engine::Sprite>, 2> m_CellSprites;   // the piece before and after a switch
+    std::array<std::shared_ptr<engine::Sprite>, 2> m_CellSprites;  // the piece before and after a switch
 
     void Play(const std::string& state);
     const std::string& currentState() const { return m_State; }

@@ -90,8 +90,10 @@ void ButtonBooster::PulseHint(engine::Scene& scene, std::initializer_list<Button
                 ring->SetEnabled(true);
             }
             engine::Tween fade = engine::DOFade(tweens, *ring, alpha, kHighlightFadeTime);
-            if (first) pulse.Append(fade);
-            else pulse.Join(fade);
+            if (first)
+                pulse.Append(fade);
+            else
+                pulse.Join(fade);
             first = false;
         }
     }
@@ -128,17 +130,23 @@ engine::Routine ButtonBooster::YieldAnimateReceivingBoosterIcon() {
 
 const char* ButtonBooster::UseTag(BoosterType type) {
     switch (type) {
-        case BoosterType::SWITCH: return "Use Switch";
-        case BoosterType::BOMB: return "Use Bomb";
-        default: return "Use Rotate";
+        case BoosterType::SWITCH:
+            return "Use Switch";
+        case BoosterType::BOMB:
+            return "Use Bomb";
+        default:
+            return "Use Rotate";
     }
 }
 
 const char* ButtonBooster::BuyTag(BoosterType type) {
     switch (type) {
-        case BoosterType::SWITCH: return "Buy Switch";
-        case BoosterType::BOMB: return "Buy Bomb";
-        default: return "Buy Rotate";
+        case BoosterType::SWITCH:
+            return "Buy Switch";
+        case BoosterType::BOMB:
+            return "Buy Bomb";
+        default:
+            return "Buy Rotate";
     }
 }
 

@@ -12,8 +12,10 @@
 namespace Quarn {
 
 void ChestAnimator::Play(const std::string& state) {
-    if (state == kIdleState) PlayIdle();
-    else if (state == kOpenState) PlayOpen();
+    if (state == kIdleState)
+        PlayIdle();
+    else if (state == kOpenState)
+        PlayOpen();
 }
 
 bool ChestAnimator::lidOpen() const { return m_Renderer && m_Renderer->sprite() == m_OpenSprite; }
@@ -31,7 +33,8 @@ void ChestAnimator::PlayIdle() {
     m_Body->SetLocalScale(1);
     m_Body->SetLocalRotation(0);
     engine::Sequence breathe = tweens.CreateSequence();
-    breathe.Append(engine::DOScale(tweens, *m_Body, engine::Vec3{1.03f, 0.97f, 1}, 0.9f).SetEase(engine::Ease::InOutSine))
+    breathe
+        .Append(engine::DOScale(tweens, *m_Body, engine::Vec3{1.03f, 0.97f, 1}, 0.9f).SetEase(engine::Ease::InOutSine))
         .Append(engine::DOScale(tweens, *m_Body, 1, 0.9f).SetEase(engine::Ease::InOutSine))
         .AppendInterval(0.6f)
         .SetLoops(-1);

@@ -23,10 +23,17 @@ void ChestPopup::UpdateInfo(BoosterType type, int amount) {
     if (_amountText) _amountText->SetText(std::string("x").append(std::to_string(amount)));
     if (!_iconRenderer) return;
     switch (type) {
-        case BoosterType::ROTATE: _iconRenderer->SetSprite(_iconRotateSprite); break;
-        case BoosterType::SWITCH: _iconRenderer->SetSprite(_iconSwitchSprite); break;
-        case BoosterType::BOMB: _iconRenderer->SetSprite(_iconBombSprite); break;
-        default: break;
+        case BoosterType::ROTATE:
+            _iconRenderer->SetSprite(_iconRotateSprite);
+            break;
+        case BoosterType::SWITCH:
+            _iconRenderer->SetSprite(_iconSwitchSprite);
+            break;
+        case BoosterType::BOMB:
+            _iconRenderer->SetSprite(_iconBombSprite);
+            break;
+        default:
+            break;
     }
 }
 
@@ -39,9 +46,10 @@ void ChestPopup::Show() {
 
 void ChestPopup::Hide() {
     m_ScaleTween.Kill();
-    m_ScaleTween = engine::DOScale(scene().tweens(), node(), 0, kHideTime)
-                       .SetEase(engine::Ease::InBack)
-                       .OnComplete([this] { _showing = false; });
+    m_ScaleTween =
+        engine::DOScale(scene().tweens(), node(), 0, kHideTime).SetEase(engine::Ease::InBack).OnComplete([this] {
+            _showing = false;
+        });
 }
 
 void ChestPopup::ShowThenAutomaticHide() {

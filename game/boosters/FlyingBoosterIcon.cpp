@@ -21,7 +21,9 @@ void FlyingBoosterIcon::ReleaseMembers() {
 }
 
 engine::Prefab FlyingBoosterIcon::MakePrefab(BoosterType type) {
-    const std::string name = type == BoosterType::SWITCH ? "SwitchIcon" : type == BoosterType::BOMB ? "BombIcon" : "RotateIcon";
+    const std::string name = type == BoosterType::SWITCH ? "SwitchIcon"
+                             : type == BoosterType::BOMB ? "BombIcon"
+                                                         : "RotateIcon";
     return {name, [type](engine::SceneObject& object) {
                 const BoosterArt& art = ArtBook::Shared().Boosters();
                 object.AddComponent<engine::SpriteRenderer>(art.FlyingIcon(type))->SetSortingOrder(kSortingOrder);

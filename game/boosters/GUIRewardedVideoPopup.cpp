@@ -36,10 +36,14 @@ struct Offer {
 
 constexpr Offer OfferOf(BoosterType type) {
     switch (type) {
-        case BoosterType::ROTATE: return {"Watch a video to get a Spin Bonus!", BoosterDemoAnimator::kRotateState};
-        case BoosterType::SWITCH: return {"Watch a video to get a Switch Bonus!", BoosterDemoAnimator::kSwitchState};
-        case BoosterType::BOMB: return {"Watch a video to get a Bomb Bonus!", BoosterDemoAnimator::kBombState};
-        default: return {nullptr, nullptr};
+        case BoosterType::ROTATE:
+            return {"Watch a video to get a Spin Bonus!", BoosterDemoAnimator::kRotateState};
+        case BoosterType::SWITCH:
+            return {"Watch a video to get a Switch Bonus!", BoosterDemoAnimator::kSwitchState};
+        case BoosterType::BOMB:
+            return {"Watch a video to get a Bomb Bonus!", BoosterDemoAnimator::kBombState};
+        default:
+            return {nullptr, nullptr};
     }
 }
 
@@ -98,19 +102,33 @@ void GUIRewardedVideoPopup::HandleOnWatchVideoReward(bool succeed) {
 void GUIRewardedVideoPopup::Reward() {
     if (m_BoosterController) {
         switch (_boosterType) {
-            case BoosterType::ROTATE: m_BoosterController->RewardRotateByWatchingVideo(); break;
-            case BoosterType::SWITCH: m_BoosterController->RewardSwitchByWatchingVideo(); break;
-            case BoosterType::BOMB: m_BoosterController->RewardBombByWatchingVideo(); break;
-            default: break;
+            case BoosterType::ROTATE:
+                m_BoosterController->RewardRotateByWatchingVideo();
+                break;
+            case BoosterType::SWITCH:
+                m_BoosterController->RewardSwitchByWatchingVideo();
+                break;
+            case BoosterType::BOMB:
+                m_BoosterController->RewardBombByWatchingVideo();
+                break;
+            default:
+                break;
         }
         return;
     }
     GameManager* gm = GameManager::Instance();
     switch (_boosterType) {
-        case BoosterType::ROTATE: gm->RewardRotateByWatchingVideo(); break;
-        case BoosterType::SWITCH: gm->RewardSwitchByWatchingVideo(); break;
-        case BoosterType::BOMB: gm->RewardBombByWatchingVideo(); break;
-        default: break;
+        case BoosterType::ROTATE:
+            gm->RewardRotateByWatchingVideo();
+            break;
+        case BoosterType::SWITCH:
+            gm->RewardSwitchByWatchingVideo();
+            break;
+        case BoosterType::BOMB:
+            gm->RewardBombByWatchingVideo();
+            break;
+        default:
+            break;
     }
 }
 
@@ -161,7 +179,8 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
 
     popup->_animator = BoosterDemoAnimator::Create(scene, panel, {0, 170}, {620, 420});
 
-    engine::RectTransform* message = UiFactory::MakeElement(scene, panel, "Message", {0.5f, 0.5f}, {0, -130}, {780, 150});
+    engine::RectTransform* message =
+        UiFactory::MakeElement(scene, panel, "Message", {0.5f, 0.5f}, {0, -130}, {780, 150});
     popup->_messageText = UiFactory::AddOutlinedLabel(*message, "", 60, kInk);
     popup->_messageText->SetWrap(true);
 
@@ -169,13 +188,16 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
     popup->m_NoVideoText = UiFactory::AddLabel(*note, "No video right now. Try again in a moment.", 38, kPanelPale);
     popup->m_NoVideoText->SetShrinkToFit(true);  // the panel's width, not the text's
 
-    engine::RectTransform* watch = UiFactory::MakeElement(scene, panel, "WatchButton", {0.5f, 0.5f}, {0, -400}, {560, 180});
+    engine::RectTransform* watch =
+        UiFactory::MakeElement(scene, panel, "WatchButton", {0.5f, 0.5f}, {0, -400}, {560, 180});
     UiFactory::AddImage(*watch, art.ActionButton(ArtBook::ButtonTone::Green));
     popup->_watchVideoButton = watch->sceneObject().AddComponent<engine::Button>();
     popup->_watchVideoButton->AddListener([popup] { popup->WatchVideo(); });
-    engine::RectTransform* glyph = UiFactory::MakeElement(scene, watch->node(), "Icon", {0.5f, 0.5f}, {-150, 10}, {110, 110});
+    engine::RectTransform* glyph =
+        UiFactory::MakeElement(scene, watch->node(), "Icon", {0.5f, 0.5f}, {-150, 10}, {110, 110});
     UiFactory::AddImage(*glyph, art.Icon(ArtBook::EndIcon::Video))->SetRaycastTarget(false);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {50, 10}, {300, 120});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {50, 10}, {300, 120});
     UiFactory::AddOutlinedLabel(*label, "Watch", 80, ArtPalette::kGreenDeep)->SetShrinkToFit(true);
     return popup;
 }

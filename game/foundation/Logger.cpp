@@ -107,9 +107,7 @@ void Logger::e(std::initializer_list<Item> data) { e(ArrayMessage(data)); }
 
 void Logger::d(std::chrono::system_clock::time_point) {}
 
-void Logger::d(std::string_view title, const std::vector<int32_t>& listInt) {
-    d(NumberListMessage(title, listInt));
-}
+void Logger::d(std::string_view title, const std::vector<int32_t>& listInt) { d(NumberListMessage(title, listInt)); }
 
 void Logger::d(std::string_view title, std::span<const int32_t> arrayInt) { d(NumberListMessage(title, arrayInt)); }
 

@@ -45,10 +45,11 @@ public:
         Item(bool value) : value_(value) {}
         Item(char value) : value_(value) {}
         template <typename T>
-            requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-        Item(T value) {
-            if constexpr (std::is_signed_v<T>) value_ = int64_t(value);
-            else value_ = uint64_t(value);
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) Item(T value) {
+            if constexpr (std::is_signed_v<T>)
+                value_ = int64_t(value);
+            else
+                value_ = uint64_t(value);
         }
         Item(float value) : value_(value) {}
         Item(double value) : value_(value) {}

@@ -47,8 +47,7 @@ int32_t PrefsUtils::GetInt(const std::string& key, int32_t defaultValue) {
 int32_t PrefsUtils::GetIntInRange(const std::string& key, int32_t defaultValue, int32_t minValue, int32_t maxValue) {
     const int32_t stored = GetInt(key, defaultValue);
     const int32_t held = std::clamp(stored, minValue, maxValue);
-    if (held != stored)
-        Logger::e({"Stored", key, stored, "is outside", minValue, "to", maxValue, "- reading", held});
+    if (held != stored) Logger::e({"Stored", key, stored, "is outside", minValue, "to", maxValue, "- reading", held});
     return held;
 }
 

@@ -25,7 +25,7 @@ void DebugReadouts::UpdateDebugGroupIdInBottomBlock(int index, int blockId, int 
     if (index < 0 || size_t(index) >= m_GroupIdTextInBottomBlocks.size() || !m_GroupIdTextInBottomBlocks[size_t(index)])
         return;
     m_GroupIdTextInBottomBlocks[size_t(index)]->SetText("Block " + std::to_string(blockId) + " angle " +
-                                                         std::to_string(angle) + " \nIn Group " + groupIds);
+                                                        std::to_string(angle) + " \nIn Group " + groupIds);
 }
 
 void DebugReadouts::ReleaseMembers() {

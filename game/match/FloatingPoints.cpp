@@ -50,9 +50,9 @@ void FloatingPoints::Show(int points, engine::Vec3 at) {
     label->SetColor(kPointsColour);
     label->SetEnabled(true);
     engine::DOMoveY(tweens, node, at.y + kRise, kSeconds).SetEase(engine::Ease::OutQuad);
-    engine::DOFade(tweens, *label, 0, kSeconds * 0.5f)
-        .SetDelay(kSeconds * 0.5f)
-        .OnComplete([label] { label->SetEnabled(false); });
+    engine::DOFade(tweens, *label, 0, kSeconds * 0.5f).SetDelay(kSeconds * 0.5f).OnComplete([label] {
+        label->SetEnabled(false);
+    });
 }
 
 float FloatingPoints::secondsSinceLast() const { return m_LastShownAt < 0 ? -1 : time().time() - m_LastShownAt; }

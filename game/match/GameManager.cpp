@@ -33,9 +33,9 @@
 #include "game/screens/GUIWaitingScreen.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/services/RemoteConfigure.h"
-#include "game/tutorial/TutorialController.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace Quarn {
 
@@ -56,9 +56,7 @@ constexpr float kAppOpenAdWait = 0.5f;
 
 // The ad manager may go while start-up waits (its scene object destroyed): then there are no
 // ads to wait for or to show, and nothing is read through a pointer to it.
-AdManager* LiveAds() {
-    return AdManager::s_InstanceExists() ? AdManager::Instance() : nullptr;
-}
+AdManager* LiveAds() { return AdManager::s_InstanceExists() ? AdManager::Instance() : nullptr; }
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -117,8 +115,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
-    Logger::d("[GameManager] Focus: " + std::string(hasFocus ? "true" : "false") + " State: " +
-              GameStateName(m_State));
+    Logger::d("[GameManager] Focus: " + std::string(hasFocus ? "true" : "false") + " State: " + GameStateName(m_State));
     if (m_State != GameState::Playing) {
         // An app in the background may be ended at any time: keep what is written so far.
         if (!hasFocus) PrefsUtils::Save();
@@ -133,16 +130,17 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    Logger::d("[GameManager] Pause: " + std::string(paused ? "true" : "false") + " State: " +
-              GameStateName(m_State));
+    Logger::d("[GameManager] Pause: " + std::string(paused ? "true" : "false") + " State: " + GameStateName(m_State));
     if (!paused) return;
-    if (m_State == GameState::Playing) SaveMatch();
-    else PrefsUtils::Save();
+    if (m_State == GameState::Playing)
+        SaveMatch();
+    else
+        PrefsUtils::Save();
 }
 
 GameManager::SavedPosition GameManager::CurrentPosition() const {
-    return {m_Board ? m_Board->GetBoardData() : std::string(), m_Spawner ? m_Spawner->GetSavedBlocksData() : std::string(),
-            m_Score ? m_Score->currentScore() : 0};
+    return {m_Board ? m_Board->GetBoardData() : std::string(),
+            m_Spawner ? m_Spawner->GetSavedBlocksData() : std::string(), m_Score ? m_Score->currentScore() : 0};
 }
 
 void GameManager::SaveMatch() {
@@ -195,7 +193,8 @@ void GameManager::ReleaseMembers() {
 }
 
 void GameManager::EndAdScreenTypeHolds() {
-    m_ScreenTypes.ReleaseWhere([](ScreenType type) { return type == ScreenType::SHOWING_ADS || type == ScreenType::CLICKED_ADS; });
+    m_ScreenTypes.ReleaseWhere(
+        [](ScreenType type) { return type == ScreenType::SHOWING_ADS || type == ScreenType::CLICKED_ADS; });
 }
 
 int GameManager::blockTypeCount() const {
@@ -205,18 +204,21 @@ int GameManager::blockTypeCount() const {
 // ---------------------------------------------------------------- layout
 
 GameManager::Layout GameManager::LayoutFor(float aspect) {
-    constexpr Layout wide{{0, 1.05f, 0}, {0, -5.87f, 0}, {0, -7.69f, 0}, {-0.76f, 6.43f, 0}, {3.8f, 6.25f, 0}, {0, 7.75f, 0}};
-    constexpr Layout tall{{0, 0.7f, 0}, {0, -6.15f, 0}, {0, -8.18f, 0}, {-0.76f, 6.64f, 0}, {3.8f, 6.46f, 0}, {0, 8.25f, 0}};
+    constexpr Layout wide{{0, 1.05f, 0},      {0, -5.87f, 0},   {0, -7.69f, 0},
+                          {-0.76f, 6.43f, 0}, {3.8f, 6.25f, 0}, {0, 7.75f, 0}};
+    constexpr Layout tall{{0, 0.7f, 0},       {0, -6.15f, 0},   {0, -8.18f, 0},
+                          {-0.76f, 6.64f, 0}, {3.8f, 6.46f, 0}, {0, 8.25f, 0}};
     if (aspect >= kWideAspect) return wide;
     // Below 9:16 the camera keeps the width, so the view grows taller as the screen narrows: the
     // column spreads from the wide places to the tall ones as that room comes (all of it by 9:20),
     // never reaching lower than the view and its banner allow.
     constexpr float kTallAspect = 0.45f;
-    const float t = std::clamp((kWideAspect / std::max(aspect, 0.01f) - 1) / (kWideAspect / kTallAspect - 1), 0.0f, 1.0f);
+    const float t =
+        std::clamp((kWideAspect / std::max(aspect, 0.01f) - 1) / (kWideAspect / kTallAspect - 1), 0.0f, 1.0f);
     auto mix = [t](engine::Vec3 a, engine::Vec3 b) { return a + (b - a) * t; };
-    return {mix(wide.board, tall.board),          mix(wide.bonusGroup, tall.bonusGroup),
-            mix(wide.trayGroup, tall.trayGroup),  mix(wide.starProgressBar, tall.starProgressBar),
-            mix(wide.chest, tall.chest),          mix(wide.header, tall.header)};
+    return {mix(wide.board, tall.board),         mix(wide.bonusGroup, tall.bonusGroup),
+            mix(wide.trayGroup, tall.trayGroup), mix(wide.starProgressBar, tall.starProgressBar),
+            mix(wide.chest, tall.chest),         mix(wide.header, tall.header)};
 }
 
 void GameManager::ApplyLayout() {
@@ -247,9 +249,7 @@ engine::Routine GameManager::WaitForRemoteFetch() {
 }
 
 engine::Routine GameManager::WaitForQueuedAnalytics() {
-    co_await Until([this] {
-        return m_FirebaseReadyToUse && time().realtimeSinceStartup() >= kQueuedAnalyticsDelay;
-    });
+    co_await Until([this] { return m_FirebaseReadyToUse && time().realtimeSinceStartup() >= kQueuedAnalyticsDelay; });
     AnalyticsHelper::FirebaseLogQueuedEvents();
 }
 
@@ -358,8 +358,10 @@ bool GameManager::BuildMatch() {
 engine::Routine GameManager::RevealMatch() {
     // The loading bar hurries to full.
     Completion<> progressFull;
-    if (m_Loading) m_Loading->UpdateProgress(100, 1, progressFull.callback());
-    else progressFull.Complete();
+    if (m_Loading)
+        m_Loading->UpdateProgress(100, 1, progressFull.callback());
+    else
+        progressFull.Complete();
     co_await progressFull;
 
     // The app-open ad, for a returning player or when the first open may show one.
@@ -372,8 +374,10 @@ engine::Routine GameManager::RevealMatch() {
     // The banner, and the transition over the loading screen.
     if (AdManager* ads = LiveAds()) ads->RequestBanner(0, false);
     Completion<> covered;
-    if (m_Transition) m_Transition->Show(covered.callback());
-    else covered.Complete();
+    if (m_Transition)
+        m_Transition->Show(covered.callback());
+    else
+        covered.Complete();
     co_await covered;
 
     // The match appears.

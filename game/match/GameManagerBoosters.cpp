@@ -43,8 +43,10 @@ void GameManager::SelectBoosterRotate() {
         m_Spawner->UpdateRotateStateOfAllBlocks();
     }
     boosters.SelectBoosterRotate();
-    if (boosters.enabledRotate()) m_Spawner->EnableRotate();
-    else m_Spawner->DisableRotate();
+    if (boosters.enabledRotate())
+        m_Spawner->EnableRotate();
+    else
+        m_Spawner->DisableRotate();
     if (m_CurrentTutorialData)
         if (Block* middle = SlotBlock(BlockSpawner::kMiddleSlot)) ShowTutorialAnimation(*middle);
 }
@@ -103,9 +105,7 @@ void GameManager::OnChestPressed() {
 
 // ---------------------------------------------------------------- the armed bomb
 
-bool GameManager::BombArmed() const {
-    return m_BoosterController && m_BoosterController->enabledBomb() && m_Spawner;
-}
+bool GameManager::BombArmed() const { return m_BoosterController && m_BoosterController->enabledBomb() && m_Spawner; }
 
 void GameManager::DisarmBomb() {
     if (!BombArmed()) return;

@@ -88,7 +88,8 @@ void GameManager::SaveCurrentMatchPlayedDuration() {
 }
 
 void GameManager::LoadCurrentMatchPlayedDuration() {
-    m_CurrentMatchPlayedDuration = PrefsUtils::GetFloatInRange(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, 0, 0, kMaxPlayTime);
+    m_CurrentMatchPlayedDuration =
+        PrefsUtils::GetFloatInRange(Consts::PREFS_CURRENT_MATCH_TIME_PLAY, 0, 0, kMaxPlayTime);
 }
 
 void GameManager::ResetCurrentMatchPlayedDuration() {

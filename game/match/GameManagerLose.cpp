@@ -60,8 +60,10 @@ engine::Routine GameManager::DoLoseGame() {
 
     // The board greys out.
     Completion<> greyedOut;
-    if (m_Board) m_Board->HandleLose(greyedOut.callback());
-    else greyedOut.Complete();
+    if (m_Board)
+        m_Board->HandleLose(greyedOut.callback());
+    else
+        greyedOut.Complete();
     co_await greyedOut;
 
     // A chance for an interstitial: the game-over screen waits for it to close, a second at
@@ -104,8 +106,10 @@ engine::Routine GameManager::DoReplay(PreloadGameType preloadGameType) {
 
     // The board's wipe, and a preset board for the video kinds.
     Completion<> wiped;
-    if (m_Board) m_Board->Replay(preloadGameType, wiped.callback());
-    else wiped.Complete();
+    if (m_Board)
+        m_Board->Replay(preloadGameType, wiped.callback());
+    else
+        wiped.Complete();
     co_await wiped;
 
     // The new match.

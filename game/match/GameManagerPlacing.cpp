@@ -12,14 +12,14 @@
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
-#include "game/match/FloatingPoints.h"
 #include "game/match/ScoreController.h"
 #include "game/rules/PlacementScore.h"
-#include "game/sound/SoundManager.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIContinue.h"
+#include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -34,9 +34,7 @@ constexpr float kBreakWait = 0.2f;
 constexpr float kSettleWait = 0.1f;
 }  // namespace
 
-Block* GameManager::SlotBlock(int index) const {
-    return m_Spawner ? m_Spawner->GetBlock(index) : nullptr;
-}
+Block* GameManager::SlotBlock(int index) const { return m_Spawner ? m_Spawner->GetBlock(index) : nullptr; }
 
 void GameManager::SelectBlock(int index, engine::Vec3 worldPos) {
     if (BombArmed()) {
@@ -187,8 +185,10 @@ bool GameManager::CheckAvailableSpaceForBlocks() {
         const bool lit = m_CurrentTutorialData
                              ? m_Board->CheckIfBlockFitSlots(*block, m_CurrentTutorialData->targetPositions)
                              : fits;
-        if (lit) block->Activate();
-        else block->Deactivate();
+        if (lit)
+            block->Activate();
+        else
+            block->Deactivate();
     }
     return anyFits;
 }
@@ -252,8 +252,8 @@ GameManager::PlacedMove GameManager::LiftBlock(int index) {
     if (m_Score) m_Score->AddScore(points);
 
     // Its first cell lands on the centre of its board cell.
-    move.target =
-        move.cells.front()->node().position() - block->elementTransforms().front()->position() + block->node().position();
+    move.target = move.cells.front()->node().position() - block->elementTransforms().front()->position() +
+                  block->node().position();
     if (m_FloatingPoints) m_FloatingPoints->Show(points, move.target);
     return move;
 }
@@ -370,8 +370,10 @@ void GameManager::ShowBoosterOffer(bool show) {
     m_OfferedBomb = withBomb;
     m_BoosterController->HintWayOn(show);
     if (!m_BoosterPrompt) return;
-    if (show) m_BoosterPrompt->Show(withSwitch, withBomb, [this] { m_BoostersDeclined = true; });
-    else m_BoosterPrompt->Hide();
+    if (show)
+        m_BoosterPrompt->Show(withSwitch, withBomb, [this] { m_BoostersDeclined = true; });
+    else
+        m_BoosterPrompt->Hide();
 }
 
 engine::Routine GameManager::DoDeadEnd() {

@@ -79,13 +79,17 @@ void GameManager::HandleTutorial() {
 void GameManager::ShowTutorialAnimation(Block& block) {
     if (!m_CurrentTutorialData || !m_Board) return;
     const bool fits = m_Board->CheckIfBlockFitSlots(block, m_CurrentTutorialData->targetPositions);
-    if (fits) block.Activate();
-    else block.Deactivate();
+    if (fits)
+        block.Activate();
+    else
+        block.Deactivate();
     if (!m_Tutorial || !m_Spawner) return;
     const engine::Vec2 slot = m_Spawner->GetTutorialBlockWorldPosition();
     const bool rotating = m_BoosterController && m_BoosterController->enabledRotate();
-    if (fits) m_Tutorial->AnimateMovingHand({slot.x, slot.y, 0});
-    else if (rotating) m_Tutorial->AnimatePressingHand({slot.x, slot.y, 0});
+    if (fits)
+        m_Tutorial->AnimateMovingHand({slot.x, slot.y, 0});
+    else if (rotating)
+        m_Tutorial->AnimatePressingHand({slot.x, slot.y, 0});
     else if (m_BoosterController) {
         // The hand points at the rotate button: it must take the press it asks for, and have a
         // turn to spend, or the player could never leave the step.

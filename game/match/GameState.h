@@ -14,10 +14,14 @@ enum class TaskState { Idle = 0, Running = 1 };
 // The state's name as the automation interface reports it.
 inline const char* GameStateName(GameState state) {
     switch (state) {
-        case GameState::StartUp: return "StartUp";
-        case GameState::Playing: return "Playing";
-        case GameState::Replaying: return "Replaying";
-        case GameState::Lose: return "Lose";
+        case GameState::StartUp:
+            return "StartUp";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Replaying:
+            return "Replaying";
+        case GameState::Lose:
+            return "Lose";
     }
     return "StartUp";
 }

@@ -113,14 +113,22 @@ void PlayerInput::LoseTouch() {
 
 void PlayerInput::CallButton(const std::string& tag) {
     GameManager* gm = GameManager::Instance();
-    if (tag == "Use Rotate") gm->SelectBoosterRotate();
-    else if (tag == "Buy Rotate") gm->ShowRotateRewardedVideoPopup();
-    else if (tag == "Buy Switch") gm->ShowSwitchRewardedVideoPopup();
-    else if (tag == "Buy Bomb") gm->ShowBombRewardedVideoPopup();
-    else if (tag == "Use Switch") gm->SelectBoosterSwitch();
-    else if (tag == "Use Bomb") gm->SelectBoosterBomb();
-    else if (tag == "Chest") gm->OnChestPressed();
-    else if (tag == "Pause Button") gm->OnPressedPauseButton();
+    if (tag == "Use Rotate")
+        gm->SelectBoosterRotate();
+    else if (tag == "Buy Rotate")
+        gm->ShowRotateRewardedVideoPopup();
+    else if (tag == "Buy Switch")
+        gm->ShowSwitchRewardedVideoPopup();
+    else if (tag == "Buy Bomb")
+        gm->ShowBombRewardedVideoPopup();
+    else if (tag == "Use Switch")
+        gm->SelectBoosterSwitch();
+    else if (tag == "Use Bomb")
+        gm->SelectBoosterBomb();
+    else if (tag == "Chest")
+        gm->OnChestPressed();
+    else if (tag == "Pause Button")
+        gm->OnPressedPauseButton();
 }
 
 engine::Vec3 PlayerInput::ToWorld(engine::Vec2 screen) const {

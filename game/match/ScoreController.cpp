@@ -55,8 +55,10 @@ engine::Vec3 ScoreController::PraisePosition(engine::Vec3 position, float halfWi
     float x = position.x;
     const float left = halfWidth - halfViewWidth + kPraiseInset;
     const float right = halfViewWidth - halfWidth - kPraiseInset;
-    if (x < left) x = left;
-    else if (x > right) x = right;
+    if (x < left)
+        x = left;
+    else if (x > right)
+        x = right;
     return {x, position.y - kPraiseDrop, position.z};
 }
 

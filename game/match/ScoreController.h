@@ -2,9 +2,9 @@
 // piece's cell count, passing the best of earlier matches shows the "New Best!" badge once
 // a match, multi-line clears get a praise banner and voice, and both scores are written to
 // the preference store when the game manager asks; a best is written the moment it is beaten,
-// so no replay or relaunch can take it back. Stored scores are read within 0 to kMaxScore. Every change goes to the header, which
-// draws and counts the numbers. The scene builder wires the camera, the badge and the header
-// (borrowed); the praise template and words default to the shipped ones.
+// so no replay or relaunch can take it back. Stored scores are read within 0 to kMaxScore. Every change goes to the
+// header, which draws and counts the numbers. The scene builder wires the camera, the badge and the header (borrowed);
+// the praise template and words default to the shipped ones.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +27,15 @@ class NewBestBadge;
 
 class ScoreController : public BaseBehaviour {
 public:
-    static constexpr float kPraiseDrop = 1.6f;     // the banner sits below the landing point
-    static constexpr float kPraiseInset = 0.5f;    // and this far inside the view's sides
+    static constexpr float kPraiseDrop = 1.6f;   // the banner sits below the landing point
+    static constexpr float kPraiseInset = 0.5f;  // and this far inside the view's sides
     // Scores stop here instead of overflowing: nine digits, far beyond any real match.
     static constexpr int32_t kMaxScore = 999'999'999;
 
     // --- authored ---
-    engine::Camera* _camera = nullptr;                     // the main camera when not wired
+    engine::Camera* _camera = nullptr;  // the main camera when not wired
     NewBestBadge* m_NewBestAnimator = nullptr;
-    const engine::Prefab* m_HighlightTextPrefab = nullptr;  // EffectTemplates::PraiseBanner() when not wired
+    const engine::Prefab* m_HighlightTextPrefab = nullptr;   // EffectTemplates::PraiseBanner() when not wired
     SpritePtr m_GoodSprite, m_GreatSprite, m_PerfectSprite;  // the art book's words when not wired
     // The header the numbers go to. Until the game manager holds it, the builder wires it here.
     GUIMenu* m_Menu = nullptr;

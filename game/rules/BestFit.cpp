@@ -33,7 +33,7 @@ struct Best {
 // cells on that line are the line's missing cells, so only those placements need a look.
 struct Gaps {
     std::array<uint16_t, BitBoard::kSize + 1> rowsMissing{}, columnsMissing{};  // [k]: lines missing k cells
-    std::array<uint16_t, BitBoard::kSize> rowGap{}, columnGap{};                 // the missing cells
+    std::array<uint16_t, BitBoard::kSize> rowGap{}, columnGap{};                // the missing cells
 
     explicit Gaps(const BitBoard& board) {
         for (int i = 0; i < BitBoard::kSize; ++i) {

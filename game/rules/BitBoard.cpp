@@ -85,7 +85,8 @@ LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
     LineSet lines;
     const int x0 = x + shape.minX(), y0 = y + shape.minY();
     for (int r = 0; r < shape.height(); ++r)
-        if ((m_Rows[size_t(y0 + r)] | uint16_t(shape.RowBits(r) << x0)) == kFullLine) lines.rows |= uint16_t(1u << (y0 + r));
+        if ((m_Rows[size_t(y0 + r)] | uint16_t(shape.RowBits(r) << x0)) == kFullLine)
+            lines.rows |= uint16_t(1u << (y0 + r));
     for (int c = 0; c < shape.width(); ++c)
         if ((m_Columns[size_t(x0 + c)] | uint16_t(shape.ColumnBits(c) << y0)) == kFullLine)
             lines.columns |= uint16_t(1u << (x0 + c));

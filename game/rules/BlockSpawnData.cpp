@@ -20,7 +20,9 @@ bool BlockSpawnData::ApplyIdLists(std::span<const int32_t> fitIds, std::span<con
 }
 
 int BlockSpawnData::cellCount() const {
-    return childrenCoordinatesByAngleList.empty() ? 0 : int(childrenCoordinatesByAngleList.front().childrenCoordinate.size());
+    return childrenCoordinatesByAngleList.empty()
+               ? 0
+               : int(childrenCoordinatesByAngleList.front().childrenCoordinate.size());
 }
 
 std::span<const GridCoordinate> BlockSpawnData::GetChildrenCoordinatesByAngle(BlockAngle angle) const {

@@ -35,10 +35,20 @@ template <class T>
 constexpr void TurnClockwise(T& x, T& y, int d) {
     T ox = x, oy = y;
     switch (d) {
-        case 90: x = oy; y = -ox; break;
-        case 180: x = -ox; y = -oy; break;
-        case 270: x = -oy; y = ox; break;
-        default: break;
+        case 90:
+            x = oy;
+            y = -ox;
+            break;
+        case 180:
+            x = -ox;
+            y = -oy;
+            break;
+        case 270:
+            x = -oy;
+            y = ox;
+            break;
+        default:
+            break;
     }
 }
 

@@ -20,7 +20,9 @@ struct GridCoordinate {
 };
 
 struct GridCoordinateHash {
-    size_t operator()(const GridCoordinate& c) const noexcept { return std::hash<int64_t>()((int64_t(c.x) << 32) ^ uint32_t(c.y)); }
+    size_t operator()(const GridCoordinate& c) const noexcept {
+        return std::hash<int64_t>()((int64_t(c.x) << 32) ^ uint32_t(c.y));
+    }
 };
 
 }  // namespace Quarn

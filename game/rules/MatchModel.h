@@ -34,8 +34,8 @@ struct MatchOutcome {
     int traysWithBestFit = 0;
     int score = 0;
     int lines = 0;
-    bool capped = false;          // stopped at the tray limit, still alive
-    bool freshTrayDeadEnd = false;  // nothing of a tray just dealt fitted
+    bool capped = false;                            // stopped at the tray limit, still alive
+    bool freshTrayDeadEnd = false;                  // nothing of a tray just dealt fitted
     std::array<int, 3> deadEndRecords{-1, -1, -1};  // the pieces left at the dead end
 };
 

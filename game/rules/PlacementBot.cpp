@@ -59,8 +59,8 @@ Bits Lines(LineSet lines) {
 
 int Holes(Bits filled) {
     const Bits walls = filled | kWalls;
-    const Bits isolated = ~walls & kCells & ((walls << 1) | 1) & (walls >> 1) & (walls >> kStride) &
-                          ((walls << kStride) | kBelowRowZero);
+    const Bits isolated =
+        ~walls & kCells & ((walls << 1) | 1) & (walls >> 1) & (walls >> kStride) & ((walls << kStride) | kBelowRowZero);
     return std::popcount(uint64_t(isolated)) + std::popcount(uint64_t(isolated >> 64));
 }
 
@@ -133,7 +133,8 @@ Placement PlacementBot::Random(const BitBoard& board, const TrayShapes& tray, en
     return {};
 }
 
-Placement PlacementBot::Choose(BotPolicy policy, const BitBoard& board, const TrayShapes& tray, engine::Random& random) {
+Placement PlacementBot::Choose(BotPolicy policy, const BitBoard& board, const TrayShapes& tray,
+                               engine::Random& random) {
     return policy == BotPolicy::Greedy ? Greedy(board, tray) : Random(board, tray, random);
 }
 

@@ -16,7 +16,7 @@ struct SpawnCountLimitById {
 
 struct SpawnByTurnRule {
     int32_t startTurn = 0;
-    int32_t endTurn = 0;  // inclusive; negative on a final rule that loops back
+    int32_t endTurn = 0;                                   // inclusive; negative on a final rule that loops back
     std::string leftGroupIds, midGroupIds, rightGroupIds;  // as read, for debug labels
     std::vector<int32_t> leftBlockIds, midBlockIds, rightBlockIds;
     std::vector<SpawnCountLimitById> spawnCountLimitByIdArray;

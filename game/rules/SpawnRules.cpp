@@ -18,7 +18,8 @@ namespace {
 template <class Buffer>
 GridCoordinate ShuffledFirst(std::span<const GridCoordinate> offsets, Buffer& buffer, engine::Random& random) {
     std::copy(offsets.begin(), offsets.end(), buffer.begin());
-    for (int i = int(offsets.size()) - 1; i > 0; --i) std::swap(buffer[size_t(i)], buffer[size_t(random.Range(0, i + 1))]);
+    for (int i = int(offsets.size()) - 1; i > 0; --i)
+        std::swap(buffer[size_t(i)], buffer[size_t(random.Range(0, i + 1))]);
     return buffer[0];
 }
 
@@ -119,7 +120,8 @@ int SpawnRules::DrawStarCount(int opens, int turn, engine::Random& random) {
     return random.Range(0, StarRange(opens, turn)) == 1 ? 1 : 0;
 }
 
-int SpawnRules::DrawStars(std::span<const GridCoordinate> offsets, int stars, engine::Random& random, GridCoordinate& star) {
+int SpawnRules::DrawStars(std::span<const GridCoordinate> offsets, int stars, engine::Random& random,
+                          GridCoordinate& star) {
     if (offsets.empty()) return 0;
     std::array<GridCoordinate, 128> small;
     if (offsets.size() <= small.size()) {
@@ -139,7 +141,8 @@ int SpawnRules::DrawFromRule(const SpawnByTurnRule* rule, int slot, std::span<co
     int found = -1;
     for (int draw = 0; draw < kBlockDraws; ++draw) {
         if (draw > 0 && found >= 0 && (!rule || records[size_t(found)].UnderLimit())) break;
-        const int id = ids.empty() ? random.Range(1, kAnyBlockIdCount + 1) : ids[size_t(random.Range(0, int(ids.size())))];
+        const int id =
+            ids.empty() ? random.Range(1, kAnyBlockIdCount + 1) : ids[size_t(random.Range(0, int(ids.size())))];
         found = IndexOfId(records, id);
     }
     return found;

@@ -34,13 +34,13 @@ using ColourCounts = std::array<int32_t, kGridElementTypeCount>;
 
 // The spawner's state that its decisions read and write.
 struct SpawnModel {
-    std::span<BlockSpawnData> records;      // one per shape, in catalogue order; their counts change
-    const SpawnByTurnRule* rule = nullptr;  // the rule in force; none before the first match
-    int turn = 0;                           // trays dealt in this match
-    const BitBoard* board = nullptr;        // the best fit's board; no best fit without one
-    ColourCounts colourCounts{};            // dealt pieces add their cells
+    std::span<BlockSpawnData> records;            // one per shape, in catalogue order; their counts change
+    const SpawnByTurnRule* rule = nullptr;        // the rule in force; none before the first match
+    int turn = 0;                                 // trays dealt in this match
+    const BitBoard* board = nullptr;              // the best fit's board; no best fit without one
+    ColourCounts colourCounts{};                  // dealt pieces add their cells
     int colourCount = kGridElementTypeCount - 1;  // colours 1 ... colourCount are dealt
-    int opens = 0;                          // app starts so far: the star chance depends on it
+    int opens = 0;                                // app starts so far: the star chance depends on it
 };
 
 struct ColourDraw {
@@ -72,8 +72,8 @@ struct DealtPiece : PieceDraw {
     bool uniqueFallback = false;  // three draws gave a second once-per-tray shape: shape 1 instead
     int bestFitId = -1;           // what the last best-fit search for this slot found
     BlockAngle bestFitAngle = BlockAngle::ANGLE_0;
-    int cells = 0;  // added to the colour counts
-    int stars = 0;  // 0 or 1
+    int cells = 0;        // added to the colour counts
+    int stars = 0;        // 0 or 1
     GridCoordinate star;  // the starred offset, in the shape's frame at its angle
 };
 
@@ -109,7 +109,8 @@ public:
     static int DrawStarCount(int opens, int turn, engine::Random& random);
     // Shuffles the offsets and stars the first `stars` of them (at most one); the shuffle's
     // draws are taken whatever `stars` is.
-    static int DrawStars(std::span<const GridCoordinate> offsets, int stars, engine::Random& random, GridCoordinate& star);
+    static int DrawStars(std::span<const GridCoordinate> offsets, int stars, engine::Random& random,
+                         GridCoordinate& star);
 
     // The record of an id from the slot's list of the rule, under the limits; -1 when 101
     // draws named no record.

@@ -21,15 +21,15 @@
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
 #include "game/match/DebugReadouts.h"
+#include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
-#include "game/match/FloatingPoints.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
-#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIBoosterPrompt.h"
+#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -118,12 +118,13 @@ engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const s
 void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, engine::Node* trayGroup) {
     engine::Text* spawnedCount =
         MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
-    engine::Text* fitBlock = MakeDebugLabel(scene, nullptr, "Debug Fit Block", {5.4f, -9.3f, 0}, engine::TextAlign::Right);
+    engine::Text* fitBlock =
+        MakeDebugLabel(scene, nullptr, "Debug Fit Block", {5.4f, -9.3f, 0}, engine::TextAlign::Right);
     std::array<engine::Text*, 3> groups{};
     for (int slot = 0; slot < BlockSpawner::kSlotCount; ++slot) {
         engine::Vec3 at{BlockSpawner::kSlotSpacing * float(slot - BlockSpawner::kMiddleSlot), 1.45f, 0};
-        groups[size_t(slot)] = MakeDebugLabel(scene, trayGroup, "Debug Group " + std::to_string(slot + 1), at,
-                                              engine::TextAlign::Center);
+        groups[size_t(slot)] =
+            MakeDebugLabel(scene, trayGroup, "Debug Group " + std::to_string(slot + 1), at, engine::TextAlign::Center);
     }
     auto* readouts = MakeBehaviour<DebugReadouts>(scene, "DebugReadouts");
     readouts->m_SpawnedCountText = spawnedCount;
@@ -196,7 +197,8 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
         if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugFitBlockDataText(blockId, angle);
     };
     spawner->m_Readouts.groupIds = [](int slot, int blockId, int angle, const std::string& groupIds) {
-        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
+        if (GameManager::s_InstanceExists())
+            GameManager::Instance()->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
     };
     gm->m_Input = input;
     gm->m_Loading = loading;

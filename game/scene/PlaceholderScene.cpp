@@ -31,7 +31,8 @@ std::shared_ptr<engine::Sprite> Cell(Color base) {
     PixelCanvas c(px, px);
     Shape body = Shape::RoundedRect({6, 6, px - 12.0f, px - 12.0f}, 18);
     c.DropShadow(body, {0, 5}, 6, ArtPalette::kBlack.WithAlpha(0.35f));
-    c.Fill(body, Paint::Linear({0, 6}, Lerp(base, Color::White(), 0.25f), {0, px - 6.0f}, Lerp(base, Color::Black(), 0.15f)));
+    c.Fill(body,
+           Paint::Linear({0, 6}, Lerp(base, Color::White(), 0.25f), {0, px - 6.0f}, Lerp(base, Color::Black(), 0.15f)));
     c.Bevel(body, 7, ArtPalette::kWhite.WithAlpha(0.45f), ArtPalette::kBlack.WithAlpha(0.25f));
     c.Fill(Shape::RoundedRect({20, 14, px - 40.0f, 26}, 12), Paint::Solid(ArtPalette::kWhite.WithAlpha(0.28f)));
     return c.ToSprite(float(px));

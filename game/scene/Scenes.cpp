@@ -13,7 +13,8 @@ void StartGame(engine::Scene& scene, const AppOptions& options) {
     scene.AddFocusListener([](bool hasFocus) { Services().ApplicationFocus(hasFocus); });
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
     const bool debug = options.debug, canQuit = options.canQuit;
-    scene.RegisterScene(kGamePlaySceneName, [debug, canQuit](engine::Scene& s) { BuildGamePlayScene(s, debug, canQuit); });
+    scene.RegisterScene(kGamePlaySceneName,
+                        [debug, canQuit](engine::Scene& s) { BuildGamePlayScene(s, debug, canQuit); });
     scene.RegisterScene(kPreloadSceneName, [](engine::Scene& s) { BuildPreloadScene(s); });
     scene.LoadScene(kPreloadSceneName);
 }

@@ -12,8 +12,8 @@ namespace Quarn {
 namespace {
 
 bool IsUp(const BasePopup* popup) {
-    return popup && (popup->pStatus() == BasePopup::StatusEnums::Shown ||
-                     popup->pStatus() == BasePopup::StatusEnums::Showing);
+    return popup &&
+           (popup->pStatus() == BasePopup::StatusEnums::Shown || popup->pStatus() == BasePopup::StatusEnums::Showing);
 }
 
 }  // namespace
@@ -27,8 +27,10 @@ void BackKeyHandler::Update() {
     } else if (IsUp(m_PausePopup)) {
         m_PausePopup->Resume();
     } else if (m_Quit) {
-        if (m_Quit->state() == GUIQuit::State::SHOWING) m_Quit->Resume();
-        else m_Quit->Show();
+        if (m_Quit->state() == GUIQuit::State::SHOWING)
+            m_Quit->Resume();
+        else
+            m_Quit->Show();
     }
 }
 

@@ -3,8 +3,8 @@
 // object) and a content panel named "Contents" with a CanvasGroup. Showing and hiding fade
 // both over ANIMATION_DURATION; a hidden popup draws nothing, takes no touch and parks its
 // panel one screen width to the left. A Show or Hide during a running fade replaces it, and the
-// replaced call's callback runs at once, so every callback runs exactly once. The scene builder (or Create) wires the parts;
-// Configure finds what is missing. The popup's object owns every part it borrows here.
+// replaced call's callback runs at once, so every callback runs exactly once. The scene builder (or Create) wires the
+// parts; Configure finds what is missing. The popup's object owns every part it borrows here.
 #pragma once
 
 #include <functional>

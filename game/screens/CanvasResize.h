@@ -25,8 +25,8 @@ public:
     engine::CanvasScaler* m_scaler = nullptr;
     engine::RectTransform* m_rectTransform = nullptr;
     engine::RectTransform* m_safeAreaTransform = nullptr;  // child "SafeArea", looked up when not set
-    float m_aspectRatio = 0;       // screen height / width
-    float m_orthographicSize = 0;  // the main camera's, remembered only
+    float m_aspectRatio = 0;                               // screen height / width
+    float m_orthographicSize = 0;                          // the main camera's, remembered only
     float m_topOffsetY = 0;
     float m_bottomOffsetY = 0;
 

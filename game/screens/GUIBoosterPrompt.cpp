@@ -89,7 +89,8 @@ GUIBoosterPrompt* GUIBoosterPrompt::Create(engine::Scene& scene) {
         UiFactory::MakeElement(scene, canvas->node(), "Contents", {0.5f, 0.5f}, {0, 330}, {860, 420});
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());
 
-    engine::RectTransform* title = UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -85}, {780, 110});
+    engine::RectTransform* title =
+        UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -85}, {780, 110});
     UiFactory::AddOutlinedLabel(*title, "No piece fits!", 76, kInk)->SetColor(ArtPalette::kPopupGold);
     engine::RectTransform* message =
         UiFactory::MakeElement(scene, panel->node(), "Message", {0.5f, 0.5f}, {0, 10}, {800, 70});

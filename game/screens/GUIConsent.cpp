@@ -68,7 +68,8 @@ void GUIConsent::Answer(bool personalised) {
 
 void GUIConsent::OpenPolicy() {
     Click();
-    if (GameManager::s_InstanceExists()) m_PolicyHold = GameManager::Instance()->SetScreenType(ScreenType::POLICY, "consent: privacy policy");
+    if (GameManager::s_InstanceExists())
+        m_PolicyHold = GameManager::Instance()->SetScreenType(ScreenType::POLICY, "consent: privacy policy");
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
@@ -109,11 +110,11 @@ void BuildText(engine::Scene& scene, engine::Node& panel, GUIConsent& screen) {
     engine::RectTransform* icon = UiFactory::MakeElement(scene, panel, "Shield", {0.5f, 1}, {0, -290}, {150, 150});
     UiFactory::AddImage(*icon, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), Palette::kPaleCyan);
     engine::RectTransform* body = UiFactory::MakeElement(scene, panel, "Body", {0.5f, 1}, {0, -520}, {760, 260});
-    engine::Text* text = UiFactory::AddLabel(
-        *body,
-        "Quarn Blocks is free thanks to ads. May our ad partners use data about this device to "
-        "show you ads that suit you?",
-        46, Palette::kWhite);
+    engine::Text* text =
+        UiFactory::AddLabel(*body,
+                            "Quarn Blocks is free thanks to ads. May our ad partners use data about this device to "
+                            "show you ads that suit you?",
+                            46, Palette::kWhite);
     text->SetWrap(true);
     text->SetLineSpacing(1.1f);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0}, {0, 250}, {760, 60});
@@ -131,13 +132,15 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIConsent& screen)
                                            art.ActionButton(Tone::Blue), [&screen] { screen.Answer(false); });
     AddCaption(scene, *no, "No, thanks", 56, Palette::kBlueDeep);
 
-    engine::RectTransform* link = UiFactory::MakeElement(scene, panel, "ConsentPolicyButton", {0.5f, 0}, {0, 90},
-                                                         {480, 90});
+    engine::RectTransform* link =
+        UiFactory::MakeElement(scene, panel, "ConsentPolicyButton", {0.5f, 0}, {0, 90}, {480, 90});
     UiFactory::AddImage(*link, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     link->sceneObject().AddComponent<engine::Button>()->AddListener([&screen] { screen.OpenPolicy(); });
-    engine::RectTransform* glyph = UiFactory::MakeElement(scene, link->node(), "Icon", {0.5f, 0.5f}, {-175, 0}, {64, 64});
+    engine::RectTransform* glyph =
+        UiFactory::MakeElement(scene, link->node(), "Icon", {0.5f, 0.5f}, {-175, 0}, {64, 64});
     UiFactory::AddImage(*glyph, art.Icon(ArtBook::PopupIcon::Privacy), kPale)->SetRaycastTarget(false);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
     UiFactory::AddLabel(*label, "Privacy Policy", 42, kPale);
 }
 

@@ -41,8 +41,8 @@ public:
     void Answer(bool personalised);
     void OpenPolicy();
 
-    engine::SceneObject* m_Root = nullptr;    // everything shown, under the canvas
-    engine::Text* m_CurrentText = nullptr;    // the answer given so far, when changing it
+    engine::SceneObject* m_Root = nullptr;  // everything shown, under the canvas
+    engine::Text* m_CurrentText = nullptr;  // the answer given so far, when changing it
     engine::Text* m_HintText = nullptr;
 
     static GUIConsent* Create(engine::Scene& scene);

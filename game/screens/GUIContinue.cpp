@@ -76,7 +76,8 @@ void GUIContinue::Show(int currentScore, std::function<void(bool)> onGotRewarded
     if (m_PanelRectTrans) {
         m_PanelPop.Kill();
         m_PanelRectTrans->node().SetLocalScale(0.8f);
-        m_PanelPop = engine::DOScale(scene().tweens(), m_PanelRectTrans->node(), 1, kPopTime).SetEase(engine::Ease::OutBack);
+        m_PanelPop =
+            engine::DOScale(scene().tweens(), m_PanelRectTrans->node(), 1, kPopTime).SetEase(engine::Ease::OutBack);
     }
     StopCountdown();
     m_Countdown = StartRoutine(DoCountdown());
@@ -217,7 +218,6 @@ namespace {
 using ArtPalette::kInk;
 using ArtPalette::kPanelPale;
 
-
 engine::Button* AddButton(engine::RectTransform& rect, std::function<void()> onClick) {
     auto* button = rect.sceneObject().AddComponent<engine::Button>();
     button->AddListener(std::move(onClick));
@@ -228,7 +228,8 @@ void BuildScoreLine(engine::Scene& scene, engine::Node& panel, GUIContinue& scre
     engine::RectTransform* line = UiFactory::MakeElement(scene, panel, "ScoreLine", {0.5f, 1}, {0, -250}, {820, 100});
     screen.m_ScoreText = UiFactory::AddLabel(*line, GUIContinue::ScoreLine(0), 68);
     screen.m_ScoreText->SetEnabled(false);
-    engine::RectTransform* caption = UiFactory::MakeElement(scene, line->node(), "Caption", {0.5f, 0.5f}, {}, {400, 100});
+    engine::RectTransform* caption =
+        UiFactory::MakeElement(scene, line->node(), "Caption", {0.5f, 0.5f}, {}, {400, 100});
     screen.m_ScoreCaptionText = UiFactory::AddOutlinedLabel(*caption, "", 68, kInk);
     screen.m_ScoreCaptionText->SetAlignment(engine::TextAlign::Left);
     engine::RectTransform* value = UiFactory::MakeElement(scene, line->node(), "Value", {0.5f, 0.5f}, {}, {400, 100});
@@ -240,7 +241,8 @@ void BuildCountdown(engine::Scene& scene, engine::Node& panel, GUIContinue& scre
     engine::RectTransform* dial = UiFactory::MakeElement(scene, panel, "Dial", {0.5f, 0.5f}, {0, 60}, {360, 360});
     UiFactory::AddImage(*dial, ArtBook::Shared().CountdownDial());
     engine::RectTransform* count = UiFactory::MakeStretched(scene, dial->node(), "TimeCount", 30);
-    screen.m_TimeCountText = UiFactory::AddOutlinedLabel(*count, std::to_string(GUIContinue::WAITING_DURATION), 190, kInk);
+    screen.m_TimeCountText =
+        UiFactory::AddOutlinedLabel(*count, std::to_string(GUIContinue::WAITING_DURATION), 190, kInk);
     screen.m_TimeCountText->SetColor(ArtPalette::kPopupGold);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0.5f}, {0, -175}, {800, 70});
     UiFactory::AddLabel(*hint, "Watch a video to keep playing", 42, kPanelPale);
@@ -252,9 +254,11 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIContinue& screen
         UiFactory::MakeElement(scene, panel, "WatchVideoButton", {0.5f, 0.5f}, {0, -330}, {660, 180});
     UiFactory::AddImage(*watch, art.ActionButton());
     AddButton(*watch, [&screen] { screen.WatchVideo(); });
-    engine::RectTransform* icon = UiFactory::MakeElement(scene, watch->node(), "Icon", {0.5f, 0.5f}, {-215, 8}, {116, 116});
+    engine::RectTransform* icon =
+        UiFactory::MakeElement(scene, watch->node(), "Icon", {0.5f, 0.5f}, {-215, 8}, {116, 116});
     UiFactory::AddImage(*icon, art.Icon(ArtBook::EndIcon::Video))->SetRaycastTarget(false);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {65, 8}, {420, 120});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {65, 8}, {420, 120});
     UiFactory::AddOutlinedLabel(*label, "Continue", 76, ArtPalette::kGreenDeep);
 
     engine::RectTransform* decline =
@@ -276,7 +280,8 @@ GUIContinue* GUIContinue::Create(engine::Scene& scene) {
     engine::RectTransform* panel =
         UiFactory::MakeElement(scene, canvas->node(), "Contents", {0.5f, 0.5f}, {0, -20}, {920, 1120});
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());
-    engine::RectTransform* title = UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -10}, {820, 220});
+    engine::RectTransform* title =
+        UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -10}, {820, 220});
     UiFactory::AddImage(*title, ArtBook::Shared().ContinueTitle())->SetPreserveAspect(true);
 
     auto* screen = canvas->AddComponent<GUIContinue>();

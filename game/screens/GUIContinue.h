@@ -38,7 +38,7 @@ public:
 
     // --- authored parts ---
     engine::Image* m_ShadowImage = nullptr;
-    engine::Text* m_ScoreText = nullptr;       // the score line with its markup; not drawn
+    engine::Text* m_ScoreText = nullptr;  // the score line with its markup; not drawn
     engine::Text* m_TimeCountText = nullptr;
     engine::Canvas* m_Canvas = nullptr;                      // the own object's, when not wired
     engine::GraphicRaycaster* m_GraphicRaycaster = nullptr;  // the own object's, when not wired

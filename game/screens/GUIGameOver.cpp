@@ -236,7 +236,6 @@ namespace {
 using ArtPalette::kInk;
 using ArtPalette::kPanelPale;
 
-
 // A button with its image, an icon and, when given, a label beside it.
 engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
                                   engine::Vec2 size, SpritePtr face, ArtBook::EndIcon icon,
@@ -245,8 +244,8 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, co
     UiFactory::AddImage(*rect, std::move(face));
     rect->sceneObject().AddComponent<engine::Button>()->AddListener(std::move(onClick));
     const bool wide = size.x > size.y * 1.5f;
-    engine::RectTransform* glyph = UiFactory::MakeElement(scene, rect->node(), "Icon", {0.5f, 0.5f},
-                                                          {wide ? -size.x * 0.31f : 0, 8}, {120, 120});
+    engine::RectTransform* glyph =
+        UiFactory::MakeElement(scene, rect->node(), "Icon", {0.5f, 0.5f}, {wide ? -size.x * 0.31f : 0, 8}, {120, 120});
     UiFactory::AddImage(*glyph, ArtBook::Shared().Icon(icon))->SetRaycastTarget(false);
     return rect;
 }
@@ -255,9 +254,11 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     const ArtBook& art = ArtBook::Shared();
     engine::RectTransform* card = UiFactory::MakeElement(scene, panel, "ScoreCard", {0.5f, 0.5f}, {0, 100}, {860, 640});
     UiFactory::AddImage(*card, art.RoundedPanel());
-    engine::RectTransform* caption = UiFactory::MakeElement(scene, card->node(), "Caption", {0.5f, 1}, {0, -100}, {700, 80});
+    engine::RectTransform* caption =
+        UiFactory::MakeElement(scene, card->node(), "Caption", {0.5f, 1}, {0, -100}, {700, 80});
     UiFactory::AddLabel(*caption, "SCORE", 58, kPanelPale);
-    engine::RectTransform* score = UiFactory::MakeElement(scene, card->node(), "CurrentScore", {0.5f, 0.5f}, {0, 40}, {800, 240});
+    engine::RectTransform* score =
+        UiFactory::MakeElement(scene, card->node(), "CurrentScore", {0.5f, 0.5f}, {0, 40}, {800, 240});
     screen.m_CurrentScoreText = UiFactory::AddOutlinedLabel(*score, "0", 200, kInk);
     screen.m_CurrentScoreText->SetShrinkToFit(true);
 
@@ -265,9 +266,11 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     UiFactory::AddImage(*best, art.ProgressTrack(), ArtPalette::kWhite.WithAlpha(0.85f));
     engine::RectTransform* crown = UiFactory::MakeElement(scene, best->node(), "Crown", {0, 0.5f}, {70, 6}, {96, 96});
     UiFactory::AddImage(*crown, art.Crown())->SetPreserveAspect(true);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, best->node(), "Label", {0, 0.5f}, {215, 0}, {170, 100});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, best->node(), "Label", {0, 0.5f}, {215, 0}, {170, 100});
     UiFactory::AddLabel(*label, "BEST", 54, kPanelPale);
-    engine::RectTransform* value = UiFactory::MakeElement(scene, best->node(), "Highscore", {0, 0.5f}, {460, 0}, {300, 100});
+    engine::RectTransform* value =
+        UiFactory::MakeElement(scene, best->node(), "Highscore", {0, 0.5f}, {460, 0}, {300, 100});
     screen.m_HighscoreText = UiFactory::AddOutlinedLabel(*value, "0", 76, kInk);
     screen.m_HighscoreText->SetColor(ArtPalette::kScoreGold);
     screen.m_HighscoreText->SetShrinkToFit(true);
@@ -277,7 +280,8 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIGameOver& screen
     const ArtBook& art = ArtBook::Shared();
     engine::RectTransform* replay = MakeButton(scene, panel, "ReplayButton", {0, -370}, {660, 200}, art.ActionButton(),
                                                ArtBook::EndIcon::Replay, [&screen] { screen.Replay(); });
-    engine::RectTransform* label = UiFactory::MakeElement(scene, replay->node(), "Label", {0.5f, 0.5f}, {60, 8}, {400, 130});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, replay->node(), "Label", {0.5f, 0.5f}, {60, 8}, {400, 130});
     UiFactory::AddOutlinedLabel(*label, "Replay", 92, ArtPalette::kGreenDeep);
     screen.m_PopInNodes.push_back(&replay->node());
 
@@ -289,13 +293,15 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIGameOver& screen
         void (GUIGameOver::*press)();
     };
     constexpr Tool kTools[] = {
-        {"LeaderboardButton", -260, ArtBook::ButtonTone::Blue, ArtBook::EndIcon::Leaderboard, &GUIGameOver::ShowLeaderboard},
+        {"LeaderboardButton", -260, ArtBook::ButtonTone::Blue, ArtBook::EndIcon::Leaderboard,
+         &GUIGameOver::ShowLeaderboard},
         {"RatingButton", 0, ArtBook::ButtonTone::Orange, ArtBook::EndIcon::Star, &GUIGameOver::ShowRating},
         {"ShareButton", 260, ArtBook::ButtonTone::Pink, ArtBook::EndIcon::Share, &GUIGameOver::Share},
     };
     for (const Tool& t : kTools) {
-        engine::RectTransform* button = MakeButton(scene, panel, t.name, {t.x, -650}, {200, 200}, art.RoundButton(t.tone),
-                                                   t.icon, [&screen, press = t.press] { (screen.*press)(); });
+        engine::RectTransform* button =
+            MakeButton(scene, panel, t.name, {t.x, -650}, {200, 200}, art.RoundButton(t.tone), t.icon,
+                       [&screen, press = t.press] { (screen.*press)(); });
         screen.m_PopInNodes.push_back(&button->node());
     }
 }
@@ -310,7 +316,8 @@ GUIGameOver* GUIGameOver::Create(engine::Scene& scene) {
     engine::RectTransform* panel = UiFactory::MakeStretched(scene, canvas->node(), "Panel");
     panel->sceneObject().AddComponent<engine::CanvasGroup>();
     auto* events = panel->sceneObject().AddComponent<GUIGameOverEvent>();
-    engine::RectTransform* title = UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 0.5f}, {0, 570}, {940, 260});
+    engine::RectTransform* title =
+        UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 0.5f}, {0, 570}, {940, 260});
     UiFactory::AddImage(*title, ArtBook::Shared().GameOverTitle())->SetPreserveAspect(true);
 
     auto* screen = canvas->AddComponent<GUIGameOver>();

@@ -212,16 +212,22 @@ struct Burst {
     engine::Color colour;
 };
 constexpr Burst kBursts[] = {
-    {{-320, 660}, 250, ArtPalette::kScoreGold}, {{340, 560}, 280, ArtPalette::BaseOf(GridElementType::Pink)},
-    {{-360, 100}, 220, ArtPalette::BaseOf(GridElementType::Cyan)}, {{350, 40}, 240, ArtPalette::kGreenLight},
+    {{-320, 660}, 250, ArtPalette::kScoreGold},
+    {{340, 560}, 280, ArtPalette::BaseOf(GridElementType::Pink)},
+    {{-360, 100}, 220, ArtPalette::BaseOf(GridElementType::Cyan)},
+    {{350, 40}, 240, ArtPalette::kGreenLight},
     {{30, 830}, 200, ArtPalette::BaseOf(GridElementType::Orange)},
 };
 constexpr int kSparksPerBurst = 16;
 constexpr int kScraps = 40;
 constexpr engine::Color kPaperColours[] = {
-    ArtPalette::kGold, ArtPalette::BaseOf(GridElementType::Red), ArtPalette::BaseOf(GridElementType::Blue),
-    ArtPalette::BaseOf(GridElementType::Green), ArtPalette::BaseOf(GridElementType::Pink),
-    ArtPalette::BaseOf(GridElementType::Cyan), ArtPalette::BaseOf(GridElementType::Purple),
+    ArtPalette::kGold,
+    ArtPalette::BaseOf(GridElementType::Red),
+    ArtPalette::BaseOf(GridElementType::Blue),
+    ArtPalette::BaseOf(GridElementType::Green),
+    ArtPalette::BaseOf(GridElementType::Pink),
+    ArtPalette::BaseOf(GridElementType::Cyan),
+    ArtPalette::BaseOf(GridElementType::Purple),
 };
 // Letters overlap by their banner padding.
 constexpr float kLetterAdvance = 0.7f, kRowHeight = 235;
@@ -235,11 +241,11 @@ engine::Image* AddDecor(engine::RectTransform& rect, SpritePtr sprite, engine::C
 engine::SceneObject* BuildFireworks(engine::Scene& scene, engine::Node& root) {
     engine::RectTransform* fireworks = UiFactory::MakeStretched(scene, root, "Fireworks");
     for (const Burst& b : kBursts) {
-        engine::RectTransform* burst =
-            UiFactory::MakeElement(scene, fireworks->node(), "Burst", {0.5f, 0.5f}, b.centre, {b.reach * 2, b.reach * 2});
+        engine::RectTransform* burst = UiFactory::MakeElement(scene, fireworks->node(), "Burst", {0.5f, 0.5f}, b.centre,
+                                                              {b.reach * 2, b.reach * 2});
         for (int i = 0; i < kSparksPerBurst; ++i) {
-            engine::RectTransform* spark =
-                UiFactory::MakeElement(scene, burst->node(), "Spark", {0.5f, 0.5f}, {}, i % 2 ? engine::Vec2{30, 80} : engine::Vec2{40, 106});
+            engine::RectTransform* spark = UiFactory::MakeElement(scene, burst->node(), "Spark", {0.5f, 0.5f}, {},
+                                                                  i % 2 ? engine::Vec2{30, 80} : engine::Vec2{40, 106});
             AddDecor(*spark, ArtBook::Shared().Spark(), i % 4 == 3 ? engine::Color::White() : b.colour);
         }
     }
@@ -273,8 +279,9 @@ void BuildTitle(engine::Scene& scene, engine::Node& root, GUIHighscore& screen) 
             SpritePtr letter = ArtBook::Shared().CelebrationLetter(c);
             const engine::Vec2 size{letter->rect().width, letter->rect().height};
             const float advance = size.x * kLetterAdvance;
-            engine::RectTransform* part = UiFactory::MakeElement(
-                scene, title->node(), "TitlePart", {0.5f, 0.5f}, {x + advance * 0.5f, kRowHeight * (0.5f - float(row))}, size);
+            engine::RectTransform* part =
+                UiFactory::MakeElement(scene, title->node(), "TitlePart", {0.5f, 0.5f},
+                                       {x + advance * 0.5f, kRowHeight * (0.5f - float(row))}, size);
             AddDecor(*part, letter);
             screen.m_TitleArrayRectTrans.push_back(part);
             x += advance;
@@ -298,7 +305,8 @@ GUIHighscore* GUIHighscore::Create(engine::Scene& scene) {
     screen->m_ShadowImage = UiFactory::AddImage(*shadow, art.CelebrationShade(), {0, 0, 0, 0});
     screen->m_ShadowImage->SetEnabled(false);
     screen->m_FireworkObject = BuildFireworks(scene, root);
-    screen->m_CupContainerRectTrans = UiFactory::MakeElement(scene, root, "CupContainer", {0.5f, 0.5f}, {0, 250}, {800, 800});
+    screen->m_CupContainerRectTrans =
+        UiFactory::MakeElement(scene, root, "CupContainer", {0.5f, 0.5f}, {0, 250}, {800, 800});
     engine::Node& cups = screen->m_CupContainerRectTrans->node();
     screen->m_HighlightRectTrans = UiFactory::MakeElement(scene, cups, "Highlight", {0.5f, 0.5f}, {}, {1300, 1300});
     AddDecor(*screen->m_HighlightRectTrans, art.LightRays());

@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/screens/CanvasResize.h"
 #include "game/foundation/Logger.h"
+#include "game/screens/CanvasResize.h"
 #include "game/screens/UiFactory.h"
 
 namespace Quarn {

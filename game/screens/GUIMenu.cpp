@@ -70,8 +70,8 @@ void GUIMenu::ReleaseMembers() {
 
 namespace {
 
-engine::Text* AddWorldLabel(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec3 at,
-                            float size, engine::Color color, engine::TextAlign align) {
+engine::Text* AddWorldLabel(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec3 at, float size,
+                            engine::Color color, engine::TextAlign align) {
     engine::SceneObject* object = scene.CreateObject(name, &parent);
     object->node().SetLocalPosition(at);
     auto* text = object->AddComponent<engine::Text>("0", size);

@@ -100,7 +100,8 @@ void GUIPausePopup::OpenAdChoices() {
 namespace {
 
 // A switch's button as its state: the on or off glyph, and greyed while off.
-void ShowSwitch(bool on, engine::Image* icon, engine::Image* face, const SpritePtr& onSprite, const SpritePtr& offSprite) {
+void ShowSwitch(bool on, engine::Image* icon, engine::Image* face, const SpritePtr& onSprite,
+                const SpritePtr& offSprite) {
     if (icon) {
         icon->SetSprite(on ? onSprite : offSprite);
         icon->SetColor(ArtPalette::kWhite.WithAlpha(on ? 1 : GUIPausePopup::kSwitchedOffIconAlpha));
@@ -147,7 +148,8 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, co
     return rect;
 }
 
-engine::Image* AddIcon(engine::Scene& scene, engine::RectTransform& button, SpritePtr icon, engine::Vec2 at, float size) {
+engine::Image* AddIcon(engine::Scene& scene, engine::RectTransform& button, SpritePtr icon, engine::Vec2 at,
+                       float size) {
     engine::RectTransform* glyph = UiFactory::MakeElement(scene, button.node(), "Icon", {0.5f, 0.5f}, at, {size, size});
     engine::Image* image = UiFactory::AddImage(*glyph, std::move(icon));
     image->SetRaycastTarget(false);
@@ -158,11 +160,11 @@ engine::Image* AddIcon(engine::Scene& scene, engine::RectTransform& button, Spri
 void BuildCapsule(engine::Scene& scene, engine::Node& panel, const char* name, float y, float height, Tone tone,
                   SpritePtr icon, const char* word, engine::Color wordOutline, GUIPausePopup& popup, Press press) {
     const float width = 660;
-    engine::RectTransform* button = MakeButton(scene, panel, name, {0, y}, {width, height},
-                                               ArtBook::Shared().ActionButton(tone), popup, press);
+    engine::RectTransform* button =
+        MakeButton(scene, panel, name, {0, y}, {width, height}, ArtBook::Shared().ActionButton(tone), popup, press);
     AddIcon(scene, *button, std::move(icon), {-width * 0.31f, 8}, height * 0.6f);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {55, 8},
-                                                          {420, height * 0.65f});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {55, 8}, {420, height * 0.65f});
     UiFactory::AddOutlinedLabel(*label, word, height * 0.43f, wordOutline);
 }
 
@@ -184,7 +186,8 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
          &popup.m_MusicImage, &popup.m_MusicFace},
         {"LeaderboardButton", "Ranking", Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
          &GUIPausePopup::OpenLeaderboard, nullptr, nullptr},
-        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating, nullptr, nullptr},
+        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating, nullptr,
+         nullptr},
     };
     constexpr int kCount = int(std::size(tools));
     constexpr float kSpacing = 200, kY = -140, kSize = 170;
@@ -208,7 +211,8 @@ engine::RectTransform* BuildLink(engine::Scene& scene, engine::Node& panel, cons
     engine::RectTransform* link = MakeButton(scene, panel, name, {0, y}, {480, 90}, nullptr, popup, press);
     link->sceneObject().GetComponent<engine::Image>()->SetColor(ArtPalette::kWhite.WithAlpha(0));  // the touch area
     AddIcon(scene, *link, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), {-175, 0}, 64)->SetColor(kPanelPale);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
     UiFactory::AddLabel(*label, word, 42, kPanelPale);
     return link;
 }
@@ -226,9 +230,8 @@ void BuildVideoReplayRow(engine::Scene& scene, engine::Node& panel, GUIPausePopu
     const Press presses[] = {&GUIPausePopup::ReplayVideo1, &GUIPausePopup::ReplayVideo2, &GUIPausePopup::ReplayVideo3};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "ReplayVideo" + std::to_string(i + 1) + "Button";
-        engine::RectTransform* button =
-            MakeButton(scene, panel, name.c_str(), {float(i - 1) * 120, 0}, {100, 56}, ArtBook::Shared().ProgressTrack(),
-                       popup, presses[i]);
+        engine::RectTransform* button = MakeButton(scene, panel, name.c_str(), {float(i - 1) * 120, 0}, {100, 56},
+                                                   ArtBook::Shared().ProgressTrack(), popup, presses[i]);
         button->SetAnchors({0.5f, 0}, {0.5f, 0});
         button->SetAnchoredPosition({float(i - 1) * 120, 62});
         button->sceneObject().GetComponent<engine::Image>()->SetColor(ArtPalette::kWhite.WithAlpha(0.45f));

@@ -73,7 +73,8 @@ void GUIQuit::Hide() {
         s.Insert(at + 2 * kPopStepTime, engine::DOScale(tweens, button, 0, kPopStepTime));
     }
     if (m_ContainerRectTrans)
-        s.Insert(kSlideTime, engine::DOAnchorPosX(tweens, *m_ContainerRectTrans, kParkedX, kSlideTime).SetEase(m_InBackEase));
+        s.Insert(kSlideTime,
+                 engine::DOAnchorPosX(tweens, *m_ContainerRectTrans, kParkedX, kSlideTime).SetEase(m_InBackEase));
     if (m_ShadowImage) s.Insert(kSlideTime, engine::DOFade(tweens, *m_ShadowImage, 0, kSlideTime));
     s.OnComplete([this] {
         if (m_ShadowImage) m_ShadowImage->SetEnabled(false);
@@ -122,9 +123,11 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& panel, con
         SoundManager::Instance()->PlayClick();
         press();
     });
-    engine::RectTransform* glyph = UiFactory::MakeElement(scene, button->node(), "Icon", {0.5f, 0.5f}, {-130, 10}, {112, 112});
+    engine::RectTransform* glyph =
+        UiFactory::MakeElement(scene, button->node(), "Icon", {0.5f, 0.5f}, {-130, 10}, {112, 112});
     UiFactory::AddImage(*glyph, art.Icon(icon))->SetRaycastTarget(false);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {60, 10}, {260, 130});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {60, 10}, {260, 130});
     UiFactory::AddOutlinedLabel(*label, word, 92, wordOutline)->SetShrinkToFit(true);
     return button;
 }
@@ -141,11 +144,14 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     engine::RectTransform* panel =
         UiFactory::MakeElement(scene, canvas->node(), "Contents", {0.5f, 0.5f}, {kParkedX, 0}, {900, 660});
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());
-    engine::RectTransform* title = UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -10}, {700, 220});
+    engine::RectTransform* title =
+        UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -10}, {700, 220});
     UiFactory::AddImage(*title, ArtBook::Shared().QuitTitle())->SetPreserveAspect(true);
-    engine::RectTransform* question = UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
+    engine::RectTransform* question =
+        UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
     UiFactory::AddOutlinedLabel(*question, canQuit ? kQuestion : kNoQuitQuestion, 60, kInk);
-    engine::RectTransform* hint = UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
+    engine::RectTransform* hint =
+        UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
     engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPanelPale);
 
     auto* quit = canvas->AddComponent<GUIQuit>();
@@ -153,9 +159,9 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     quit->m_ContainerRectTrans = panel;
     quit->m_ShadowImage = shadow;
     if (canQuit)
-        quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200, ArtBook::ButtonTone::Pink,
-                                                      ArtBook::PopupIcon::Exit, "Quit", ArtPalette::kPinkDeep,
-                                                      [quit] { quit->Quit(); }));
+        quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200,
+                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit, "Quit",
+                                                      ArtPalette::kPinkDeep, [quit] { quit->Quit(); }));
     quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "ResumeButton", canQuit ? 200 : 0,
                                                   ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume, "Play",
                                                   ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));

@@ -42,8 +42,8 @@ public:
     static constexpr const char* kNoQuitQuestion = "Close the tab to leave";
 
     // --- authored ---
-    engine::RectTransform* m_ContainerRectTrans = nullptr;  // the panel
-    engine::Image* m_ShadowImage = nullptr;                 // the backdrop
+    engine::RectTransform* m_ContainerRectTrans = nullptr;   // the panel
+    engine::Image* m_ShadowImage = nullptr;                  // the backdrop
     std::vector<engine::RectTransform*> m_ButtonTransArray;  // the buttons, in order
     engine::EaseFunction m_OutBackEase = engine::ease::OutBack;
     engine::EaseFunction m_InBackEase = engine::ease::InBack;

@@ -152,12 +152,15 @@ void BuildStars(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
 
 void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
     const ArtBook& art = ArtBook::Shared();
-    engine::RectTransform* rate = UiFactory::MakeElement(scene, panel, "RateButton", {0.5f, 0.5f}, {0, -220}, {620, 180});
+    engine::RectTransform* rate =
+        UiFactory::MakeElement(scene, panel, "RateButton", {0.5f, 0.5f}, {0, -220}, {620, 180});
     UiFactory::AddImage(*rate, art.ActionButton());
     AddButton(*rate, [&popup] { popup.Rate(); });
-    engine::RectTransform* icon = UiFactory::MakeElement(scene, rate->node(), "Icon", {0.5f, 0.5f}, {-150, 8}, {112, 112});
+    engine::RectTransform* icon =
+        UiFactory::MakeElement(scene, rate->node(), "Icon", {0.5f, 0.5f}, {-150, 8}, {112, 112});
     UiFactory::AddImage(*icon, art.Icon(ArtBook::EndIcon::Star))->SetRaycastTarget(false);
-    engine::RectTransform* label = UiFactory::MakeElement(scene, rate->node(), "Label", {0.5f, 0.5f}, {50, 8}, {300, 120});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, rate->node(), "Label", {0.5f, 0.5f}, {50, 8}, {300, 120});
     UiFactory::AddOutlinedLabel(*label, "Rate", 84, ArtPalette::kGreenDeep);
 
     engine::RectTransform* later = UiFactory::MakeElement(scene, panel, "LaterButton", {0.5f, 0}, {0, 80}, {440, 100});

@@ -48,7 +48,8 @@ void GUIRatingStarButton::ReleaseMembers() {
 GUIRatingStarButton* GUIRatingStarButton::Create(engine::Scene& scene, engine::Node& parent, engine::Vec2 position,
                                                  float size) {
     const ArtBook& art = ArtBook::Shared();
-    engine::RectTransform* rect = UiFactory::MakeElement(scene, parent, "StarButton", {0.5f, 0.5f}, position, {size, size});
+    engine::RectTransform* rect =
+        UiFactory::MakeElement(scene, parent, "StarButton", {0.5f, 0.5f}, position, {size, size});
     UiFactory::AddImage(*rect, art.RatingStar(false));
     auto* star = rect->sceneObject().AddComponent<GUIRatingStarButton>();
     rect->sceneObject().AddComponent<engine::Button>()->AddListener([star] { star->OnPressed(); });

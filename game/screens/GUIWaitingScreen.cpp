@@ -77,8 +77,7 @@ GUIWaitingScreen* GUIWaitingScreen::Create(engine::Scene& scene) {
     engine::SceneObject* canvas = UiFactory::MakeCanvas(scene, "GUIWaitingScreen", kSortingOrder, true);
     // The dim backdrop is a raycast target, so the overlay swallows every touch.
     canvas->AddComponent<engine::Image>()->SetColor(ArtPalette::kBlack.WithAlpha(0.6f));
-    engine::RectTransform* panel =
-        UiFactory::MakeElement(scene, canvas->node(), "Panel", {0.5f, 0.5f}, {}, {520, 200});
+    engine::RectTransform* panel = UiFactory::MakeElement(scene, canvas->node(), "Panel", {0.5f, 0.5f}, {}, {520, 200});
     UiFactory::AddImage(*panel, ArtBook::Shared().RoundedPanel());
     engine::RectTransform* label = UiFactory::MakeStretched(scene, panel->node(), "Text", 20);
     auto* screen = canvas->AddComponent<GUIWaitingScreen>();

@@ -1,9 +1,9 @@
 // MultipleResolutionCamera zooms the game camera so the board fits any phone: on screens
 // taller than 9:16 it keeps exactly 11.25 world units visible across (what 9:16 shows, so the
 // board and the header keep their margin from the sides on a narrow phone too, and nothing
-// jumps at the threshold); otherwise it shows 20 units from top to bottom. It zooms at creation and again whenever the screen changes shape
-// (a resized window), so the outer columns never leave the view. It borrows the camera of its
-// own object.
+// jumps at the threshold); otherwise it shows 20 units from top to bottom. It zooms at creation and again whenever the
+// screen changes shape (a resized window), so the outer columns never leave the view. It borrows the camera of its own
+// object.
 #pragma once
 
 #include "game/foundation/BaseBehaviour.h"

@@ -22,8 +22,8 @@ engine::SceneObject* MakeCanvas(engine::Scene& scene, std::string name, int sort
     return object;
 }
 
-engine::RectTransform* MakeElement(engine::Scene& scene, engine::Node& parent, std::string name,
-                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+engine::RectTransform* MakeElement(engine::Scene& scene, engine::Node& parent, std::string name, engine::Vec2 anchor,
+                                   engine::Vec2 position, engine::Vec2 size) {
     engine::SceneObject* object = scene.CreateObject(std::move(name), &parent);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->SetAnchors(anchor, anchor);
@@ -53,7 +53,8 @@ engine::Text* AddLabel(engine::RectTransform& element, std::string text, float f
     return label;
 }
 
-engine::Text* AddOutlinedLabel(engine::RectTransform& element, std::string text, float fontSize, engine::Color outline) {
+engine::Text* AddOutlinedLabel(engine::RectTransform& element, std::string text, float fontSize,
+                               engine::Color outline) {
     engine::Text* label = AddLabel(element, std::move(text), fontSize);
     label->SetOutline(outline, 0.07f);
     label->SetShadow(ArtPalette::kLetterShadow.WithAlpha(0.45f), {0, -0.06f});

@@ -27,8 +27,8 @@ constexpr engine::Vec2 kReferenceResolution{1080, 1920};
 engine::SceneObject* MakeCanvas(engine::Scene& scene, std::string name, int sortingOrder, bool raycaster);
 
 // An element anchored at one point of its parent, centred pivot.
-engine::RectTransform* MakeElement(engine::Scene& scene, engine::Node& parent, std::string name,
-                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+engine::RectTransform* MakeElement(engine::Scene& scene, engine::Node& parent, std::string name, engine::Vec2 anchor,
+                                   engine::Vec2 position, engine::Vec2 size);
 // An element stretched over its parent with `inset` on every side.
 engine::RectTransform* MakeStretched(engine::Scene& scene, engine::Node& parent, std::string name, float inset = 0);
 

@@ -17,13 +17,14 @@ ConnectedServices::ConnectedServices(Setup setup)
       eventLog_(worker_, setup.dataDir / "events.jsonl"),
       quitLimit_(setup.quitLimit) {
     if (!setup.upload.consent) setup.upload.consent = StoredAdsConsent;
-    if (NeedsNetwork(setup.settings) && !http_) Logger::e("Services: no network client; remote configuration and upload are off");
+    if (NeedsNetwork(setup.settings) && !http_)
+        Logger::e("Services: no network client; remote configuration and upload are off");
     remoteConfig_ = std::make_unique<RemoteConfigService>(MakeSource(setup.settings, setup.dataDir),
                                                           setup.dataDir / "remote_config.json", &worker_);
     if (setup.settings.analyticsUpload.enabled() && http_) {
-        uploader_ = std::make_unique<MeasurementUploader>(*http_, &worker_, setup.settings.analyticsUpload,
-                                                          setup.installId, setup.dataDir / "upload_queue.jsonl",
-                                                          setup.upload);
+        uploader_ =
+            std::make_unique<MeasurementUploader>(*http_, &worker_, setup.settings.analyticsUpload, setup.installId,
+                                                  setup.dataDir / "upload_queue.jsonl", setup.upload);
         Logger::d("Analytics upload to " + engine::Url::Redacted(setup.settings.analyticsUpload.endpoint));
     }
 }
@@ -91,9 +92,8 @@ void ConnectedServices::SendAttributionEvent(std::string_view name, const Attrib
 
 void ConnectedServices::SendAttributionRevenue(std::string_view network, int networkType, double value,
                                                std::string_view currencyCode, const AttributionValues& values) {
-    AnalyticsParameters parameters{{"network_type", double(networkType)},
-                                   {"value", value},
-                                   {"currency", std::string(currencyCode)}};
+    AnalyticsParameters parameters{
+        {"network_type", double(networkType)}, {"value", value}, {"currency", std::string(currencyCode)}};
     for (const auto& [key, text] : values) parameters.push_back({key, text});
     eventLog_.Record(EventLog::kAdRevenue, network, std::move(parameters));
     base_->SendAttributionRevenue(network, networkType, value, currencyCode, values);

@@ -54,8 +54,8 @@ public:
     void SendAnalyticsEvent(std::string_view name, const AnalyticsParameters* parameters) override;
     void SetAnalyticsUserProperty(std::string_view key, std::string_view value) override;
     void SendAttributionEvent(std::string_view name, const AttributionValues& values) override;
-    void SendAttributionRevenue(std::string_view network, int networkType, double value,
-                                std::string_view currencyCode, const AttributionValues& values) override;
+    void SendAttributionRevenue(std::string_view network, int networkType, double value, std::string_view currencyCode,
+                                const AttributionValues& values) override;
     void SetAttributionHost(std::string_view hostPrefix, std::string_view hostName) override;
     void OpenUrl(std::string_view url) override { base_->OpenUrl(url); }
     void Pump() override;

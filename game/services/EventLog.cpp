@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "engine/io/BackgroundWorker.h"
 #include "engine/core/UtcTime.h"
+#include "engine/io/BackgroundWorker.h"
 #include "engine/io/RotatingFile.h"
 
 namespace Quarn {
@@ -19,10 +19,13 @@ std::string Line(system_clock::time_point time, const char* channel, const std::
                  const AnalyticsParameters& parameters) {
     ordered_json values = ordered_json::object();
     for (const AnalyticsParameter& p : parameters) {
-        if (const auto* text = std::get_if<std::string>(&p.value)) values[p.name] = *text;
-        else values[p.name] = std::get<double>(p.value);
+        if (const auto* text = std::get_if<std::string>(&p.value))
+            values[p.name] = *text;
+        else
+            values[p.name] = std::get<double>(p.value);
     }
-    ordered_json line = {{"time", engine::UtcTimeText(time, true)}, {"channel", channel}, {"name", name}, {"parameters", values}};
+    ordered_json line = {
+        {"time", engine::UtcTimeText(time, true)}, {"channel", channel}, {"name", name}, {"parameters", values}};
     return line.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 

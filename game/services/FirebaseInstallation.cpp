@@ -4,8 +4,8 @@
 
 #include <array>
 #include <charconv>
-#include <string_view>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "engine/net/HeaderForm.h"
@@ -130,8 +130,9 @@ void FirebaseInstallation::Register(Ready ready) {
     request.method = "POST";
     request.url = Endpoint();
     request.headers = Headers(settings_.apiKey);
-    request.body = json{{"fid", fid}, {"authVersion", kAuthVersion}, {"appId", settings_.appId}, {"sdkVersion", kSdkVersion}}
-                       .dump();
+    request.body =
+        json{{"fid", fid}, {"authVersion", kAuthVersion}, {"appId", settings_.appId}, {"sdkVersion", kSdkVersion}}
+            .dump();
     std::weak_ptr<char> alive = alive_;
     http_.Send(std::move(request), [this, alive, fid, ready = std::move(ready)](engine::HttpResponse response) {
         if (alive.expired()) return;

@@ -41,8 +41,8 @@ public:
     // Credentials ready to send, or none with the reason.
     using Ready = std::function<void(std::optional<Credentials>, std::string error)>;
 
-    FirebaseInstallation(engine::HttpClient& http, const RemoteConfigSettings& settings, std::filesystem::path stateFile,
-                         engine::BackgroundWorker* worker, Clock clock);
+    FirebaseInstallation(engine::HttpClient& http, const RemoteConfigSettings& settings,
+                         std::filesystem::path stateFile, engine::BackgroundWorker* worker, Clock clock);
 
     void GetCredentials(Ready ready);
     // The auth token was refused: the next GetCredentials asks for a new one.

@@ -137,9 +137,12 @@ void ReadRemoteConfig(Section s, RemoteConfigSettings& out) {
     s.OnlyKeys({"source", "json", "firebase"});
     std::string source = "none";
     s.Text("source", source);
-    if (source == "json") out.source = RemoteConfigSettings::Source::Json;
-    else if (source == "firebase") out.source = RemoteConfigSettings::Source::Firebase;
-    else if (source != "none") s.Fail("source", "must be none, json or firebase");
+    if (source == "json")
+        out.source = RemoteConfigSettings::Source::Json;
+    else if (source == "firebase")
+        out.source = RemoteConfigSettings::Source::Firebase;
+    else if (source != "none")
+        s.Fail("source", "must be none, json or firebase");
     ReadJsonSource(s.Child("json"), out, out.source == RemoteConfigSettings::Source::Json);
     ReadFirebaseSource(s.Child("firebase"), out, out.source == RemoteConfigSettings::Source::Firebase);
 }

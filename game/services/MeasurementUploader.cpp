@@ -53,8 +53,10 @@ ordered_json EventJson(const MeasurementUploader::Event& event) {
     if (event.engagementMsec > 0) params[kEngagement] = event.engagementMsec;
     for (const AnalyticsParameter& p : event.parameters) {
         if (params.size() >= kMaxParameters) break;
-        if (const auto* text = std::get_if<std::string>(&p.value)) params[p.name] = text->substr(0, kMaxTextLength);
-        else params[p.name] = std::get<double>(p.value);
+        if (const auto* text = std::get_if<std::string>(&p.value))
+            params[p.name] = text->substr(0, kMaxTextLength);
+        else
+            params[p.name] = std::get<double>(p.value);
     }
     return {{"name", event.name}, {"params", params}, {"timestamp_micros", event.timestampMicros}};
 }
@@ -86,12 +88,18 @@ std::shared_ptr<const MeasurementUploader::Event> EventFromLine(std::string_view
     event->name = name->get<std::string>();
     event->timestampMicros = stamp->get<int64_t>();
     for (const auto& item : params->items()) {
-        if (item.key() == kSessionId) event->sessionId = PositiveInteger(item.value());
-        else if (item.key() == kEngagement) event->engagementMsec = PositiveInteger(item.value());
-        else if (!MeasurementUploader::IsParameterName(item.key())) continue;  // not from this upload
-        else if (item.value().is_string()) event->parameters.push_back({item.key(), item.value().get<std::string>()});
-        else if (item.value().is_number()) event->parameters.push_back({item.key(), item.value().get<double>()});
-        else return nullptr;
+        if (item.key() == kSessionId)
+            event->sessionId = PositiveInteger(item.value());
+        else if (item.key() == kEngagement)
+            event->engagementMsec = PositiveInteger(item.value());
+        else if (!MeasurementUploader::IsParameterName(item.key()))
+            continue;  // not from this upload
+        else if (item.value().is_string())
+            event->parameters.push_back({item.key(), item.value().get<std::string>()});
+        else if (item.value().is_number())
+            event->parameters.push_back({item.key(), item.value().get<double>()});
+        else
+            return nullptr;
     }
     return event;
 }
@@ -193,12 +201,13 @@ int64_t MeasurementUploader::TakeEngagementMsec() {
 
 void MeasurementUploader::Add(std::string_view name, const AnalyticsParameters* parameters) {
     if (!IsEventName(name)) return;
-    auto event = std::make_shared<const Event>(
-        Event{std::string(name), parameters ? Accepted(name, *parameters) : AnalyticsParameters{}, NowMicros(),
-              sessionId_, TakeEngagementMsec()});
+    auto event = std::make_shared<const Event>(Event{std::string(name),
+                                                     parameters ? Accepted(name, *parameters) : AnalyticsParameters{},
+                                                     NowMicros(), sessionId_, TakeEngagementMsec()});
     if (waiting_.empty()) dueAt_ = clock_() + options_.batchDelay;
     waiting_.push_back(event);
-    if (worker_) worker_->Post([file = queueFile_, worker = worker_, event] { file->Append(EventLine(*event), worker); });
+    if (worker_)
+        worker_->Post([file = queueFile_, worker = worker_, event] { file->Append(EventLine(*event), worker); });
     KeepWithinLimit();
 }
 
@@ -293,14 +302,15 @@ void MeasurementUploader::Retry(const engine::HttpResponse& response) {
         }
     }
     nextAttempt_ = now + delay;
-    Logger::w("Analytics upload failed (" + Describe(response) + "); trying again in " +
-              std::to_string(delay.count()) + " ms");
+    Logger::w("Analytics upload failed (" + Describe(response) + "); trying again in " + std::to_string(delay.count()) +
+              " ms");
 }
 
 void MeasurementUploader::Drop(size_t count) {
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(std::min(count, waiting_.size())));
-    if (!waiting_.empty()) dueAt_ = clock_() + (waiting_.size() >= options_.batchSize ? std::chrono::milliseconds(0)
-                                                                                      : options_.batchDelay);
+    if (!waiting_.empty())
+        dueAt_ =
+            clock_() + (waiting_.size() >= options_.batchSize ? std::chrono::milliseconds(0) : options_.batchDelay);
     Rewrite();
 }
 

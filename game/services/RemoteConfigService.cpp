@@ -44,9 +44,12 @@ bool ReadValues(const json& document, const char* key, RemoteValues& out) {
 
 const char* LastFetchStatusName(LastFetchStatus status) {
     switch (status) {
-        case LastFetchStatus::Success: return "Success";
-        case LastFetchStatus::Failure: return "Failure";
-        case LastFetchStatus::Pending: return "Pending";
+        case LastFetchStatus::Success:
+            return "Success";
+        case LastFetchStatus::Failure:
+            return "Failure";
+        case LastFetchStatus::Pending:
+            return "Pending";
     }
     return "Failure";
 }
@@ -75,7 +78,8 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, std::
         return;
     }
     if (now < info_.throttledEndTime) {
-        Logger::w("Remote config: not asking before " + engine::UtcTimeText(info_.throttledEndTime) + ", as the source asked");
+        Logger::w("Remote config: not asking before " + engine::UtcTimeText(info_.throttledEndTime) +
+                  ", as the source asked");
         info_.lastFetchStatus = LastFetchStatus::Failure;
         info_.lastFetchFailureReason = FetchFailureReason::Throttled;
         done(FetchTaskState::Faulted);

@@ -21,10 +21,10 @@ namespace {
 
 // How a remote value is read and stored.
 enum class Stored {
-    Integer,         // a number, truncated toward zero
-    Bool,            // a boolean
-    Text,            // a text
-    IntegerIsOne,    // a number, stored as the bool "its truncation is 1"
+    Integer,       // a number, truncated toward zero
+    Bool,          // a boolean
+    Text,          // a text
+    IntegerIsOne,  // a number, stored as the bool "its truncation is 1"
 };
 
 struct RemoteRow {
@@ -105,9 +105,15 @@ void RemoteConfigure::FetchData() {
 
 void RemoteConfigure::FetchComplete(FetchTaskState fetchTask) {
     switch (fetchTask) {
-        case FetchTaskState::Canceled: Logger::d("Fetch canceled."); break;
-        case FetchTaskState::Faulted: Logger::d("Fetch encountered an error."); break;
-        case FetchTaskState::Completed: Logger::d("Fetch completed successfully!"); break;
+        case FetchTaskState::Canceled:
+            Logger::d("Fetch canceled.");
+            break;
+        case FetchTaskState::Faulted:
+            Logger::d("Fetch encountered an error.");
+            break;
+        case FetchTaskState::Completed:
+            Logger::d("Fetch completed successfully!");
+            break;
     }
     RemoteConfigService& remote = Services().RemoteConfig();
     const ConfigInfo& info = remote.Info();
@@ -137,7 +143,8 @@ void RemoteConfigure::SaveRemoteData() {
         const RemoteConfigValue value = remote.GetValue(row.remoteKey);
         StoreRow(row, value);
         if (std::string_view(row.remoteKey) == "show_open_ads_first_open")
-            Logger::d(std::string("Remote Config - enableAppOpenAdFirstOpen: ") + (value.BooleanValue() ? "True" : "False"));
+            Logger::d(std::string("Remote Config - enableAppOpenAdFirstOpen: ") +
+                      (value.BooleanValue() ? "True" : "False"));
     }
 }
 

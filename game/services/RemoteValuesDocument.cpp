@@ -24,9 +24,12 @@ Result FromObject(const json& object) {
         }
         const json& value = item.value();
         if (value.is_null()) continue;
-        if (value.is_string()) result.values[item.key()] = value.get<std::string>();
-        else if (value.is_boolean()) result.values[item.key()] = value.get<bool>() ? "true" : "false";
-        else result.values[item.key()] = value.dump(-1, ' ', false, json::error_handler_t::replace);
+        if (value.is_string())
+            result.values[item.key()] = value.get<std::string>();
+        else if (value.is_boolean())
+            result.values[item.key()] = value.get<bool>() ? "true" : "false";
+        else
+            result.values[item.key()] = value.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     return result;
 }

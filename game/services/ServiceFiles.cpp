@@ -31,11 +31,15 @@ void Write(engine::BackgroundWorker* worker, const std::filesystem::path& path, 
     auto write = [path, text = std::move(text), label = std::move(label), worker] {
         std::string error = engine::SmallFile::WriteAtomically(path, text);
         if (error.empty()) return;
-        if (worker) worker->ReportError(label + ": " + error);
-        else Logger::e(label + ": " + error);
+        if (worker)
+            worker->ReportError(label + ": " + error);
+        else
+            Logger::e(label + ": " + error);
     };
-    if (worker) worker->Post(std::move(write));
-    else write();
+    if (worker)
+        worker->Post(std::move(write));
+    else
+        write();
 }
 
 std::chrono::system_clock::time_point StoredTime(const nlohmann::json& document, const char* key,

@@ -23,8 +23,8 @@ float Hz(int midi) { return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f); }
 // The overtone only needs to ring for a fraction of the note, which keeps synthesis quick.
 Synth Bell(float hz, float seconds, float ring) {
     Synth s = Synth::Tone(Wave::Sine, hz, seconds).Decay(0.003f, ring);
-    s.Mix(Synth::Tone(Wave::Sine, hz * 2.0f, std::min(seconds, ring * 2.5f)).Decay(0.002f, ring * 0.4f)
-              .Fade(0, 0.005f), 0.3f);
+    s.Mix(Synth::Tone(Wave::Sine, hz * 2.0f, std::min(seconds, ring * 2.5f)).Decay(0.002f, ring * 0.4f).Fade(0, 0.005f),
+          0.3f);
     return s;
 }
 
@@ -52,9 +52,7 @@ Synth BellRun(std::initializer_list<int> notes, float step, float seconds, float
 }
 
 // Short fades at both ends keep the edges from clicking; the peak leaves headroom for overlaps.
-ClipPtr Finish(Synth s, float peak, const char* name) {
-    return s.Fade(0.002f, 0.01f).Normalise(peak).ToClip(name);
-}
+ClipPtr Finish(Synth s, float peak, const char* name) { return s.Fade(0.002f, 0.01f).Normalise(peak).ToClip(name); }
 
 ClipPtr MakeClick() {
     Synth s = Synth::Sweep(Wave::Sine, 2200, 1100, 0.05f).Decay(0.001f, 0.008f);
@@ -126,7 +124,8 @@ ClipPtr MakeFirework() {
     Synth s = Synth::Noise(0.4f, 17).LowPass(300, 5000).Envelope({0.35f, 0.0f, 1.0f, 0.05f}).Gain(0.5f);
     s.Mix(Synth::Noise(0.5f, 18).LowPass(1500).Decay(0.001f, 0.08f), 1, 0.4f);
     for (int i = 0; i < 8; ++i)  // crackles: fixed seeds and offsets, so the clip is the same every run
-        s.Mix(Hit(uint32_t(19 + i), 0.03f, 4000, 12000, 0.005f), 0.3f, 0.45f + 0.06f * float(i) + 0.013f * float(i % 3));
+        s.Mix(Hit(uint32_t(19 + i), 0.03f, 4000, 12000, 0.005f), 0.3f,
+              0.45f + 0.06f * float(i) + 0.013f * float(i % 3));
     return Finish(s, 0.8f, "firework");
 }
 
@@ -245,9 +244,26 @@ SoundBook::SoundBook()
       perfect(MakePerfect()) {}
 
 std::vector<ClipPtr> SoundBook::All() const {
-    std::vector<ClipPtr> all{Background(), click,    placedBlock, placedFailed, breakBlockStyle1, breakBlockStyle2,
-                             highscore,  lose,     brokenBlockCollision,      spin, firework, tickTimer,
-                             gotSpin,    bomb,     boxOpening,  boosterIconFlying, startGame, good, great, perfect};
+    std::vector<ClipPtr> all{Background(),
+                             click,
+                             placedBlock,
+                             placedFailed,
+                             breakBlockStyle1,
+                             breakBlockStyle2,
+                             highscore,
+                             lose,
+                             brokenBlockCollision,
+                             spin,
+                             firework,
+                             tickTimer,
+                             gotSpin,
+                             bomb,
+                             boxOpening,
+                             boosterIconFlying,
+                             startGame,
+                             good,
+                             great,
+                             perfect};
     all.insert(all.end(), addStar.begin(), addStar.end());
     return all;
 }

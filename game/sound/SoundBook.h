@@ -22,21 +22,21 @@ struct SoundBook {
     engine::ClipPtr click;
     engine::ClipPtr placedBlock;
     engine::ClipPtr placedFailed;
-    engine::ClipPtr breakBlockStyle1;    // woody crack
-    engine::ClipPtr breakBlockStyle2;    // glassy burst
+    engine::ClipPtr breakBlockStyle1;  // woody crack
+    engine::ClipPtr breakBlockStyle2;  // glassy burst
     engine::ClipPtr highscore;
     engine::ClipPtr lose;
     engine::ClipPtr brokenBlockCollision;
     engine::ClipPtr spin;
     engine::ClipPtr firework;
-    engine::ClipPtr tickTimer;           // one tick per second; played looped
+    engine::ClipPtr tickTimer;             // one tick per second; played looped
     std::vector<engine::ClipPtr> addStar;  // rising in pitch with the number of stars
     engine::ClipPtr gotSpin;
     engine::ClipPtr bomb;
     engine::ClipPtr boxOpening;
     engine::ClipPtr boosterIconFlying;
     engine::ClipPtr startGame;
-    engine::ClipPtr good;                // praise chimes, brighter and longer with the level
+    engine::ClipPtr good;  // praise chimes, brighter and longer with the level
     engine::ClipPtr great;
     engine::ClipPtr perfect;
 

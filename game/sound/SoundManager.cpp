@@ -65,11 +65,26 @@ void SoundManager::ReleaseMembers() {
     m_PauseHold.Release();
     m_AdHold.Release();
     m_BackgroundSource = m_SFXSource = m_BackupSFXSource = nullptr;
-    for (engine::ClipPtr* clip :
-         {&m_BackgroundClip, &m_ClickClip, &m_PlacedBlockClip, &m_PlacedFailedClip, &m_BreakBlockStyle1Clip,
-          &m_BreakBlockStyle2Clip, &m_HighscoreClip, &m_LoseClip, &m_BrokenBlockCollisionClip, &m_SpinClip,
-          &m_FireworkClip, &m_TickTimerClip, &m_GotSpinClip, &m_BombClip, &m_BoxOpeningClip,
-          &m_BoosterIconFlyingClip, &m_StartGameClip, &m_GoodClip, &m_GreatClip, &m_PerfectClip})
+    for (engine::ClipPtr* clip : {&m_BackgroundClip,
+                                  &m_ClickClip,
+                                  &m_PlacedBlockClip,
+                                  &m_PlacedFailedClip,
+                                  &m_BreakBlockStyle1Clip,
+                                  &m_BreakBlockStyle2Clip,
+                                  &m_HighscoreClip,
+                                  &m_LoseClip,
+                                  &m_BrokenBlockCollisionClip,
+                                  &m_SpinClip,
+                                  &m_FireworkClip,
+                                  &m_TickTimerClip,
+                                  &m_GotSpinClip,
+                                  &m_BombClip,
+                                  &m_BoxOpeningClip,
+                                  &m_BoosterIconFlyingClip,
+                                  &m_StartGameClip,
+                                  &m_GoodClip,
+                                  &m_GreatClip,
+                                  &m_PerfectClip})
         clip->reset();
     m_AddStarClips.clear();
     Singleton<SoundManager>::ReleaseMembers();
@@ -101,8 +116,10 @@ void SoundManager::PauseBackground() {
 bool SoundManager::IsBackgroundPlaying() const { return m_BackgroundSource && m_BackgroundSource->isPlaying(); }
 
 void SoundManager::OnApplicationPause(bool paused) {
-    if (!paused) m_PauseHold.Release();
-    else if (!m_PauseHold.held()) m_PauseHold = m_MayPlay.Take("app paused", false);
+    if (!paused)
+        m_PauseHold.Release();
+    else if (!m_PauseHold.held())
+        m_PauseHold = m_MayPlay.Take("app paused", false);
     RefreshHold();
     RefreshBackground();
 }
@@ -111,8 +128,10 @@ void SoundManager::OnApplicationPause(bool paused) {
 void SoundManager::Update() {
     const bool adOnScreen = AdOnScreen();
     if (adOnScreen != m_AdHold.held()) {
-        if (adOnScreen) m_AdHold = m_MayPlay.Take("ad on screen", false);
-        else m_AdHold.Release();
+        if (adOnScreen)
+            m_AdHold = m_MayPlay.Take("ad on screen", false);
+        else
+            m_AdHold.Release();
         RefreshHold();
         RefreshBackground();
     } else if (m_HoldingSound && IsBackgroundPlaying()) {

@@ -100,7 +100,7 @@ public:
 
     // --- effects on the main source ---
     void PlayClick();
-    void PlayChooseBlock();       // only when "prefs_enable_sound_select_block" is true
+    void PlayChooseBlock();  // only when "prefs_enable_sound_select_block" is true
     void PlayPlacedBlock();
     void PlayBreakSingleBlock();  // style by "prefs_break_block_style": 0 style 1, else style 2
     void PlayPlacedFailed();
@@ -111,8 +111,8 @@ public:
 
     // --- effects on the second source ---
     void PlayParticleCollision();
-    void PlayTickTimer();  // looped until StopTickTimer
-    void StopTickTimer();  // also with the sound switch off
+    void PlayTickTimer();         // looped until StopTickTimer
+    void StopTickTimer();         // also with the sound switch off
     void PlayAddStar(int index);  // index clamped to the clips there are
     void PlayGotSpin();
     void PlayBomb();

@@ -13,7 +13,8 @@ BlockSpawnData BlockSpawnDataOf(const BlockData& shape) {
 }
 
 std::vector<BlockSpawnData> BlockSpawnDataListOf(std::span<const BlockData> shapes, std::span<const int32_t> fitIds,
-                                                 std::span<const int32_t> uniqueIds, std::vector<int32_t>& tooBigForFit) {
+                                                 std::span<const int32_t> uniqueIds,
+                                                 std::vector<int32_t>& tooBigForFit) {
     std::vector<BlockSpawnData> records;
     records.reserve(shapes.size());
     for (const BlockData& shape : shapes) {

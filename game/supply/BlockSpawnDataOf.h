@@ -17,6 +17,7 @@ BlockSpawnData BlockSpawnDataOf(const BlockData& shape);
 // One fresh record per shape, in catalogue order, with the id lists applied; the ids the fit
 // list names but that are too big for it go to `tooBigForFit`.
 std::vector<BlockSpawnData> BlockSpawnDataListOf(std::span<const BlockData> shapes, std::span<const int32_t> fitIds,
-                                                 std::span<const int32_t> uniqueIds, std::vector<int32_t>& tooBigForFit);
+                                                 std::span<const int32_t> uniqueIds,
+                                                 std::vector<int32_t>& tooBigForFit);
 
 }  // namespace Quarn

@@ -9,10 +9,10 @@
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/BlockBomb.h"
-#include "game/boosters/BombExplosion.h"
 #include "game/board/BlockConfigures.h"
 #include "game/board/Board.h"
 #include "game/board/GridElementTypeConfigures.h"
+#include "game/boosters/BombExplosion.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
@@ -64,7 +64,8 @@ BlockSpawner* BlockSpawner::Create(engine::Scene& scene, engine::Node* parent) {
     engine::SceneObject* container = scene.CreateObject("BlockContainer", &object->node());
     spawner->m_BlockContainer = &container->node();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        engine::SceneObject* position = scene.CreateObject("SpawningPosition" + std::to_string(slot), &container->node());
+        engine::SceneObject* position =
+            scene.CreateObject("SpawningPosition" + std::to_string(slot), &container->node());
         position->node().SetLocalPosition({kSlotSpacing * float(slot - kMiddleSlot), 0, 0});
         spawner->m_SpawningPositions.push_back(&position->node());
     }
@@ -183,7 +184,7 @@ void BlockSpawner::DealSlot(const DealtPiece& piece) {
     if (m_Readouts.groupIds) {
         std::string groups;
         if (m_CurrentSpawnRule)
-            groups = piece.slot == 0 ? m_CurrentSpawnRule->leftGroupIds
+            groups = piece.slot == 0   ? m_CurrentSpawnRule->leftGroupIds
                      : piece.slot == 1 ? m_CurrentSpawnRule->midGroupIds
                                        : m_CurrentSpawnRule->rightGroupIds;
         m_Readouts.groupIds(piece.slot, record.id, int(piece.angle), groups);
@@ -284,8 +285,8 @@ void BlockSpawner::SpawnAndShow3SingleBlocksWithStar() {
     for (int slot = 0; slot < kSlotCount && single; ++slot) {
         if (Block* old = m_Blocks[size_t(slot)]) old->Reset();
         ReturnPiece(slot);
-        Block* block = TakePiece(single->prefab, single->id, BlockAngle::ANGLE_0, {GridCoordinate{0, 0}},
-                                 RandomPieceColour());
+        Block* block =
+            TakePiece(single->prefab, single->id, BlockAngle::ANGLE_0, {GridCoordinate{0, 0}}, RandomPieceColour());
         PlaceInSlot(slot, block);
         if (record) ++record->spawnedCountOnARow;
     }
@@ -332,10 +333,12 @@ void BlockSpawner::EnableRotate() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (Block* block = m_Blocks[size_t(slot)]) block->TurnRotateMode(true);
         if (size_t(slot) >= m_RotateAnimations.size() && m_RotatePrefab) {
-            engine::SceneObject* marker = scene().pool().Spawn(*m_RotatePrefab, Vec3{0, 0, 0}, m_Node ? m_Node : &node());
+            engine::SceneObject* marker =
+                scene().pool().Spawn(*m_RotatePrefab, Vec3{0, 0, 0}, m_Node ? m_Node : &node());
             m_RotateAnimations.push_back(&marker->node());
         }
-        if (size_t(slot) < m_RotateAnimations.size()) m_RotateAnimations[size_t(slot)]->SetPosition(SlotWorldPosition(slot));
+        if (size_t(slot) < m_RotateAnimations.size())
+            m_RotateAnimations[size_t(slot)]->SetPosition(SlotWorldPosition(slot));
     }
     UpdateRotateStateOfAllBlocks();
 }
@@ -350,7 +353,8 @@ void BlockSpawner::DisableRotate() {
 
 void BlockSpawner::UpdateRotateStateOfAllBlocks() {
     m_OriginalAnglesBeforeRotating.clear();
-    for (Block* block : m_Blocks) m_OriginalAnglesBeforeRotating.push_back(block ? block->blockAngle() : BlockAngle::ANGLE_0);
+    for (Block* block : m_Blocks)
+        m_OriginalAnglesBeforeRotating.push_back(block ? block->blockAngle() : BlockAngle::ANGLE_0);
 }
 
 bool BlockSpawner::CheckIfUserRotatedBlocks() const {
@@ -454,9 +458,7 @@ void BlockSpawner::WriteFitBlockData(int blockId, int angle) const {
     if (m_Readouts.fitBlockData) m_Readouts.fitBlockData(blockId, angle);
 }
 
-void BlockSpawner::HandleSelectedBlock() {
-    WriteFitBlockData(-1, 0);
-}
+void BlockSpawner::HandleSelectedBlock() { WriteFitBlockData(-1, 0); }
 
 void BlockSpawner::SetSpawnedCount(int count) {
     m_SpawnedCount = count;

@@ -105,7 +105,8 @@ public:
     // Deals a tray of three; the pieces stay invisible until ShowBlocks.
     void SpawnAllBlocks();
     // A record to deal for slot `blockIndex`, with its colour and angle; null only without records.
-    BlockSpawnData* GetRandomBlock(int blockIndex, GridElementType& blockType, BlockAngle& blockAngle, bool shouldSpawnFit);
+    BlockSpawnData* GetRandomBlock(int blockIndex, GridElementType& blockType, BlockAngle& blockAngle,
+                                   bool shouldSpawnFit);
     GridElementType GetRandomBlockType();
     int GetRandomTotalStarsForOneSpawningBlock();
     Block* SpawnBlock(const engine::Prefab& prefabTrans, int id, GridElementType type, BlockAngle angle,

@@ -97,7 +97,8 @@ std::vector<PreloadBlockData> BlockSpawner::PresetTray(PreloadGameType kind) {
                     {"Block_8_1", A::ANGLE_270, T::Blue},    {"Block_13_1", A::ANGLE_90, T::Blue},
                     {"Block_8_1", A::ANGLE_180, T::Blue},    {"Block_5_1", A::ANGLE_90, T::Blue},
                     {"Block_1", A::ANGLE_0, T::Blue}};
-        case PreloadGameType::CLASSIC: break;
+        case PreloadGameType::CLASSIC:
+            break;
     }
     return {};
 }
@@ -105,10 +106,14 @@ std::vector<PreloadBlockData> BlockSpawner::PresetTray(PreloadGameType kind) {
 const std::vector<PreloadBlockData>& BlockSpawner::PreloadBlocks(PreloadGameType kind) const {
     static const std::vector<PreloadBlockData> kNone;
     switch (kind) {
-        case PreloadGameType::VIDEO_1: return m_PreloadBlockVideo1;
-        case PreloadGameType::VIDEO_2: return m_PreloadBlockVideo2;
-        case PreloadGameType::VIDEO_3: return m_PreloadBlockVideo3;
-        case PreloadGameType::CLASSIC: break;
+        case PreloadGameType::VIDEO_1:
+            return m_PreloadBlockVideo1;
+        case PreloadGameType::VIDEO_2:
+            return m_PreloadBlockVideo2;
+        case PreloadGameType::VIDEO_3:
+            return m_PreloadBlockVideo3;
+        case PreloadGameType::CLASSIC:
+            break;
     }
     return kNone;
 }

@@ -67,7 +67,8 @@ int32_t IntField(const json& obj, const char* key) {
     if (it == obj.end()) return 0;
     if (it->is_number()) {
         if (auto v = JsonDocument::ToInt32(*it)) return *v;
-        Logger::e(std::string("Remote document: \"") + key + "\" holds " + it->dump() + ", out of the integer range; read as 0");
+        Logger::e(std::string("Remote document: \"") + key + "\" holds " + it->dump() +
+                  ", out of the integer range; read as 0");
         return 0;
     }
     int32_t v = 0;
@@ -137,9 +138,9 @@ SpawnByTurnRule DecodeRule(const json& r, const GroupIndex& groups, size_t& idsL
         std::string* text;
         std::vector<int32_t>* ids;
     };
-    for (Side side : {Side{"Left", &rule.leftGroupIds, &rule.leftBlockIds},
-                      Side{"Mid", &rule.midGroupIds, &rule.midBlockIds},
-                      Side{"Right", &rule.rightGroupIds, &rule.rightBlockIds}}) {
+    for (Side side :
+         {Side{"Left", &rule.leftGroupIds, &rule.leftBlockIds}, Side{"Mid", &rule.midGroupIds, &rule.midBlockIds},
+          Side{"Right", &rule.rightGroupIds, &rule.rightBlockIds}}) {
         *side.text = TextField(r, side.key);
         *side.ids = SideIds(*side.text, groups);
         if (side.ids->size() > idsLeft)
@@ -158,7 +159,9 @@ SpawnByTurnRule DecodeRule(const json& r, const GroupIndex& groups, size_t& idsL
     return rule;
 }
 
-std::string At(const char* what, size_t index) { return std::string(" (at ") + what + "[" + std::to_string(index) + "])"; }
+std::string At(const char* what, size_t index) {
+    return std::string(" (at ") + what + "[" + std::to_string(index) + "])";
+}
 
 }  // namespace
 

@@ -38,8 +38,8 @@ public:
     static void DecodeRoadMaps(const std::string& text, const std::vector<BlockGroup>& groups, int32_t& id,
                                std::vector<std::shared_ptr<RulesByDifficulty>>& roadMaps);
     // The road map that serves a difficulty: the last one of that difficulty; null when none.
-    static std::shared_ptr<RulesByDifficulty> RoadMapFor(const std::vector<std::shared_ptr<RulesByDifficulty>>& roadMaps,
-                                                         int32_t difficulty);
+    static std::shared_ptr<RulesByDifficulty> RoadMapFor(
+        const std::vector<std::shared_ptr<RulesByDifficulty>>& roadMaps, int32_t difficulty);
 };
 
 }  // namespace Quarn

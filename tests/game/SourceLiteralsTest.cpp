@@ -29,7 +29,8 @@ const std::vector<std::regex>& ColourPatterns() {
         std::regex(R"(\bColor::RGBA8\s*\(\s*[0-9])"),
         std::regex(R"(\bColor\s*[({]\s*[-+.0-9])"),
         std::regex(R"(\bColor\s+\w+\s*(=\s*)?\{\s*[-+.0-9])"),
-        std::regex(R"(\b(Set\w*(Colou?r|Tint)|SetOutline|SetShadow|Tint|Solid|Silhouette|DOColor)\s*\(\s*\{\s*[-+.0-9])"),
+        std::regex(
+            R"(\b(Set\w*(Colou?r|Tint)|SetOutline|SetShadow|Tint|Solid|Silhouette|DOColor)\s*\(\s*\{\s*[-+.0-9])"),
     };
     return patterns;
 }
@@ -73,7 +74,9 @@ Scan ScanGame(Rule rule, bool skipPalette) {
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number)
-            if (rule(line)) scan.offenders.push_back("game/" + relative.generic_string() + ":" + std::to_string(number) + ": " + line);
+            if (rule(line))
+                scan.offenders.push_back("game/" + relative.generic_string() + ":" + std::to_string(number) + ": " +
+                                         line);
     }
     return scan;
 }

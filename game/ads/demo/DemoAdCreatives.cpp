@@ -23,7 +23,7 @@ using Quarn::GridElementType;
 namespace UiFactory = Quarn::UiFactory;
 namespace Palette = Quarn::ArtPalette;
 
-constexpr float kCell = 96;         // a board cell, canvas units
+constexpr float kCell = 96;           // a board cell, canvas units
 constexpr float kClearPeriod = 2.4f;  // one line filling, flashing and clearing
 constexpr float kBannerCell = 64;
 
@@ -80,15 +80,15 @@ void DemoAdCreatives::BuildBoosters(engine::Scene& scene, engine::Node& parent) 
     engine::RectTransform* row =
         UiFactory::MakeElement(scene, parent, "BoosterCreative", {0.5f, 0.5f}, {0, 60}, {900, 360});
     const Quarn::BoosterArt& art = ArtBook::Shared().Boosters();
-    const Quarn::BoosterType types[] = {Quarn::BoosterType::ROTATE, Quarn::BoosterType::SWITCH, Quarn::BoosterType::BOMB};
+    const Quarn::BoosterType types[] = {Quarn::BoosterType::ROTATE, Quarn::BoosterType::SWITCH,
+                                        Quarn::BoosterType::BOMB};
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* disc = UiFactory::MakeElement(scene, row->node(), "Booster", {0.5f, 0.5f},
-                                                             {float(i - 1) * 290, 0}, {250, 250});
+        engine::RectTransform* disc =
+            UiFactory::MakeElement(scene, row->node(), "Booster", {0.5f, 0.5f}, {float(i - 1) * 290, 0}, {250, 250});
         UiFactory::AddImage(*disc, art.buttonDisc)->SetRaycastTarget(false);
         engine::RectTransform* icon = UiFactory::MakeStretched(scene, disc->node(), "Icon", 40);
         UiFactory::AddImage(*icon, art.ButtonIcon(types[i]))->SetRaycastTarget(false);
-        engine::RectTransform* plus =
-            UiFactory::MakeElement(scene, disc->node(), "Plus", {1, 1}, {-30, -30}, {90, 90});
+        engine::RectTransform* plus = UiFactory::MakeElement(scene, disc->node(), "Plus", {1, 1}, {-30, -30}, {90, 90});
         UiFactory::AddImage(*plus, art.plusMark)->SetRaycastTarget(false);
         m_BoosterDiscs[size_t(i)] = disc;
     }
@@ -98,14 +98,15 @@ void DemoAdCreatives::BuildBoosters(engine::Scene& scene, engine::Node& parent) 
 
 void DemoAdCreatives::BuildChest(engine::Scene& scene, engine::Node& parent) {
     const ArtBook& art = ArtBook::Shared();
-    engine::RectTransform* group = UiFactory::MakeElement(scene, parent, "ChestCreative", {0.5f, 0.5f}, {0, 60},
-                                                          {900, 700});
+    engine::RectTransform* group =
+        UiFactory::MakeElement(scene, parent, "ChestCreative", {0.5f, 0.5f}, {0, 60}, {900, 700});
     for (int line = 0; line < 2; ++line) {
-        engine::RectTransform* word = UiFactory::MakeElement(scene, group->node(), "Title", {0.5f, 1},
-                                                             {0, -70 - float(line) * 150}, {700, 150});
+        engine::RectTransform* word =
+            UiFactory::MakeElement(scene, group->node(), "Title", {0.5f, 1}, {0, -70 - float(line) * 150}, {700, 150});
         UiFactory::AddImage(*word, art.TitleWord(line))->SetPreserveAspect(true);
     }
-    engine::RectTransform* chest = UiFactory::MakeElement(scene, group->node(), "Chest", {0.5f, 0}, {0, 160}, {330, 330});
+    engine::RectTransform* chest =
+        UiFactory::MakeElement(scene, group->node(), "Chest", {0.5f, 0}, {0, 160}, {330, 330});
     m_ChestImage = UiFactory::AddImage(*chest, art.Boosters().chestClosed);
     m_ChestImage->SetPreserveAspect(true);
     m_ChestImage->SetRaycastTarget(false);
@@ -115,9 +116,10 @@ void DemoAdCreatives::BuildChest(engine::Scene& scene, engine::Node& parent) {
 
 void DemoAdCreatives::BuildBanner(engine::Scene& scene, engine::Node& banner) {
     for (int i = 0; i < 4; ++i)
-        m_BannerCells.push_back(AddCell(scene, banner, {-420 + float(i % 2) * kBannerCell * 1.02f,
-                                                        float(i / 2) * -kBannerCell * 1.02f + kBannerCell * 0.51f},
-                                        kBannerCell));
+        m_BannerCells.push_back(AddCell(
+            scene, banner,
+            {-420 + float(i % 2) * kBannerCell * 1.02f, float(i / 2) * -kBannerCell * 1.02f + kBannerCell * 0.51f},
+            kBannerCell));
     engine::RectTransform* name = UiFactory::MakeElement(scene, banner, "Name", {0.5f, 0.5f}, {60, 22}, {640, 70});
     UiFactory::AddOutlinedLabel(*name, "Quarn Blocks", 54, Palette::kInk)->SetColor(Palette::kGoldLight);
     engine::RectTransform* line = UiFactory::MakeElement(scene, banner, "Tagline", {0.5f, 0.5f}, {60, -34}, {640, 50});

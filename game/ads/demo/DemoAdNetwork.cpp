@@ -34,10 +34,14 @@ MediationAdInfo DemoAdInfo() { return {kNetworkName, kCreativeName, 0.0}; }
 // The format names the mediation network reports in its impression records.
 const char* MediationUnitName(DemoFormat format) {
     switch (format) {
-        case DemoFormat::Banner: return "banner";
-        case DemoFormat::Interstitial: return "interstitial";
-        case DemoFormat::Rewarded: return "rewarded_video";
-        case DemoFormat::AppOpen: return "app_open";
+        case DemoFormat::Banner:
+            return "banner";
+        case DemoFormat::Interstitial:
+            return "interstitial";
+        case DemoFormat::Rewarded:
+            return "rewarded_video";
+        case DemoFormat::AppOpen:
+            return "app_open";
     }
     return "banner";
 }
@@ -84,7 +88,9 @@ public:
 class RewardedAd final : public FullScreenAd<IRewardedAd> {
 public:
     using FullScreenAd::FullScreenAd;
-    void Show(std::function<void(const Reward&)> onUserEarnedReward) override { ShowWith(std::move(onUserEarnedReward)); }
+    void Show(std::function<void(const Reward&)> onUserEarnedReward) override {
+        ShowWith(std::move(onUserEarnedReward));
+    }
 };
 
 class AppOpenAd final : public FullScreenAd<IAppOpenAd> {
@@ -156,7 +162,8 @@ bool DemoAdOverlay::closeShown() const {
 }
 
 int DemoAdOverlay::secondsLeft() const {
-    const float end = format == DemoFormat::Rewarded ? DemoAdNetwork::kRewardSeconds : DemoAdNetwork::kCloseDelaySeconds;
+    const float end =
+        format == DemoFormat::Rewarded ? DemoAdNetwork::kRewardSeconds : DemoAdNetwork::kCloseDelaySeconds;
     return std::max(0, int(std::ceil(end - seconds - DemoAdNetwork::kClockSlack)));
 }
 
@@ -184,7 +191,8 @@ AdServices DemoAdNetwork::Services() {
 void DemoAdNetwork::Advance(float realSeconds) {
     if (overlay_) {
         overlay_->seconds += realSeconds;
-        if (overlay_->format == DemoFormat::Rewarded && !overlay_->rewardEarned && overlay_->seconds >= kRewardSeconds - kClockSlack)
+        if (overlay_->format == DemoFormat::Rewarded && !overlay_->rewardEarned &&
+            overlay_->seconds >= kRewardSeconds - kClockSlack)
             EarnReward();
     }
     // Answers may start new loads: take the due ones out first.
@@ -332,7 +340,9 @@ void DemoAdNetwork::LoadAppOpenAd(const std::string&, const AdRequest&, LoadCall
     LoadGoogleAd<AppOpenAd>(*this, DemoFormat::AppOpen, std::move(done));
 }
 
-int DemoAdNetwork::AddAppStateListener(std::function<void(AppState)> listener) { return appState_.Add(std::move(listener)); }
+int DemoAdNetwork::AddAppStateListener(std::function<void(AppState)> listener) {
+    return appState_.Add(std::move(listener));
+}
 
 void DemoAdNetwork::RemoveAppStateListener(int token) { appState_.Remove(token); }
 
@@ -374,7 +384,9 @@ void DemoAdNetwork::SetMetaData(const std::string& key, const std::string& value
     Logger::d({"[DemoAds] Metadata", key, "=", value});
 }
 
-void DemoAdNetwork::ValidateIntegration() { Logger::d("[DemoAds] Integration: the local demo network, nothing to check"); }
+void DemoAdNetwork::ValidateIntegration() {
+    Logger::d("[DemoAds] Integration: the local demo network, nothing to check");
+}
 
 void DemoAdNetwork::Init(const std::string&, std::function<void()> done) {
     After(0, [this, done = std::move(done)] {

@@ -133,7 +133,8 @@ public:
     void RequestVideo(int width, int height, const std::string& slotId, OnBid onBid, OnFail onFail) override;
 
     // A Google-style ad object asks to be shown (it has checked that it still may be).
-    void ShowGoogleAd(std::shared_ptr<IFullScreenAd> ad, DemoFormat format, std::function<void(const Reward&)> onReward);
+    void ShowGoogleAd(std::shared_ptr<IFullScreenAd> ad, DemoFormat format,
+                      std::function<void(const Reward&)> onReward);
     // After the format's latency, `answer` is told whether the load was filled (null) or why not.
     void StartLoad(DemoFormat format, std::function<void(const AdError* error)> answer);
 

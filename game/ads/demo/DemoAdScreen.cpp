@@ -28,10 +28,14 @@ struct Words {
 
 Words WordsFor(DemoFormat format) {
     switch (format) {
-        case DemoFormat::Interstitial: return {"Clear the lines!", "Fill a row or a column and watch it burst."};
-        case DemoFormat::Rewarded: return {"Power up!", "Rotate, switch and bomb your way out of a tight spot."};
-        case DemoFormat::AppOpen: return {"Welcome back!", "Six stars open the chest. What is inside today?"};
-        case DemoFormat::Banner: break;
+        case DemoFormat::Interstitial:
+            return {"Clear the lines!", "Fill a row or a column and watch it burst."};
+        case DemoFormat::Rewarded:
+            return {"Power up!", "Rotate, switch and bomb your way out of a tight spot."};
+        case DemoFormat::AppOpen:
+            return {"Welcome back!", "Six stars open the chest. What is inside today?"};
+        case DemoFormat::Banner:
+            break;
     }
     return {"Quarn Blocks", ""};
 }
@@ -81,8 +85,10 @@ void DemoAdScreen::ShowOverlay(const DemoAdOverlay* overlay) {
 
 void DemoAdScreen::HoldTimeScale(bool hold) {
     if (hold == m_TimeHold.held()) return;
-    if (hold) m_TimeHold = scene().time().HoldTimeScale("demo ad on screen", 0);
-    else m_TimeHold.Release();
+    if (hold)
+        m_TimeHold = scene().time().HoldTimeScale("demo ad on screen", 0);
+    else
+        m_TimeHold.Release();
 }
 
 void DemoAdScreen::OnDestroy() {
@@ -131,7 +137,8 @@ void BuildCorner(engine::Scene& scene, engine::Node& parent, DemoAdScreen& scree
     UiFactory::AddOutlinedLabel(*cross, "\xE2\x9C\x95", 72, Palette::kPinkDeep);  // U+2715, a multiplication x
     screen.m_CloseButton = &close->sceneObject();
 
-    engine::RectTransform* timer = UiFactory::MakeElement(scene, parent, "AdCloseTimer", {1, 1}, {-100, -100}, {120, 120});
+    engine::RectTransform* timer =
+        UiFactory::MakeElement(scene, parent, "AdCloseTimer", {1, 1}, {-100, -100}, {120, 120});
     UiFactory::AddImage(*timer, art.CountdownDial())->SetRaycastTarget(false);
     engine::RectTransform* count = UiFactory::MakeStretched(scene, timer->node(), "Count", 14);
     screen.m_CloseTimerText = UiFactory::AddOutlinedLabel(*count, "3", 60, Palette::kInk);
@@ -158,7 +165,8 @@ void BuildProgress(engine::Scene& scene, engine::Node& parent, DemoAdScreen& scr
 }
 
 void BuildWords(engine::Scene& scene, engine::Node& parent, DemoAdScreen& screen) {
-    engine::RectTransform* headline = UiFactory::MakeElement(scene, parent, "Headline", {0.5f, 1}, {0, -330}, {960, 150});
+    engine::RectTransform* headline =
+        UiFactory::MakeElement(scene, parent, "Headline", {0.5f, 1}, {0, -330}, {960, 150});
     screen.m_HeadlineText = UiFactory::AddOutlinedLabel(*headline, "", 110, Palette::kInk);
     screen.m_HeadlineText->SetColor(Palette::kGoldLight);
     engine::RectTransform* tagline = UiFactory::MakeElement(scene, parent, "Tagline", {0.5f, 0}, {0, 520}, {900, 150});

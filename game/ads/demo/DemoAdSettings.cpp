@@ -49,10 +49,14 @@ DemoFormatSettings ReadFormat(const json& demo, DemoFormat format) {
 
 const char* DemoFormatName(DemoFormat format) {
     switch (format) {
-        case DemoFormat::Banner: return "banner";
-        case DemoFormat::Interstitial: return "interstitial";
-        case DemoFormat::Rewarded: return "rewarded";
-        case DemoFormat::AppOpen: return "app_open";
+        case DemoFormat::Banner:
+            return "banner";
+        case DemoFormat::Interstitial:
+            return "interstitial";
+        case DemoFormat::Rewarded:
+            return "rewarded";
+        case DemoFormat::AppOpen:
+            return "app_open";
     }
     return "banner";
 }

@@ -29,7 +29,8 @@ void AppStateNotifier::Refresh() {
     state_ = now;
     const auto listeners = listeners_;  // a listener may remove itself while told
     for (const auto& [token, listener] : listeners) {
-        const bool still = std::any_of(listeners_.begin(), listeners_.end(), [t = token](const auto& e) { return e.first == t; });
+        const bool still =
+            std::any_of(listeners_.begin(), listeners_.end(), [t = token](const auto& e) { return e.first == t; });
         if (still && listener) listener(now);
     }
 }

@@ -149,8 +149,7 @@ public:
                                     LoadCallback<IInterstitialAd> done) = 0;
     virtual void LoadRewardedAd(const std::string& unitId, const AdRequest& request,
                                 LoadCallback<IRewardedAd> done) = 0;
-    virtual void LoadAppOpenAd(const std::string& unitId, const AdRequest& request,
-                               LoadCallback<IAppOpenAd> done) = 0;
+    virtual void LoadAppOpenAd(const std::string& unitId, const AdRequest& request, LoadCallback<IAppOpenAd> done) = 0;
 
     // The app-state notification: runs `listener` whenever the app goes to the background or
     // comes back to the foreground. Returns a token for RemoveAppStateListener.

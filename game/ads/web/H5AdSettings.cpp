@@ -54,8 +54,10 @@ H5AdSettings H5AdSettings::FromAdsJson(const std::string& adsJson) {
     settings.scriptUrl = ReadText(*h5, "script_url", IsScriptUrl);
     auto test = h5->find("test_mode");
     if (test != h5->end()) {
-        if (test->is_boolean()) settings.testMode = test->get<bool>();
-        else Logger::e("[H5Ads] ads.h5.test_mode is not true or false; test ads are off");
+        if (test->is_boolean())
+            settings.testMode = test->get<bool>();
+        else
+            Logger::e("[H5Ads] ads.h5.test_mode is not true or false; test ads are off");
     }
     return settings;
 }

@@ -17,10 +17,10 @@ H5AdsService* g_installed = nullptr;
 
 constexpr const char* kSourceName = "H5GamesAds";
 // Codes of the failures this service reports itself.
-constexpr int kBreakEnded = 1;     // adBreakDone came without an ad
-constexpr int kPrerollLate = 2;    // a preroll after another break would be ignored
+constexpr int kBreakEnded = 1;   // adBreakDone came without an ad
+constexpr int kPrerollLate = 2;  // a preroll after another break would be ignored
 constexpr int kNoBanners = 3;
-constexpr int kNoScript = 4;       // the page's ad script did not load
+constexpr int kNoScript = 4;  // the page's ad script did not load
 constexpr const char* kNoScriptMessage = "the ad script did not load";
 
 // One full-screen ad object of a placement; shown at most once.
@@ -81,7 +81,8 @@ public:
     void LoadAd(const AdRequest&) override {
         later_([weak = weak_from_this()] {
             auto self = weak.lock();
-            if (self && self->OnBannerAdLoadFailed) self->OnBannerAdLoadFailed({kNoBanners, "the page shows no banners"});
+            if (self && self->OnBannerAdLoadFailed)
+                self->OnBannerAdLoadFailed({kNoBanners, "the page shows no banners"});
         });
     }
     void Show() override {}
@@ -155,8 +156,10 @@ void H5AdsService::ScriptFailed() {
 
 void H5AdsService::HoldGame(engine::Time& clock) {
     if (onScreen_ == timeHold_.held()) return;
-    if (onScreen_) timeHold_ = clock.HoldTimeScale("H5 ad break", 0);
-    else timeHold_.Release();
+    if (onScreen_)
+        timeHold_ = clock.HoldTimeScale("H5 ad break", 0);
+    else
+        timeHold_.Release();
 }
 
 void H5AdsService::SetOnScreen(bool onScreen) {
@@ -181,12 +184,23 @@ void H5AdsService::Handle(const Event& event) {
             SetOnScreen(true);
             if (ad.ad) Raise(ad.ad->events.OnAdFullScreenContentOpened);
             break;
-        case H5AdEvent::AfterAd: SetOnScreen(false); break;
-        case H5AdEvent::BeforeReward: Offered(event.breakId, ad); break;
-        case H5AdEvent::AdViewed: ad.viewed = true; break;
-        case H5AdEvent::AdDismissed: ad.viewed = false; break;
-        case H5AdEvent::AdBreakDone: EndBreak(event.breakId, ad, event.breakStatus); break;
-        case H5AdEvent::Ready: break;
+        case H5AdEvent::AfterAd:
+            SetOnScreen(false);
+            break;
+        case H5AdEvent::BeforeReward:
+            Offered(event.breakId, ad);
+            break;
+        case H5AdEvent::AdViewed:
+            ad.viewed = true;
+            break;
+        case H5AdEvent::AdDismissed:
+            ad.viewed = false;
+            break;
+        case H5AdEvent::AdBreakDone:
+            EndBreak(event.breakId, ad, event.breakStatus);
+            break;
+        case H5AdEvent::Ready:
+            break;
     }
 }
 
@@ -243,7 +257,9 @@ void H5AdsService::ShowAd(std::shared_ptr<IFullScreenAd> ad, const std::string& 
     if (rewardBreakId) {
         auto it = breaks_.find(rewardBreakId);
         if (it == breaks_.end() || it->second.ad != ad) {
-            Later([ad] { Raise(ad->events.OnAdFullScreenContentFailed, AdError{kBreakEnded, "the video's break is over"}); });
+            Later([ad] {
+                Raise(ad->events.OnAdFullScreenContentFailed, AdError{kBreakEnded, "the video's break is over"});
+            });
             return;
         }
         it->second.onReward = std::move(onReward);
@@ -271,13 +287,17 @@ bool FailWithoutScript(bool failed, const std::function<void(std::function<void(
 }
 
 void H5AdsService::LoadInterstitialAd(const std::string&, const AdRequest&, LoadCallback<IInterstitialAd> done) {
-    if (FailWithoutScript(failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done)) return;
+    if (FailWithoutScript(
+            failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done))
+        return;
     auto ad = std::make_shared<InterstitialAd>(*this, "next", 0);
     Later([ad, done = std::move(done)] { done(ad, nullptr); });
 }
 
 void H5AdsService::LoadAppOpenAd(const std::string&, const AdRequest&, LoadCallback<IAppOpenAd> done) {
-    if (FailWithoutScript(failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done)) return;
+    if (FailWithoutScript(
+            failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done))
+        return;
     if (anyBreak_) {
         Later([done = std::move(done)] {
             const AdError error{kPrerollLate, "a preroll comes only before the page's first ad"};
@@ -291,7 +311,9 @@ void H5AdsService::LoadAppOpenAd(const std::string&, const AdRequest&, LoadCallb
 }
 
 void H5AdsService::LoadRewardedAd(const std::string&, const AdRequest&, LoadCallback<IRewardedAd> done) {
-    if (FailWithoutScript(failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done)) return;
+    if (FailWithoutScript(
+            failed_, [this](std::function<void()> step) { Later(std::move(step)); }, done))
+        return;
     const int breakId = ++lastBreakId_;
     breaks_[breakId].onRewardedLoad = std::move(done);
     if (PrerollPending()) {
@@ -305,7 +327,9 @@ std::shared_ptr<IBannerView> H5AdsService::CreateBannerView(const std::string&, 
     return std::make_shared<NoBanner>([this](std::function<void()> step) { Later(std::move(step)); });
 }
 
-int H5AdsService::AddAppStateListener(std::function<void(AppState)> listener) { return appState_.Add(std::move(listener)); }
+int H5AdsService::AddAppStateListener(std::function<void(AppState)> listener) {
+    return appState_.Add(std::move(listener));
+}
 
 void H5AdsService::RemoveAppStateListener(int token) { appState_.Remove(token); }
 

@@ -84,7 +84,7 @@ public:
 
 private:
     struct Break {
-        std::shared_ptr<IFullScreenAd> ad;  // once loaded
+        std::shared_ptr<IFullScreenAd> ad;         // once loaded
         LoadCallback<IRewardedAd> onRewardedLoad;  // a rewarded break until beforeReward
         std::function<void(const Reward&)> onReward;
         std::function<void()> expire;  // a loaded video that can no longer be shown
@@ -113,7 +113,7 @@ private:
     std::vector<std::function<void()>> later_;
     std::map<int, Break> breaks_;
     int lastBreakId_ = 0;
-    bool anyBreak_ = false;  // a preroll comes first or not at all
+    bool anyBreak_ = false;                 // a preroll comes first or not at all
     std::weak_ptr<IFullScreenAd> preroll_;  // the loaded preroll, until shown
     std::vector<int> heldRewardBreaks_;
     bool onScreen_ = false;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BalanceReport.h"
-#include "CaseName.h"
 #include "BalanceSimulator.h"
+#include "CaseName.h"
 #include "SimulationData.h"
 #include "TestFiles.h"
 
@@ -31,7 +31,8 @@ struct SimRun {
 
 SimRun RunSim(const ScratchDir& dir, const std::string& args) {
     const std::string out = (dir.path() / "out.txt").string(), err = (dir.path() / "err.txt").string();
-    const int raw = std::system((std::string("'").append(QUARN_SIM_BINARY) + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
+    const int raw = std::system(
+        (std::string("'").append(QUARN_SIM_BINARY) + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
 }
 
@@ -94,19 +95,20 @@ const char* kGoodGroups = R"([{"Id":1,"BlockIds":"1,2,3"}])";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuarnSimBadDocument,
-    testing::Values(
-        BadDocumentCase{"GroupsNotJson", "[{\"Id\":1,", nullptr, "groups.json", "parse error at line 1, column 10"},
-        BadDocumentCase{"GroupsNotAnArray", R"({"Id":1})", nullptr, "groups.json", "not a JSON array"},
-        BadDocumentCase{"GroupNotAnObject", R"([{"Id":1,"BlockIds":"1"},{"Id":2,"BlockIds":"2"},7])", nullptr,
-                        "groups.json", "a block group is not a JSON object (at element[2])"},
-        BadDocumentCase{"NoGroups", "[]", nullptr, "groups.json", "no block group"},
-        BadDocumentCase{"LimitNotANumber", kGoodGroups,
-                        R"({"roadmaps":[{"difficulty":0,"road_map":[{"Start":1,"End":5,"Left":"1"}]},
+    testing::Values(BadDocumentCase{"GroupsNotJson", "[{\"Id\":1,", nullptr, "groups.json",
+                                    "parse error at line 1, column 10"},
+                    BadDocumentCase{"GroupsNotAnArray", R"({"Id":1})", nullptr, "groups.json", "not a JSON array"},
+                    BadDocumentCase{"GroupNotAnObject", R"([{"Id":1,"BlockIds":"1"},{"Id":2,"BlockIds":"2"},7])",
+                                    nullptr, "groups.json", "a block group is not a JSON object (at element[2])"},
+                    BadDocumentCase{"NoGroups", "[]", nullptr, "groups.json", "no block group"},
+                    BadDocumentCase{"LimitNotANumber", kGoodGroups,
+                                    R"({"roadmaps":[{"difficulty":0,"road_map":[{"Start":1,"End":5,"Left":"1"}]},
                            {"difficulty":2,"road_map":[{"Start":1,"End":5,"Left":"1"},
                                                        {"Start":6,"End":-1,"Left":"1","BlockNumber":"3-2,4-x"}]}]})",
-                        "roadmap.json", "'x' is not an integer (at roadmaps[1] road_map[1], difficulty 2)"},
-        BadDocumentCase{"RoadMapNotJson", kGoodGroups, "{\"roadmaps\":[", "roadmap.json", "parse error at line 1, column 14"},
-        BadDocumentCase{"NoRoadMap", kGoodGroups, R"({"id":3})", "roadmap.json", "holds no road map"}),
+                                    "roadmap.json", "'x' is not an integer (at roadmaps[1] road_map[1], difficulty 2)"},
+                    BadDocumentCase{"RoadMapNotJson", kGoodGroups, "{\"roadmaps\":[", "roadmap.json",
+                                    "parse error at line 1, column 14"},
+                    BadDocumentCase{"NoRoadMap", kGoodGroups, R"({"id":3})", "roadmap.json", "holds no road map"}),
     testing_support::CaseName());
 
 TEST(QuarnSim, AMissingFileAndABadFlagExitWithTwo) {
@@ -132,7 +134,8 @@ TEST(BalanceSimulator, TheGreedyBotOutlastsTheRandomOneOnEveryDifficulty) {
     for (BotPolicy bot : {BotPolicy::Greedy, BotPolicy::Random}) {
         options.bot = bot;
         for (const DifficultyRun& run : BalanceSimulator(data, options).Run())
-            (bot == BotPolicy::Greedy ? greedy : random).push_back(BalanceReport::Summarise(run, options.maxTrays).trays.median);
+            (bot == BotPolicy::Greedy ? greedy : random)
+                .push_back(BalanceReport::Summarise(run, options.maxTrays).trays.median);
     }
     ASSERT_EQ(greedy.size(), 4u);
     for (size_t d = 0; d < greedy.size(); ++d) EXPECT_GT(greedy[d], 2 * random[d]) << "difficulty " << d;

@@ -24,8 +24,8 @@ protected:
     SilentAudioBackend audio_;
     Scene scene_{SceneServices{.audio = &audio_, .seed = 1}};
     AudioSource* source_ = scene_.CreateObject("speaker")->AddComponent<AudioSource>();
-    ClipPtr tick_ = Synth::Tone(Wave::Square, 1200, 0.1f).ToClip("tick");      // 6 frames
-    ClipPtr star_ = Synth::Tone(Wave::Sine, 880, 0.5f).ToClip("star");         // 30 frames
+    ClipPtr tick_ = Synth::Tone(Wave::Square, 1200, 0.1f).ToClip("tick");  // 6 frames
+    ClipPtr star_ = Synth::Tone(Wave::Sine, 880, 0.5f).ToClip("star");     // 30 frames
 };
 
 TEST_F(AudioSourceTest, PlayUsesClipVolumeAndLoopAndRestarts) {

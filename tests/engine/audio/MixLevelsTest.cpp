@@ -24,11 +24,11 @@ ClipPtr Struck(const std::string& name, float peak, float seconds) {
 
 struct BurstCase {
     const char* name;
-    int clips;            // distinct clips
-    int startsPerClip;    // each started this often in the same frame
+    int clips;          // distinct clips
+    int startsPerClip;  // each started this often in the same frame
     float peak;
     float volume;
-    int voices;           // voices that end up playing
+    int voices;  // voices that end up playing
     friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -61,15 +61,14 @@ TEST_P(MixBurst, ManySoundsAtOnceNeverPassFullScale) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bursts, MixBurst,
-    testing::Values(
-        // The board's replay: one sound asked for once per diagonal, all in one frame.
-        BurstCase{"OneClipNineteenTimes", 1, 19, 0.4f, 1, 1},
-        BurstCase{"LoudClipsTogether", 6, 1, 0.9f, 0.8f, 6},
-        BurstCase{"QuietClipsFitWhole", 3, 1, 0.15f, 1, 3},
-        BurstCase{"ManyClipsTwiceEach", 12, 2, 0.6f, 0.8f, 12}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Bursts, MixBurst,
+                         testing::Values(
+                             // The board's replay: one sound asked for once per diagonal, all in one frame.
+                             BurstCase{"OneClipNineteenTimes", 1, 19, 0.4f, 1, 1},
+                             BurstCase{"LoudClipsTogether", 6, 1, 0.9f, 0.8f, 6},
+                             BurstCase{"QuietClipsFitWhole", 3, 1, 0.15f, 1, 3},
+                             BurstCase{"ManyClipsTwiceEach", 12, 2, 0.6f, 0.8f, 12}),
+                         testing_support::CaseName());
 
 TEST(MixLevels, AOneShotStartedInALaterFrameHasAVoiceOfItsOwn) {
     SilentAudioBackend audio;
@@ -105,7 +104,8 @@ TEST(AudioClipPeaks, ThePeakAheadNeverUnderstatesWhatIsLeft) {
     for (float t = 0; t < 0.5f; t += 0.013f) {
         const int from = int(t * AudioClip::kFrequency);
         float truth = 0;
-        for (size_t i = size_t(from); i < clip->samples().size(); ++i) truth = std::max(truth, std::fabs(clip->samples()[i]));
+        for (size_t i = size_t(from); i < clip->samples().size(); ++i)
+            truth = std::max(truth, std::fabs(clip->samples()[i]));
         EXPECT_GE(clip->PeakFrom(t), truth) << t;
         EXPECT_LE(clip->PeakFrom(t), previous) << "it only falls";
         previous = clip->PeakFrom(t);

@@ -20,8 +20,10 @@ protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 1);
         sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) problems_.emplace_back(line);
-            else infos_.emplace_back(line);
+            if (level != LogLevel::Info)
+                problems_.emplace_back(line);
+            else
+                infos_.emplace_back(line);
         });
     }
     void TearDown() override {

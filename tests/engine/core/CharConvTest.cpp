@@ -44,17 +44,18 @@ TEST_P(RealFromCharsTest, ReadsAsTheLibraryDoes) {
     ExpectSameAsLibrary<float>(GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RealFromCharsTest,
-    ::testing::Values(ParseCase{"Zero", "0"}, ParseCase{"NegativeZero", "-0"}, ParseCase{"Fraction", "1.5"},
-                      ParseCase{"Tenth", "0.1"}, ParseCase{"Exponent", "1e+20"}, ParseCase{"SmallExponent", "2.5E-3"},
-                      ParseCase{"FloatMax", "3.4028235e38"}, ParseCase{"PastDouble", "1e400"},
-                      ParseCase{"BelowDouble", "1e-400"}, ParseCase{"Subnormal", "5e-324"},
-                      ParseCase{"TrailingText", "1.5abc"}, ParseCase{"BareExponent", "1e"}, ParseCase{"Hex", "0x10"},
-                      ParseCase{"NegativeHex", "-0x1p3"}, ParseCase{"Plus", "+1"}, ParseCase{"Space", " 1"},
-                      ParseCase{"Dot", "."}, ParseCase{"Minus", "-"}, ParseCase{"Word", "abc"}, ParseCase{"Empty", ""},
-                      ParseCase{"Infinity", "inf"}, ParseCase{"NotANumber", "nan"}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, RealFromCharsTest,
+                         ::testing::Values(ParseCase{"Zero", "0"}, ParseCase{"NegativeZero", "-0"},
+                                           ParseCase{"Fraction", "1.5"}, ParseCase{"Tenth", "0.1"},
+                                           ParseCase{"Exponent", "1e+20"}, ParseCase{"SmallExponent", "2.5E-3"},
+                                           ParseCase{"FloatMax", "3.4028235e38"}, ParseCase{"PastDouble", "1e400"},
+                                           ParseCase{"BelowDouble", "1e-400"}, ParseCase{"Subnormal", "5e-324"},
+                                           ParseCase{"TrailingText", "1.5abc"}, ParseCase{"BareExponent", "1e"},
+                                           ParseCase{"Hex", "0x10"}, ParseCase{"NegativeHex", "-0x1p3"},
+                                           ParseCase{"Plus", "+1"}, ParseCase{"Space", " 1"}, ParseCase{"Dot", "."},
+                                           ParseCase{"Minus", "-"}, ParseCase{"Word", "abc"}, ParseCase{"Empty", ""},
+                                           ParseCase{"Infinity", "inf"}, ParseCase{"NotANumber", "nan"}),
+                         testing_support::CaseName());
 
 template <class T>
 std::string Write(T value) {

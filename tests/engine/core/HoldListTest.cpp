@@ -44,11 +44,21 @@ TEST_P(HoldListCases, TheValueFollowsTheLiveHolds) {
     EXPECT_EQ(list.value(), 0);
     for (const Step& step : c.steps) {
         switch (step.op) {
-            case Op::Take: slots[step.slot] = list.Take("slot " + std::to_string(step.slot), step.value); break;
-            case Op::Drop: slots[step.slot].Release(); break;
-            case Op::Move: slots[step.value] = std::move(slots[step.slot]); break;
-            case Op::EndValue: list.ReleaseWhere([&](int v) { return v == step.value; }); break;
-            case Op::EndAll: list.ReleaseAll(); break;
+            case Op::Take:
+                slots[step.slot] = list.Take("slot " + std::to_string(step.slot), step.value);
+                break;
+            case Op::Drop:
+                slots[step.slot].Release();
+                break;
+            case Op::Move:
+                slots[step.value] = std::move(slots[step.slot]);
+                break;
+            case Op::EndValue:
+                list.ReleaseWhere([&](int v) { return v == step.value; });
+                break;
+            case Op::EndAll:
+                list.ReleaseAll();
+                break;
         }
         EXPECT_EQ(list.value(), step.expected) << "after step " << (&step - c.steps.data());
     }
@@ -61,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"NewestWinsAndEachReleaseFallsBack",
                  {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::Drop, 1, 0, 1}, {Op::Drop, 0, 0, 0}},
                  {false, false, false}},
-        HoldCase{"AnOlderReleaseKeepsTheNewest",
-                 {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::Drop, 0, 0, 2}, {Op::Take, 2, 3, 3}, {Op::Drop, 2, 0, 2}},
-                 {false, true, false}},
+        HoldCase{
+            "AnOlderReleaseKeepsTheNewest",
+            {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::Drop, 0, 0, 2}, {Op::Take, 2, 3, 3}, {Op::Drop, 2, 0, 2}},
+            {false, true, false}},
         HoldCase{"AMovedTokenCarriesItsHold",
                  {{Op::Take, 0, 1, 1}, {Op::Move, 0, 1, 1}, {Op::Drop, 0, 0, 1}, {Op::Drop, 1, 0, 0}},
                  {false, false, false}},
@@ -71,11 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::Move, 1, 0, 2}, {Op::Drop, 0, 0, 0}},
                  {false, false, false}},
         HoldCase{"EndingAValueEmptiesOnlyItsTokens",
-                 {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::Take, 2, 1, 1}, {Op::EndValue, 0, 1, 2}, {Op::Take, 0, 3, 3}},
+                 {{Op::Take, 0, 1, 1},
+                  {Op::Take, 1, 2, 2},
+                  {Op::Take, 2, 1, 1},
+                  {Op::EndValue, 0, 1, 2},
+                  {Op::Take, 0, 3, 3}},
                  {true, true, false}},
-        HoldCase{"EndingAllFallsBackToIdle",
-                 {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::EndAll, 0, 0, 0}, {Op::Drop, 1, 0, 0}, {Op::Take, 2, 4, 4}},
-                 {false, false, true}}),
+        HoldCase{
+            "EndingAllFallsBackToIdle",
+            {{Op::Take, 0, 1, 1}, {Op::Take, 1, 2, 2}, {Op::EndAll, 0, 0, 0}, {Op::Drop, 1, 0, 0}, {Op::Take, 2, 4, 4}},
+            {false, false, true}}),
     testing_support::CaseName());
 
 TEST(HoldList, ATokenThatOutlivesItsListReleasesNothing) {

@@ -23,7 +23,7 @@ TEST(RandomTest, FixedSeedRepeatsAndRangesHoldTheirBounds) {
         EXPECT_LE(f, 3.0f);
     }
     EXPECT_TRUE(differs);
-    EXPECT_EQ(seen.size(), 7u);  // every value of [-3, 4) comes up
+    EXPECT_EQ(seen.size(), 7u);   // every value of [-3, 4) comes up
     EXPECT_EQ(a.Range(5, 5), 5);  // empty range
     EXPECT_EQ(a.Range(5, 2), 5);
 }

@@ -97,9 +97,12 @@ TEST_F(CurlHttpClientTest, PostsSendTheirHeadersAndBody) {
 // of its own: the request is refused unsent.
 TEST_F(CurlHttpClientTest, AHeaderHoldingAControlCharacterIsRefusedUnsent) {
     server.Routes({{"/h", {{{"status", 204}}}}});
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"Authorization", "FIS_v2 t\r\nX-Injected: 1"}, {"If-None-Match", "\"v1\"\rX-Injected: 1"},
-             {"X-Nul", std::string("a\0b", 3)}, {"Bad Name", "v"}, {"X-Injected: 1\r\nX", "v"}}) {
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Authorization", "FIS_v2 t\r\nX-Injected: 1"},
+                                                          {"If-None-Match", "\"v1\"\rX-Injected: 1"},
+                                                          {"X-Nul", std::string("a\0b", 3)},
+                                                          {"Bad Name", "v"},
+                                                          {"X-Injected: 1\r\nX", "v"}}) {
         engine::HttpRequest request = Get("/h");
         request.headers = {{name, value}};
         auto answer = Fetch(client, request);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "engine/prefs/DiskFaults.h"
 #include <sqlite3.h>
 #include <unistd.h>
+#include "TestFiles.h"
+#include "engine/prefs/DiskFaults.h"
 
 #include <algorithm>
 #include <bit>
@@ -98,8 +98,7 @@ TEST_F(SqlitePreferenceStoreTest, FlushedValuesSurviveReopenExactly) {
                             -std::numeric_limits<float>::infinity(),
                             16777217.0f};
     const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    const std::string texts[] = {"", "12", "1.5", "Größe ✓", std::string("nul\0inside", 10),
-                                 std::string(200000, 'x')};
+    const std::string texts[] = {"", "12", "1.5", "Größe ✓", std::string("nul\0inside", 10), std::string(200000, 'x')};
     {
         auto store = Open();
         ASSERT_TRUE(store->isOpen());
@@ -264,8 +263,9 @@ TEST_F(SqlitePreferenceStoreTest, AFlushIsAllOrNothing) {
     auto store = Open();
     RawDb other(file_);
     // Refuses one row in the middle of the flush.
-    ASSERT_TRUE(other.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'k5' "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    ASSERT_TRUE(
+        other.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'k5' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     for (int i = 0; i < 10; ++i) store->SetInt(std::string("k").append(std::to_string(i)), i);
     EXPECT_FALSE(store->Flush());
     EXPECT_EQ(other.RowCount(), 0) << "rows before the refused one were rolled back";
@@ -343,7 +343,8 @@ protected:
             fullDisk_.emplace(0);
             return true;
         }
-        if (fault == WriteFault::UnwritableFolderAndFile) fs::permissions(file_, fs::perms::owner_write, fs::perm_options::remove);
+        if (fault == WriteFault::UnwritableFolderAndFile)
+            fs::permissions(file_, fs::perms::owner_write, fs::perm_options::remove);
         unwritable_.emplace(dir_);
         return unwritable_->works();
     }
@@ -436,9 +437,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, SqliteUnwritableSaveTest,
 TEST_F(SqlitePreferenceStoreTest, UnreadableValuesAreSkippedAndOverwritable) {
     {
         RawDb raw(file_);
-        ASSERT_TRUE(raw.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                             "INSERT INTO prefs VALUES ('good', 'int', 4), ('bad', 'int', 'four'),"
-                             "('huge', 'int', 5000000000), ('odd', 'colour', 1);"));
+        ASSERT_TRUE(
+            raw.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                     "INSERT INTO prefs VALUES ('good', 'int', 4), ('bad', 'int', 'four'),"
+                     "('huge', 'int', 5000000000), ('odd', 'colour', 1);"));
     }
     {
         auto store = Open();
@@ -483,7 +485,8 @@ void MakeWrongColumns(const fs::path& file) {
 void MakeTruncated(const fs::path& file) {
     {
         SqlitePreferenceStore store(file);
-        for (int i = 0; i < 300; ++i) store.SetString(std::string("k").append(std::to_string(i)), std::string(500, char('a' + i % 26)));
+        for (int i = 0; i < 300; ++i)
+            store.SetString(std::string("k").append(std::to_string(i)), std::string(500, char('a' + i % 26)));
         store.Flush();
     }
     fs::resize_file(file, fs::file_size(file) / 2);

@@ -12,8 +12,8 @@ namespace Form = engine::HeaderForm;
 TEST(HeaderForm, AnEntityTagIsAQuotedOpaqueTextWithoutControlsOrQuotes) {
     for (const char* good : {"\"v1\"", "W/\"v1\"", "\"\"", "\"a-b_c.d~e!#$%&'()*+,/:;<=>?@[]^`{|}\"", "\"\xc3\xa9\""})
         EXPECT_TRUE(Form::IsEntityTag(good)) << good;
-    for (const char* bad : {"", "v1", "\"v1", "v1\"", "\"v\"1\"", "\"v1\"\r\nX-Injected: 1", "\"v1\rX: 1\"",
-                            "\"v 1\"", "w/\"v1\"", "W/v1", "\"\t\""})
+    for (const char* bad : {"", "v1", "\"v1", "v1\"", "\"v\"1\"", "\"v1\"\r\nX-Injected: 1", "\"v1\rX: 1\"", "\"v 1\"",
+                            "w/\"v1\"", "W/v1", "\"\t\""})
         EXPECT_FALSE(Form::IsEntityTag(bad)) << bad;
     EXPECT_TRUE(Form::IsEntityTag("\"" + std::string(Form::kMaxEntityTag - 2, 'a') + "\""));
     EXPECT_FALSE(Form::IsEntityTag("\"" + std::string(Form::kMaxEntityTag - 1, 'a') + "\""));
@@ -34,7 +34,8 @@ TEST(HeaderForm, HeaderNamesAreTokensAndValuesHoldNoControlBytesButTab) {
     EXPECT_FALSE(Form::IsFieldName("X:"));
     EXPECT_TRUE(Form::IsFieldValue("FIS_v2 token\twith tab"));
     EXPECT_TRUE(Form::IsFieldValue(""));
-    for (const std::string& bad : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3), std::string("\x7f")})
+    for (const std::string& bad :
+         {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3), std::string("\x7f")})
         EXPECT_FALSE(Form::IsFieldValue(bad));
 }
 

@@ -21,11 +21,16 @@ TEST(Url, ThisMachineIsTheOnlyPlainHttpHost) {
         const char* url;
         bool reachable;
     };
-    const Case cases[] = {{"http://127.0.0.1:8000/c.json", true},  {"http://localhost/c", true},
-                          {"http://[::1]:99/c", true},             {"HTTPS://cdn.example/c", true},
-                          {"http://localhost:99999999/c", false},  {"http://localhost.evil/c", false},
-                          {"http://10.0.0.1/c", false},            {"https:///nohost", false},
-                          {"file:///", false},                     {"javascript:alert(1)", false}};
+    const Case cases[] = {{"http://127.0.0.1:8000/c.json", true},
+                          {"http://localhost/c", true},
+                          {"http://[::1]:99/c", true},
+                          {"HTTPS://cdn.example/c", true},
+                          {"http://localhost:99999999/c", false},
+                          {"http://localhost.evil/c", false},
+                          {"http://10.0.0.1/c", false},
+                          {"https:///nohost", false},
+                          {"file:///", false},
+                          {"javascript:alert(1)", false}};
     for (const Case& c : cases) EXPECT_EQ(engine::Url::IsReachable(c.url), c.reachable) << c.url;
 }
 
@@ -42,8 +47,8 @@ TEST(RetryAfter, ReadsSecondsAndHttpDatesAndNothingElse) {
 // hold, so it is read as no Retry-After at all (and logged), never converted out of range.
 TEST(RetryAfter, ADateTheClockCannotHoldIsNoTime) {
     const auto now = std::chrono::system_clock::from_time_t(1445412480);
-    for (const char* far : {"Fri, 01 Jan 2300 00:00:00 GMT", "Sat, 01 Jan 1600 00:00:00 GMT",
-                            "Fri, 31 Dec 9999 23:59:59 GMT"})
+    for (const char* far :
+         {"Fri, 01 Jan 2300 00:00:00 GMT", "Sat, 01 Jan 1600 00:00:00 GMT", "Fri, 31 Dec 9999 23:59:59 GMT"})
         EXPECT_FALSE(engine::RetryAfterTime(far, now)) << far;
     EXPECT_EQ(engine::RetryAfterTime("Fri, 01 Jan 2100 00:00:00 GMT", now),
               std::chrono::system_clock::from_time_t(4102444800));

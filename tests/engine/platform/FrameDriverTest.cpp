@@ -55,7 +55,8 @@ protected:
 TEST_F(FrameDriverTest, AWindowFrameRunsEventsServicesStepRenderPresentInThatOrder) {
     engine::FrameDriver driver(scene, host, renderer, {.drawEveryFrame = true, .present = &backend});
     ASSERT_TRUE(driver.Step());
-    EXPECT_EQ(calls, (Calls{"events", "services", "delta", "before render", "render", "present", "first frame", "end"}));
+    EXPECT_EQ(calls,
+              (Calls{"events", "services", "delta", "before render", "render", "present", "first frame", "end"}));
     EXPECT_FLOAT_EQ(scene.time().realtimeSinceStartup(), 0.25f) << "the scene stepped the host's delta";
     calls.clear();
     ASSERT_TRUE(driver.Step());

@@ -28,20 +28,15 @@ TEST_P(PosixLocale, BecomesALanguageTagOrNone) {
     EXPECT_EQ(Locale::LanguageTagFromPosix(GetParam().locale), GetParam().tag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PosixLocale,
-                         testing::Values(PosixCase{"LanguageAndRegion", "pt_BR.UTF-8", "pt-BR"},
-                                         PosixCase{"WithModifier", "de_DE.ISO-8859-15@euro", "de-DE"},
-                                         PosixCase{"LanguageOnly", "fr", "fr"},
-                                         PosixCase{"ThreeLetters", "fil_PH", "fil-PH"},
-                                         PosixCase{"Script", "sr_RS@latin", "sr-RS"},
-                                         PosixCase{"C", "C", ""},
-                                         PosixCase{"CUtf8", "C.UTF-8", ""},
-                                         PosixCase{"Posix", "POSIX", ""},
-                                         PosixCase{"Empty", "", ""},
-                                         PosixCase{"NewLine", "en_US\r\nX: 1", ""},
-                                         PosixCase{"Path", "../../etc", ""},
-                                         PosixCase{"LongSubtag", "en_ABCDEFGHIJ", ""}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosixLocale,
+    testing::Values(PosixCase{"LanguageAndRegion", "pt_BR.UTF-8", "pt-BR"},
+                    PosixCase{"WithModifier", "de_DE.ISO-8859-15@euro", "de-DE"}, PosixCase{"LanguageOnly", "fr", "fr"},
+                    PosixCase{"ThreeLetters", "fil_PH", "fil-PH"}, PosixCase{"Script", "sr_RS@latin", "sr-RS"},
+                    PosixCase{"C", "C", ""}, PosixCase{"CUtf8", "C.UTF-8", ""}, PosixCase{"Posix", "POSIX", ""},
+                    PosixCase{"Empty", "", ""}, PosixCase{"NewLine", "en_US\r\nX: 1", ""},
+                    PosixCase{"Path", "../../etc", ""}, PosixCase{"LongSubtag", "en_ABCDEFGHIJ", ""}),
+    testing_support::CaseName());
 
 TEST(SystemLanguage, FollowsLcAllThenLcMessagesThenLangAndFallsBackToEnglish) {
     {

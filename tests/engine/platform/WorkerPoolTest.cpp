@@ -15,10 +15,11 @@ TEST(WorkerPool, EveryJobRunsOnceAndHandsItsResultBack) {
     WorkerPool pool(3);
     std::atomic<int> runs{0};
     std::vector<std::shared_ptr<WorkerPool::Task<int>>> tasks;
-    for (int i = 0; i < 40; ++i) tasks.push_back(pool.Submit<int>([i, &runs] {
-        ++runs;
-        return i * i;
-    }));
+    for (int i = 0; i < 40; ++i)
+        tasks.push_back(pool.Submit<int>([i, &runs] {
+            ++runs;
+            return i * i;
+        }));
     for (int i = 0; i < 40; ++i) EXPECT_EQ(tasks[size_t(i)]->Take(), i * i);
     EXPECT_EQ(runs.load(), 40);
 }
@@ -33,7 +34,7 @@ TEST(WorkerPool, WithoutThreadsJobsRunOnTheCallerWhenTakenOrOneByOne) {
     EXPECT_EQ(second->Take(), caller);  // taken out of order: it runs at once
     EXPECT_TRUE(pool.RunOne());         // the first, still queued
     EXPECT_TRUE(first->Ready());
-    EXPECT_FALSE(pool.RunOne());        // the second ran already and is passed over
+    EXPECT_FALSE(pool.RunOne());  // the second ran already and is passed over
     EXPECT_EQ(first->Take(), caller);
 }
 

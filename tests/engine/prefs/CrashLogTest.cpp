@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
+#include "TestFiles.h"
 
 #include <fstream>
 #include <iterator>

@@ -61,8 +61,10 @@ inline bool SetPermissionOverrides(bool on) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) return false;
-    if (on) data[0].effective |= data[0].permitted & kPermissionOverrides;
-    else data[0].effective &= ~kPermissionOverrides;
+    if (on)
+        data[0].effective |= data[0].permitted & kPermissionOverrides;
+    else
+        data[0].effective &= ~kPermissionOverrides;
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
@@ -119,10 +121,9 @@ public:
 private:
     void SetWritable(bool writable) {
         std::error_code ec;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_write,
-                                     writable ? std::filesystem::perm_options::add
-                                              : std::filesystem::perm_options::remove,
-                                     ec);
+        std::filesystem::permissions(
+            dir_, std::filesystem::perms::owner_write,
+            writable ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove, ec);
     }
 
     std::filesystem::path dir_;

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -55,9 +55,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
     std::unique_ptr<JsonFilePreferenceStore> Open() {
-        return std::make_unique<JsonFilePreferenceStore>(file_, [this](const std::string& document) {
-            flushed_.push_back(document);
-        });
+        return std::make_unique<JsonFilePreferenceStore>(
+            file_, [this](const std::string& document) { flushed_.push_back(document); });
     }
     std::vector<std::string> FilesIn() const {
         std::vector<std::string> files;
@@ -174,23 +173,25 @@ TEST_P(JsonFileBadFileTest, IsMovedAsideLoggedAndAFreshStoreWorks) {
     EXPECT_EQ(Read(dir_ / "prefs.json.bad"), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, JsonFileBadFileTest,
-                         ::testing::Values(BadFileCase{"NotJson", "{\"ints\": {\"a\": 1}"},
-                                           BadFileCase{"Empty", ""},
-                                           BadFileCase{"AnArray", "[{\"ints\": {\"a\": 1}}]"},
-                                           BadFileCase{"TooDeep", "{\"ints\": {\"a\": {\"b\": {\"c\": 1}}}}"},
-                                           BadFileCase{"TooLarge", "{\"texts\": {\"a\": \"" +
-                                                                       std::string(JsonFilePreferenceStore::kMaxBytes, 'x') +
-                                                                       "\"}}"}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, JsonFileBadFileTest,
+    ::testing::Values(BadFileCase{"NotJson", "{\"ints\": {\"a\": 1}"}, BadFileCase{"Empty", ""},
+                      BadFileCase{"AnArray", "[{\"ints\": {\"a\": 1}}]"},
+                      BadFileCase{"TooDeep", "{\"ints\": {\"a\": {\"b\": {\"c\": 1}}}}"},
+                      BadFileCase{"TooLarge", "{\"texts\": {\"a\": \"" +
+                                                  std::string(JsonFilePreferenceStore::kMaxBytes, 'x') + "\"}}"}),
+    testing_support::CaseName());
 
 TEST_F(JsonFilePreferenceStoreTest, BadEntriesAreLeftOutAndTheRestIsRead) {
     const std::string longKey(JsonFilePreferenceStore::kMaxKeyBytes + 1, 'k');
-    Write(file_, "{\"generation\": 3,"
-                 " \"ints\": {\"good\": -7, \"huge\": 1e20, \"past\": 2147483648, \"text\": \"1\", \"frac\": 1.5},"
-                 " \"floats\": {\"half\": 0.5, \"over\": 1e39, \"str\": \"x\"},"
-                 " \"texts\": {\"name\": \"Ann\", \"num\": 4, \"" + longKey + "\": \"x\", \"\": \"y\"},"
-                 " \"other\": 1}");
+    Write(file_,
+          "{\"generation\": 3,"
+          " \"ints\": {\"good\": -7, \"huge\": 1e20, \"past\": 2147483648, \"text\": \"1\", \"frac\": 1.5},"
+          " \"floats\": {\"half\": 0.5, \"over\": 1e39, \"str\": \"x\"},"
+          " \"texts\": {\"name\": \"Ann\", \"num\": 4, \"" +
+              longKey +
+              "\": \"x\", \"\": \"y\"},"
+              " \"other\": 1}");
     auto store = Open();
     EXPECT_EQ(store->GetInt("good", 0), -7);
     EXPECT_EQ(store->GetFloat("half", 0), 0.5f);

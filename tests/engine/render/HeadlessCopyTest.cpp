@@ -48,8 +48,10 @@ std::vector<RenderVertex> QuadFor(const CopyCase& k, const Texture& t) {
     const float u0 = float(k.src.x) / float(t.width()), u1 = float(k.src.x + k.src.w) / float(t.width());
     const float vTop = float(k.src.y) / float(t.height()), vBottom = float(k.src.y + k.src.h) / float(t.height());
     const Color32 c{k.tint.r, k.tint.g, k.tint.b, k.tint.a};
-    return {{{x0, yBottom}, c, {u0, vBottom}}, {{x1, yBottom}, c, {u1, vBottom}},
-            {{x1, yTop}, c, {u1, vTop}}, {{x0, yTop}, c, {u0, vTop}}};
+    return {{{x0, yBottom}, c, {u0, vBottom}},
+            {{x1, yBottom}, c, {u1, vBottom}},
+            {{x1, yTop}, c, {u1, vTop}},
+            {{x0, yTop}, c, {u0, vTop}}};
 }
 
 std::vector<uint8_t> ThroughBackend(const CopyCase& k, const Texture& t, size_t* largestStretch = nullptr) {

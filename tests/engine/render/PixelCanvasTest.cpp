@@ -171,10 +171,16 @@ TEST(PixelCanvas, ShapeCombinations) {
         bool inside;
     };
     const Case cases[] = {
-        {a.Union(b), {15, 0}, true},       {a.Intersect(b), {5, 0}, true},  {a.Intersect(b), {-5, 0}, false},
-        {a.Subtract(b), {-5, 0}, true},    {a.Subtract(b), {5, 0}, false},  {a.Grow(5), {13, 0}, true},
-        {a.Grow(-5), {7, 0}, false},       {a.Translate({30, 0}), {30, 0}, true},
-        {a.Outline(2), {10, 0}, true},     {a.Outline(2), {0, 0}, false},
+        {a.Union(b), {15, 0}, true},
+        {a.Intersect(b), {5, 0}, true},
+        {a.Intersect(b), {-5, 0}, false},
+        {a.Subtract(b), {-5, 0}, true},
+        {a.Subtract(b), {5, 0}, false},
+        {a.Grow(5), {13, 0}, true},
+        {a.Grow(-5), {7, 0}, false},
+        {a.Translate({30, 0}), {30, 0}, true},
+        {a.Outline(2), {10, 0}, true},
+        {a.Outline(2), {0, 0}, false},
         {Shape::Capsule({0, 0}, {20, 0}, 3), {10, 2}, true},
         {Shape::Rectangle({0, 0, 10, 2}).Rotate(90, {0, 0}), {1, -5}, true},
         {Shape::Arc({0, 0}, 10, 2, 0, 90), {0, -10}, true},  // 90 degrees counter-clockwise is up (y down)

@@ -62,19 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
     EveryCoverageKind, PixelCanvasTiles,
     testing::Values(
         TileCase{"Fill", [](PixelCanvas& c, const Shape& s) { c.Fill(s, kGradient); }},
-        TileCase{"FillScreen", [](PixelCanvas& c, const Shape& s) { c.Fill(s, Color(1, 1, 1, 0.4f), BlendMode::Screen); }},
+        TileCase{"FillScreen",
+                 [](PixelCanvas& c, const Shape& s) { c.Fill(s, Color(1, 1, 1, 0.4f), BlendMode::Screen); }},
         TileCase{"FillClipped",
-                 [](PixelCanvas& c, const Shape& s) { c.Fill(Shape::Circle({50, 50}, 45), kGradient, s); }},
+                 [](PixelCanvas& c, const Shape& s) {
+                     c.Fill(Shape::Circle({50, 50}, 45), kGradient, s);
+                 }},
         TileCase{"Stroke", [](PixelCanvas& c, const Shape& s) { c.Stroke(s, 3, Color(0, 0, 0, 1)); }},
         TileCase{"FillSoftWide", [](PixelCanvas& c, const Shape& s) { c.FillSoft(s, 2, Color(1, 0, 0, 1)); }},
         TileCase{"FillSoftNarrow", [](PixelCanvas& c, const Shape& s) { c.FillSoft(s, 0.3f, Color(1, 0, 0, 1)); }},
-        TileCase{"DropShadow", [](PixelCanvas& c, const Shape& s) { c.DropShadow(s, {3, 4}, 6, Color(0, 0, 0, 0.5f), 2); }},
+        TileCase{"DropShadow",
+                 [](PixelCanvas& c, const Shape& s) {
+                     c.DropShadow(s, {3, 4}, 6, Color(0, 0, 0, 0.5f), 2);
+                 }},
         TileCase{"Glow", [](PixelCanvas& c, const Shape& s) { c.Glow(s, 8, Color(1, 1, 0, 0.8f), BlendMode::Add); }},
-        TileCase{"InnerShadow", [](PixelCanvas& c, const Shape& s) { c.InnerShadow(s, {2, 3}, 4, Color(0, 0, 0, 0.7f)); }},
+        TileCase{"InnerShadow",
+                 [](PixelCanvas& c, const Shape& s) {
+                     c.InnerShadow(s, {2, 3}, 4, Color(0, 0, 0, 0.7f));
+                 }},
         TileCase{"InnerGlow", [](PixelCanvas& c, const Shape& s) { c.InnerGlow(s, 5, Color(1, 1, 1, 0.6f)); }},
-        TileCase{"Bevel", [](PixelCanvas& c, const Shape& s) {
-                     c.Bevel(s, 6, Color(1, 1, 1, 0.5f), Color(0, 0, 0, 0.4f), 120);
-                 }}),
+        TileCase{"Bevel", [](PixelCanvas& c,
+                             const Shape& s) { c.Bevel(s, 6, Color(1, 1, 1, 0.5f), Color(0, 0, 0, 0.4f), 120); }}),
     [](const testing::TestParamInfo<TileCase>& param) { return param.param.name; });
 
 TEST(PixelCanvasTiles, BoundsSurviveTransformsAndCombinationsButNotHandMadeDistances) {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/render/PixelCanvas.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/RenderFixture.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ std::shared_ptr<Sprite> MakeCell(Color base, bool star) {
     // The lip: a darker body under a face lifted a few pixels.
     c.Fill(outer, Mix(base, Color::Black(), 0.32f));
     Shape face = Shape::RoundedRect({body.x, body.y, body.width, body.height - 9}, 22);
-    c.Fill(face, Paint::Linear({0, body.y}, {0, body.yMax() - 9},
-                               {{0, Mix(base, Color::White(), 0.28f)}, {0.55f, base}, {1, Mix(base, Color::Black(), 0.08f)}}));
+    c.Fill(face, Paint::Linear(
+                     {0, body.y}, {0, body.yMax() - 9},
+                     {{0, Mix(base, Color::White(), 0.28f)}, {0.55f, base}, {1, Mix(base, Color::Black(), 0.08f)}}));
     c.Bevel(face, 7, Color(1, 1, 1, 0.55f), Color(0, 0, 0, 0.18f));
     // Gloss on the upper half.
     Shape gloss = Shape::RoundedRect({body.x + 12, body.y + 9, body.width - 24, 38}, 16);

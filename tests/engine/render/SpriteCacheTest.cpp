@@ -23,8 +23,8 @@ using testing_support::WriteBytes;
 
 SpriteCache::Sprites Painted() {
     engine::PixelCanvas a(40, 24), b(9, 13);
-    a.Fill(engine::Shape::RoundedRect({2, 2, 36, 20}, 6), engine::Paint::Linear({0, 0}, engine::Color(1, 0.5f, 0, 1),
-                                                                                 {0, 24}, engine::Color(0, 0.3f, 1, 0.7f)));
+    a.Fill(engine::Shape::RoundedRect({2, 2, 36, 20}, 6),
+           engine::Paint::Linear({0, 0}, engine::Color(1, 0.5f, 0, 1), {0, 24}, engine::Color(0, 0.3f, 1, 0.7f)));
     b.Fill(engine::Shape::Circle({4.5f, 6.5f}, 4), engine::Color(0.2f, 0.9f, 0.4f, 0.8f));
     return {a.ToSprite(128, {0.25f, 0.75f}, {3, 4, 5, 6}), nullptr, b.ToSprite(100)};
 }
@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // rect.x, after width, height and the mipmaps flag
                     Damage{"RectOffThePicture", [](std::string& b) { ResealWithFloat(b, kFirstWidth + 12, 30); }},
                     Damage{"NotANumber", [](std::string& b) { ResealWithFloat(b, kFirstWidth + 12, std::nanf("")); }},
-                    Damage{"TooManySprites", [](std::string& b) {
+                    Damage{"TooManySprites",
+                           [](std::string& b) {
                                const uint32_t many = 1000;
                                std::memcpy(&b[16], &many, sizeof many);
                                Reseal(b);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/PixelCanvas.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 

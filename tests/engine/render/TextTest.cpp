@@ -2,8 +2,8 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/GlyphCache.h"
-#include "engine/render/Text.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/Text.h"
 
 namespace {
 
@@ -128,11 +128,11 @@ TEST(Text, Utf8Decoding) {
     };
     const Case cases[] = {
         {"Az", {'A', 'z'}},
-        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},     // été
-        {"\xE2\x82\xAC", {0x20AC}},                      // euro sign
-        {"\xF0\x9F\x98\x80", {0x1F600}},                 // four bytes
-        {"a\xE9z", {'a', 0xE9, 'z'}},                    // a stray Latin-1 byte
-        {"\xC3", {0xC3}},                                // cut short
+        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},  // été
+        {"\xE2\x82\xAC", {0x20AC}},                // euro sign
+        {"\xF0\x9F\x98\x80", {0x1F600}},           // four bytes
+        {"a\xE9z", {'a', 0xE9, 'z'}},              // a stray Latin-1 byte
+        {"\xC3", {0xC3}},                          // cut short
     };
     for (const Case& c : cases) {
         std::string_view s(c.text);
@@ -151,9 +151,7 @@ TEST(Text, LatinOneGlyphsExistInTheDefaultFaces) {
     EXPECT_NE(Font::Default(FontWeight::Bold), Font::Default(FontWeight::Regular));
 }
 
-TEST(Text, MissingFontFileIsReportedNotFatal) {
-    EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
-}
+TEST(Text, MissingFontFileIsReportedNotFatal) { EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr); }
 
 TEST(Text, GlyphSizesQuantizeUpwardsOnAShortLadder) {
     int previous = 0;

@@ -256,7 +256,8 @@ TEST_F(ComposedWaitFixture, ADeadlineSharedByTwoWaitsGivesTheSecondWhatIsLeft) {
     w.Step(39);
     servicesUp = true;
     w.Step(30);
-    EXPECT_EQ(outcomes, (std::vector<WaitOutcome>{WaitOutcome::Finished, WaitOutcome::TimedOut, WaitOutcome::Finished}));
+    EXPECT_EQ(outcomes,
+              (std::vector<WaitOutcome>{WaitOutcome::Finished, WaitOutcome::TimedOut, WaitOutcome::Finished}));
     EXPECT_EQ(frames, (std::vector<int>{40, 60, 61, 62}));
 }
 

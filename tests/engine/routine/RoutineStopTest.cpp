@@ -59,10 +59,18 @@ struct StopCase {
 std::string CaseName(const StopCase& c) {
     const char* way = "";
     switch (c.way) {
-        case Way::SchedulerStopAll: way = "SchedulerStopAll"; break;
-        case Way::DestroyOutsideFrame: way = "DestroyOutsideFrame"; break;
-        case Way::DestroyFromRoutine: way = "DestroyFromAnotherRoutine"; break;
-        case Way::DestroyParentObject: way = "DestroyParentObject"; break;
+        case Way::SchedulerStopAll:
+            way = "SchedulerStopAll";
+            break;
+        case Way::DestroyOutsideFrame:
+            way = "DestroyOutsideFrame";
+            break;
+        case Way::DestroyFromRoutine:
+            way = "DestroyFromAnotherRoutine";
+            break;
+        case Way::DestroyParentObject:
+            way = "DestroyParentObject";
+            break;
     }
     return std::string(way) + "_" + std::to_string(c.count) + "Routines";
 }
@@ -96,9 +104,15 @@ TEST_P(RoutineStop, StopsEveryRoutineOfTheOwnerAndNoOther) {
     ASSERT_EQ(owned.alive, c.count);
 
     switch (c.way) {
-        case Way::SchedulerStopAll: w.scene.routines().StopAll(host); break;
-        case Way::DestroyOutsideFrame: w.scene.Destroy(&host->sceneObject()); break;
-        case Way::DestroyParentObject: w.scene.Destroy(parent); break;
+        case Way::SchedulerStopAll:
+            w.scene.routines().StopAll(host);
+            break;
+        case Way::DestroyOutsideFrame:
+            w.scene.Destroy(&host->sceneObject());
+            break;
+        case Way::DestroyParentObject:
+            w.scene.Destroy(parent);
+            break;
         case Way::DestroyFromRoutine: {
             Destroyer* d = w.Create("destroyer")->AddComponent<Destroyer>();
             d->target = &host->sceneObject();

@@ -29,12 +29,17 @@ TEST(ActiveInHierarchy, FollowsSwitchesAndMovesInTheTree) {
     for (int step = 0; step < 2000; ++step) {
         SceneObject* o = pick();
         switch (random() % 3) {
-            case 0: o->SetActive(!o->activeSelf()); break;
-            case 1: o->node().SetParent(&pick()->node(), random() % 2 == 0); break;  // refused if a loop
-            default: o->node().SetParent(nullptr, false); break;
+            case 0:
+                o->SetActive(!o->activeSelf());
+                break;
+            case 1:
+                o->node().SetParent(&pick()->node(), random() % 2 == 0);
+                break;  // refused if a loop
+            default:
+                o->node().SetParent(nullptr, false);
+                break;
         }
-        for (SceneObject* each : objects)
-            ASSERT_EQ(each->activeInHierarchy(), WalkedActive(*each)) << "step " << step;
+        for (SceneObject* each : objects) ASSERT_EQ(each->activeInHierarchy(), WalkedActive(*each)) << "step " << step;
     }
 }
 

@@ -11,11 +11,11 @@ using engine::Evaluate;
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,     Ease::InSine,     Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad,  Ease::InCubic,    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,     Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,
-    Ease::InOutExpo,  Ease::InCirc,     Ease::OutCirc,      Ease::InOutCirc,  Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack,  Ease::InElastic,  Ease::OutElastic,   Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -50,8 +50,8 @@ TEST(EaseTest, MidpointsMatchTheirCurves) {
         {Ease::OutExpo, 0.96875f},
         {Ease::InCirc, 1 - std::sqrt(0.75f)},
         {Ease::OutCirc, std::sqrt(0.75f)},
-        {Ease::InBack, -0.0876975f},   // dips below the start
-        {Ease::OutBack, 1.0876975f},   // overshoots the end
+        {Ease::InBack, -0.0876975f},  // dips below the start
+        {Ease::OutBack, 1.0876975f},  // overshoots the end
         {Ease::OutElastic, 1.015625f},
         {Ease::InElastic, -0.015625f},
         {Ease::OutBounce, 0.765625f},
@@ -72,9 +72,9 @@ TEST(EaseTest, InOutEasesPassTheMiddleAtHalfAndRiseBothWays) {
 
 TEST(EaseTest, EachOutIsItsInMirrored) {
     const std::pair<Ease, Ease> families[] = {
-        {Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},     {Ease::InCubic, Ease::OutCubic},
-        {Ease::InQuart, Ease::OutQuart}, {Ease::InQuint, Ease::OutQuint},   {Ease::InExpo, Ease::OutExpo},
-        {Ease::InCirc, Ease::OutCirc},   {Ease::InBack, Ease::OutBack},     {Ease::InElastic, Ease::OutElastic},
+        {Ease::InSine, Ease::OutSine},     {Ease::InQuad, Ease::OutQuad},   {Ease::InCubic, Ease::OutCubic},
+        {Ease::InQuart, Ease::OutQuart},   {Ease::InQuint, Ease::OutQuint}, {Ease::InExpo, Ease::OutExpo},
+        {Ease::InCirc, Ease::OutCirc},     {Ease::InBack, Ease::OutBack},   {Ease::InElastic, Ease::OutElastic},
         {Ease::InBounce, Ease::OutBounce},
     };
     for (auto [in, out] : families) {

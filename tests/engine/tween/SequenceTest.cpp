@@ -60,7 +60,7 @@ TEST_F(SequenceFixture, PlacesAppendJoinInsertIntervalAndCallbacksOnItsTimeline)
     Step(75);
 
     const std::map<std::string, int> starts{{"a", 1}, {"b", 1}, {"d", 15}, {"c", 60}, {"e", 90}};
-    const std::map<std::string, int> ends{{"b", 30}, {"half", 30}, {"d", 45},   {"a", 60},
+    const std::map<std::string, int> ends{{"b", 30}, {"half", 30}, {"d", 45},    {"a", 60},
                                           {"c", 90}, {"e", 105},   {"end", 120}, {"sequence", 120}};
     EXPECT_EQ(startFrame, starts);
     EXPECT_EQ(endFrame, ends);
@@ -202,9 +202,7 @@ TEST_F(SequenceFixture, ACallbackThatKillsItsSequenceStopsItThere) {
 TEST_F(SequenceFixture, ACallbackThatCompletesItsSequenceIsNotUndone) {
     int ends = 0;
     Sequence s = tweens.CreateSequence();
-    s.Append(Part("a", 1)).InsertCallback(0.5f, [&] { s.Complete(); }).Join(Part("b", 2)).OnComplete([&] {
-        ++ends;
-    });
+    s.Append(Part("a", 1)).InsertCallback(0.5f, [&] { s.Complete(); }).Join(Part("b", 2)).OnComplete([&] { ++ends; });
     Step(30);
     EXPECT_EQ(values["a"], 1);
     EXPECT_EQ(values["b"], 1);

@@ -32,7 +32,10 @@ TEST_F(ShortcutFixture, MovesAndScalesWriteTheRightPartOfTheTransform) {
         std::function<void(const Node&)> check;
     };
     const Case cases[] = {
-        {"DOMove", [&](Node& n) { return DOMove(tweens, n, {12, 7, 1}, 0.5f); },
+        {"DOMove",
+         [&](Node& n) {
+             return DOMove(tweens, n, {12, 7, 1}, 0.5f);
+         },
          [](const Node& n) {
              EXPECT_NEAR(n.position().x, 12, 1e-4f);
              EXPECT_NEAR(n.position().y, 7, 1e-4f);
@@ -48,20 +51,40 @@ TEST_F(ShortcutFixture, MovesAndScalesWriteTheRightPartOfTheTransform) {
              EXPECT_NEAR(n.position().x, 10, 1e-4f);
              EXPECT_NEAR(n.position().y, -3, 1e-4f);
          }},
-        {"DOLocalMove", [&](Node& n) { return DOLocalMove(tweens, n, {1, 2, 3}, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localPosition(), (Vec3{1, 2, 3})); }},
+        {"DOLocalMove",
+         [&](Node& n) {
+             return DOLocalMove(tweens, n, {1, 2, 3}, 0.5f);
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.localPosition(), (Vec3{1, 2, 3}));
+         }},
         {"DOLocalMoveX", [&](Node& n) { return DOLocalMoveX(tweens, n, 4, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localPosition(), (Vec3{4, 0, 0})); }},
+         [](const Node& n) {
+             EXPECT_EQ(n.localPosition(), (Vec3{4, 0, 0}));
+         }},
         {"DOLocalMoveY", [&](Node& n) { return DOLocalMoveY(tweens, n, -4, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localPosition(), (Vec3{0, -4, 0})); }},
+         [](const Node& n) {
+             EXPECT_EQ(n.localPosition(), (Vec3{0, -4, 0}));
+         }},
         {"DOScale uniform", [&](Node& n) { return DOScale(tweens, n, 0.f, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localScale(), (Vec3{0, 0, 0})); }},
-        {"DOScale vector", [&](Node& n) { return DOScale(tweens, n, Vec3{0.6f, 1.2f, 1}, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localScale(), (Vec3{0.6f, 1.2f, 1})); }},
+         [](const Node& n) {
+             EXPECT_EQ(n.localScale(), (Vec3{0, 0, 0}));
+         }},
+        {"DOScale vector",
+         [&](Node& n) {
+             return DOScale(tweens, n, Vec3{0.6f, 1.2f, 1}, 0.5f);
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.localScale(), (Vec3{0.6f, 1.2f, 1}));
+         }},
         {"DOScaleX", [&](Node& n) { return DOScaleX(tweens, n, 2, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localScale(), (Vec3{2, 1, 1})); }},
+         [](const Node& n) {
+             EXPECT_EQ(n.localScale(), (Vec3{2, 1, 1}));
+         }},
         {"DOScaleY", [&](Node& n) { return DOScaleY(tweens, n, 2, 0.5f); },
-         [](const Node& n) { EXPECT_EQ(n.localScale(), (Vec3{1, 2, 1})); }},
+         [](const Node& n) {
+             EXPECT_EQ(n.localScale(), (Vec3{1, 2, 1}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +131,8 @@ TEST_F(ShortcutFixture, ShakeStaysWithinItsStrengthAndReturnsToTheStart) {
         largest = std::fmax(largest, d.Length());
         if (frame > 13) lateLargest = std::fmax(lateLargest, d.Length());
     }
-    EXPECT_GT(largest, 0.05f);                // it moved
-    EXPECT_LT(lateLargest, largest * 0.5f);   // and faded
+    EXPECT_GT(largest, 0.05f);               // it moved
+    EXPECT_LT(lateLargest, largest * 0.5f);  // and faded
     w.Step();
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(node.localPosition(), start);

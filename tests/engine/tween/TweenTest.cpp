@@ -112,7 +112,7 @@ TEST_F(TweenFixture, LoopsPlayByTypeAndEndOnTheirLastValue) {
     struct Case {
         LoopType type;
         int loops;
-        float at40;     // frame 40 of loops of 30 frames: a third into the second loop
+        float at40;  // frame 40 of loops of 30 frames: a third into the second loop
         float final;
     };
     const Case cases[] = {
@@ -150,9 +150,8 @@ TEST_F(TweenFixture, OneHugeStepThroughLoopsLandsExactly) {
 
 TEST_F(TweenFixture, EndlessLoopsNeverCompleteUntilCompletedByHand) {
     int steps = 0, completes = 0;
-    Tween t = Linear(1, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-        ++completes;
-    });
+    Tween t =
+        Linear(1, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
     Step(630);
     EXPECT_TRUE(t.IsActive());
     EXPECT_EQ(steps, 21);

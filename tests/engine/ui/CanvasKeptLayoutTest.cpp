@@ -56,8 +56,8 @@ TEST_F(CanvasKeptLayout, AHitTestLaysOutOnceAndThenKeepsTheLayout) {
 struct Change {
     const char* name;
     std::function<void(CanvasKeptLayout&)> apply;
-    Vec2 hitAfter;   // where the button is found afterwards
-    Vec2 missAfter;  // where it is no longer
+    Vec2 hitAfter;      // where the button is found afterwards
+    Vec2 missAfter;     // where it is no longer
     bool shown = true;  // false: it is found nowhere
     friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 };
@@ -76,18 +76,48 @@ TEST_P(CanvasKeptLayoutChanges, TheNextHitTestSeesTheChange) {
 }
 
 const Change kChanges[] = {
-    {"ButtonMovedDirectly", [](CanvasKeptLayout& t) { t.button->node().SetLocalPosition({0, 0, 0}); }, {100, 100}, {140, 140}},
-    {"ButtonMovedInTheWorld", [](CanvasKeptLayout& t) { t.button->node().SetPosition({60, 60, 0}); }, {60, 60}, {140, 140}},
-    {"ButtonAnchoredElsewhere", [](CanvasKeptLayout& t) { t.button->SetAnchoredPosition({-40, -40}); }, {110, 110}, {140, 140}},
-    {"PanelMoved", [](CanvasKeptLayout& t) { t.panel->node().SetLocalPosition({-20, 0, 0}); }, {120, 140}, {145, 140}},
-    {"PanelGrew", [](CanvasKeptLayout& t) { t.panel->SetSizeDelta({160, 160}); }, {170, 170}, {140, 140}},
+    {"ButtonMovedDirectly",
+     [](CanvasKeptLayout& t) {
+         t.button->node().SetLocalPosition({0, 0, 0});
+     },
+     {100, 100},
+     {140, 140}},
+    {"ButtonMovedInTheWorld",
+     [](CanvasKeptLayout& t) {
+         t.button->node().SetPosition({60, 60, 0});
+     },
+     {60, 60},
+     {140, 140}},
+    {"ButtonAnchoredElsewhere",
+     [](CanvasKeptLayout& t) {
+         t.button->SetAnchoredPosition({-40, -40});
+     },
+     {110, 110},
+     {140, 140}},
+    {"PanelMoved",
+     [](CanvasKeptLayout& t) {
+         t.panel->node().SetLocalPosition({-20, 0, 0});
+     },
+     {120, 140},
+     {145, 140}},
+    {"PanelGrew",
+     [](CanvasKeptLayout& t) {
+         t.panel->SetSizeDelta({160, 160});
+     },
+     {170, 170},
+     {140, 140}},
     {"ScreenResized", [](CanvasKeptLayout& t) { t.world.scene.screen().Resize(400, 200); }, {240, 140}, {140, 140}},
     {"ButtonReparented",
-     [](CanvasKeptLayout& t) { t.button->node().SetParent(&t.other->node(), false); }, {40, 40}, {140, 140}},
+     [](CanvasKeptLayout& t) { t.button->node().SetParent(&t.other->node(), false); },
+     {40, 40},
+     {140, 140}},
     {"ButtonSwitchedOff", [](CanvasKeptLayout& t) { t.button->sceneObject().SetActive(false); }, {}, {140, 140}, false},
     {"ScaleFactorChanged",
-     [](CanvasKeptLayout& t) { t.canvasObject->AddComponent<CanvasScaler>()->SetReferenceResolution({100, 100}); },
-     {180, 180}, {140, 140}},
+     [](CanvasKeptLayout& t) {
+         t.canvasObject->AddComponent<CanvasScaler>()->SetReferenceResolution({100, 100});
+     },
+     {180, 180},
+     {140, 140}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, CanvasKeptLayoutChanges, testing::ValuesIn(kChanges), testing_support::CaseName());

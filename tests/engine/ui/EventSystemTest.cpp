@@ -63,9 +63,8 @@ TEST_F(EventSystemTest, WhatThePointerCannotHit) {
         {"object inactive", [](Image& i, SceneObject&) { i.sceneObject().SetActive(false); }},
         {"canvas disabled", [](Image&, SceneObject& c) { c.GetComponent<Canvas>()->SetEnabled(false); }},
         {"raycaster disabled", [](Image&, SceneObject& c) { c.GetComponent<GraphicRaycaster>()->SetEnabled(false); }},
-        {"group lets rays through", [](Image& i, SceneObject&) {
-             i.sceneObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
-         }},
+        {"group lets rays through",
+         [](Image& i, SceneObject&) { i.sceneObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
     };
     for (const Case& c : cases) {
         TestWorld w;

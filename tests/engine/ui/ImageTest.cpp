@@ -5,10 +5,10 @@
 #include <array>
 
 #include "engine/render/PixelCanvas.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/render/RenderFixture.h"
 #include "engine/ui/UiHelpers.h"
 
 namespace {
@@ -88,9 +88,9 @@ TEST_F(CanvasDrawing, SlicedFillKeepsTheEndsOfABorderedSprite) {
     image->SetType(Image::Type::Filled);
     image->SetFillAmount(0.5f);
     f.Render();
-    EXPECT_TRUE(Near(f.At(52, 100), 255, 0, 0, 20));   // left end
-    EXPECT_TRUE(Near(f.At(75, 100), 0, 255, 0, 20));   // middle
-    EXPECT_TRUE(Near(f.At(96, 100), 255, 0, 0, 20));   // right end, moved in with the fill
+    EXPECT_TRUE(Near(f.At(52, 100), 255, 0, 0, 20));  // left end
+    EXPECT_TRUE(Near(f.At(75, 100), 0, 255, 0, 20));  // middle
+    EXPECT_TRUE(Near(f.At(96, 100), 255, 0, 0, 20));  // right end, moved in with the fill
     EXPECT_TRUE(Near(f.At(110, 100), 0, 0, 0));
 }
 

@@ -138,14 +138,15 @@ TEST(CanvasScaler, MatchWidthOrHeightBlendsInLogSpace) {
         float factor;
     };
     const Case cases[] = {
-        {{540, 960}, 0, 0.5f},    {{540, 960}, 1, 0.5f},     {{540, 960}, 0.5f, 0.5f},
-        {{1080, 2400}, 0, 1.0f},  {{1080, 2400}, 1, 1.25f},  {{1080, 2400}, 0.5f, 1.118034f},
+        {{540, 960}, 0, 0.5f},      {{540, 960}, 1, 0.5f},      {{540, 960}, 0.5f, 0.5f},
+        {{1080, 2400}, 0, 1.0f},    {{1080, 2400}, 1, 1.25f},   {{1080, 2400}, 0.5f, 1.118034f},
         {{1536, 2048}, 0, 1.4222f}, {{1536, 2048}, 1, 1.0667f}, {{2160, 1920}, 0.5f, 1.414214f},
     };
     CanvasScaler scaler;
     for (const Case& c : cases) {
         scaler.SetMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.factor, 1e-3f) << c.screen.x << "x" << c.screen.y << " " << c.match;
+        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.factor, 1e-3f)
+            << c.screen.x << "x" << c.screen.y << " " << c.match;
     }
     scaler.SetScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
     scaler.SetConstantScaleFactor(2);

@@ -26,8 +26,8 @@ using testing_support::FakeLoad;
 using testing_support::FakeMediation;
 using testing_support::FakeMobileAds;
 using Vantor::Ads::AdManager;
-using Vantor::Ads::AdProvider;
 using Vantor::Ads::Admob;
+using Vantor::Ads::AdProvider;
 using Vantor::Ads::BaseAdUnitSetting;
 using Vantor::Ads::IronSourceAds;
 using Vantor::Analytics::AnalyticsHelper;
@@ -91,15 +91,22 @@ TEST_F(Adapters, GoogleLoadsAnswerOnceWithTheFormatsLinesAndAShowableAdIsReused)
         bool loaded;
     };
     const Case cases[] = {
-        {"interstitial error", Format::Interstitial, FakeLoad::Error, "Admob Interstitial HandleFailedToReceiveAd event received with message: No fill.", false},
+        {"interstitial error", Format::Interstitial, FakeLoad::Error,
+         "Admob Interstitial HandleFailedToReceiveAd event received with message: No fill.", false},
         {"interstitial neither", Format::Interstitial, FakeLoad::Neither,
-         "Interstitial HandleFailedToReceiveAd event received with message: Unexpected error: Interstitial load event fired with null ad and null error.", false},
+         "Interstitial HandleFailedToReceiveAd event received with message: Unexpected error: Interstitial load event "
+         "fired with null ad and null error.",
+         false},
         {"interstitial", Format::Interstitial, FakeLoad::Ad, "Interstitial HandleAdLoaded event received", true},
         {"rewarded neither", Format::Rewarded, FakeLoad::Neither,
-         "HandleRewardedAdFailedToLoad event received with message: Unexpected error: Rewarded load event fired with null ad and null error.", false},
+         "HandleRewardedAdFailedToLoad event received with message: Unexpected error: Rewarded load event fired with "
+         "null ad and null error.",
+         false},
         {"rewarded", Format::Rewarded, FakeLoad::Ad, "HandleRewardedAdLoaded event received", true},
         {"app-open neither", Format::AppOpen, FakeLoad::Neither,
-         "AppOpenAd HandleFailedToReceiveAd event received with message: Unexpected error: AppOpenAd load event fired with null ad and null error.", false},
+         "AppOpenAd HandleFailedToReceiveAd event received with message: Unexpected error: AppOpenAd load event fired "
+         "with null ad and null error.",
+         false},
         {"app-open", Format::AppOpen, FakeLoad::Ad, "AppOpenAd HandleAdLoaded event received", true},
     };
     for (const Case& c : cases) {
@@ -120,7 +127,9 @@ TEST_F(Adapters, GoogleLoadsAnswerOnceWithTheFormatsLinesAndAShowableAdIsReused)
         EXPECT_EQ(first.got, std::vector<bool>{c.loaded});
         EXPECT_EQ(Logged(c.line), 1);
         ASSERT_EQ(network.loads.size(), 1u);
-        EXPECT_NE(network.loads[0].find(c.format == Format::Interstitial ? "g-inter" : c.format == Format::Rewarded ? "g-video" : "g-open"),
+        EXPECT_NE(network.loads[0].find(c.format == Format::Interstitial ? "g-inter"
+                                        : c.format == Format::Rewarded   ? "g-video"
+                                                                         : "g-open"),
                   std::string::npos);
         // Asked again: a showable ad answers at once and nothing is loaded; otherwise a new load.
         Answers second;
@@ -177,9 +186,12 @@ TEST_F(Adapters, TheAppOpenAdsPaidEventGoesToAnalyticsAndAttributionInWholeCurre
     mobileAds.appOpens[0]->Pay(1'500'000, "EUR");
     const auto* impression = services.fake->Find("ad_impression");
     ASSERT_NE(impression, nullptr);
-    const Quarn::AnalyticsParameters expected{{"ad_platform", std::string("ironSource")}, {"ad_source", std::string("fake source")},
-                                              {"ad_unit_name", std::string("fake instance")}, {"ad_format", std::string("aoa")},
-                                              {"currency", std::string("EUR")}, {"value", 1.5}};
+    const Quarn::AnalyticsParameters expected{{"ad_platform", std::string("ironSource")},
+                                              {"ad_source", std::string("fake source")},
+                                              {"ad_unit_name", std::string("fake instance")},
+                                              {"ad_format", std::string("aoa")},
+                                              {"currency", std::string("EUR")},
+                                              {"value", 1.5}};
     EXPECT_EQ(impression->parameters, expected);
     ASSERT_EQ(services.fake->revenues.size(), 1u);
     const auto& revenue = services.fake->revenues[0];
@@ -187,8 +199,10 @@ TEST_F(Adapters, TheAppOpenAdsPaidEventGoesToAnalyticsAndAttributionInWholeCurre
     EXPECT_EQ(revenue.networkType, 1);
     EXPECT_EQ(revenue.value, 1.5);
     EXPECT_EQ(revenue.currency, "EUR");
-    EXPECT_EQ(revenue.values, (Quarn::AttributionValues{{"ad_unit", "fake instance"}, {"ad_type", "aoa"},
-                                                         {"placement", "fake-instance-id"}, {"af_quantity", "1"}}));
+    EXPECT_EQ(revenue.values, (Quarn::AttributionValues{{"ad_unit", "fake instance"},
+                                                        {"ad_type", "aoa"},
+                                                        {"placement", "fake-instance-id"},
+                                                        {"af_quantity", "1"}}));
     EXPECT_EQ(Logged("Admob AppOpenAd HandleOnAppOpenAdPaid paid 1500000 EUR."), 1);
     EXPECT_EQ(Logged("[ADMOB] ImpressionDataReadyEvent, value 1.5"), 1);
 }
@@ -199,7 +213,8 @@ TEST_F(Adapters, TheMediationNetworkIsToldConsentMetadataAndTheBiddingAccountAtI
         iron.Init(*manager, &mediationUnits);
         EXPECT_EQ(Logged("IronSource Is Initializing!"), 1);
         EXPECT_EQ(mediation.consent, std::optional<bool>(true));
-        EXPECT_EQ(mediation.metaData, (std::map<std::string, std::string>{{"do_not_sell", "false"}, {"is_child_directed", "false"}}));
+        EXPECT_EQ(mediation.metaData,
+                  (std::map<std::string, std::string>{{"do_not_sell", "false"}, {"is_child_directed", "false"}}));
         EXPECT_EQ(mediation.integrationChecks, 1);
         EXPECT_EQ(mediation.appKey, "iron-key");
         EXPECT_TRUE(iron.pIsInitialized());
@@ -223,7 +238,8 @@ TEST_F(Adapters, AMediationBannerIsBidOnAndLoadedUnlessOneIsLoadedAndNoNewOneIsF
     ASSERT_EQ(bidding.requests.size(), 1u);
     EXPECT_EQ(bidding.requests[0].kind, "banner");
     EXPECT_EQ(bidding.requests[0].slotId, slots.APSBannerId);
-    EXPECT_EQ(mediation.networkData, (std::vector<std::pair<std::string, std::string>>{{"fake_bidder", bidding.bidData}}));
+    EXPECT_EQ(mediation.networkData,
+              (std::vector<std::pair<std::string, std::string>>{{"fake_bidder", bidding.bidData}}));
     ASSERT_EQ(mediation.bannerLoads.size(), 1u);
     EXPECT_TRUE(mediation.bannerLoads[0].adaptive);
     EXPECT_EQ(mediation.bannerPositions[0], Vantor::Ads::MediationBannerPosition::Bottom);
@@ -295,16 +311,20 @@ TEST_F(Adapters, AnImpressionRecordSendsItsRevenueAndAMissingOneOnlyItsLine) {
     mediation.Raise([&](auto& l) { l.OnImpressionDataReady(&record); });
     const auto* impression = services.fake->Find("ad_impression");
     ASSERT_NE(impression, nullptr);
-    const Quarn::AnalyticsParameters expected{{"ad_platform", std::string("ironSource")}, {"ad_source", std::string("unity")},
-                                              {"ad_unit_name", std::string("Unity Bidding")}, {"ad_format", std::string("rewarded_video")},
-                                              {"currency", std::string("USD")}, {"value", 0.012}};
+    const Quarn::AnalyticsParameters expected{{"ad_platform", std::string("ironSource")},
+                                              {"ad_source", std::string("unity")},
+                                              {"ad_unit_name", std::string("Unity Bidding")},
+                                              {"ad_format", std::string("rewarded_video")},
+                                              {"currency", std::string("USD")},
+                                              {"value", 0.012}};
     EXPECT_EQ(impression->parameters, expected);
     ASSERT_EQ(services.fake->revenues.size(), 1u);
     EXPECT_EQ(services.fake->revenues[0].networkType, 2);
     EXPECT_EQ(services.fake->revenues[0].value, 0.012);
-    EXPECT_EQ(services.fake->revenues[0].values,
-              (Quarn::AttributionValues{{"ad_unit", "Unity Bidding"}, {"ad_type", "rewarded_video"},
-                                        {"placement", "DefaultRewardedVideo"}, {"af_quantity", "1"}}));
+    EXPECT_EQ(services.fake->revenues[0].values, (Quarn::AttributionValues{{"ad_unit", "Unity Bidding"},
+                                                                           {"ad_type", "rewarded_video"},
+                                                                           {"placement", "DefaultRewardedVideo"},
+                                                                           {"af_quantity", "1"}}));
     EXPECT_EQ(Logged("[AppLovin] ImpressionDataReadyEvent, value 0.012, adNetwork unity, adUnit rewarded_video, "
                      "instanceName Unity Bidding, placement DefaultRewardedVideo"),
               1);
@@ -333,13 +353,26 @@ TEST_F(Adapters, EachNetworkEventBecomesItsReportToTheManager) {
         const char* appOpenState;
     };
     const Case cases[] = {
-        {"mediation interstitial shown", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdShowSucceeded({}); }); }, "af_inters_displayed", false, false, "ShowSuccess", "None"},
-        {"mediation interstitial show failed", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdShowFailed({520, "x"}, {}); }); }, nullptr, false, false, "ShowFailed", "None"},
-        {"mediation interstitial closed", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdClosed({}); }); }, nullptr, false, true, "Closed", "None"},
-        {"mediation interstitial clicked", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdClicked({}); }); }, nullptr, true, false, "None", "None"},
-        {"mediation banner clicked", [&] { mediation.Raise([](auto& l) { l.OnBannerAdClicked({}); }); }, nullptr, true, false, "None", "None"},
-        {"mediation video clicked", [&] { mediation.Raise([](auto& l) { l.OnRewardedVideoAdClicked({"coins", 1}, {}); }); }, nullptr, true, false, "None", "None"},
-        {"mediation video opened", [&] { mediation.Raise([](auto& l) { l.OnRewardedVideoAdOpened({}); }); }, "af_rewarded_ad_displayed", false, false, "None", "None"},
+        {"mediation interstitial shown", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdShowSucceeded({}); }); },
+         "af_inters_displayed", false, false, "ShowSuccess", "None"},
+        {"mediation interstitial show failed",
+         [&] { mediation.Raise([](auto& l) {
+                   l.OnInterstitialAdShowFailed({520, "x"}, {});
+               }); }, nullptr, false, false,
+         "ShowFailed", "None"},
+        {"mediation interstitial closed", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdClosed({}); }); },
+         nullptr, false, true, "Closed", "None"},
+        {"mediation interstitial clicked", [&] { mediation.Raise([](auto& l) { l.OnInterstitialAdClicked({}); }); },
+         nullptr, true, false, "None", "None"},
+        {"mediation banner clicked", [&] { mediation.Raise([](auto& l) { l.OnBannerAdClicked({}); }); }, nullptr, true,
+         false, "None", "None"},
+        {"mediation video clicked",
+         [&] { mediation.Raise([](auto& l) {
+                   l.OnRewardedVideoAdClicked({"coins", 1}, {});
+               }); }, nullptr, true, false,
+         "None", "None"},
+        {"mediation video opened", [&] { mediation.Raise([](auto& l) { l.OnRewardedVideoAdOpened({}); }); },
+         "af_rewarded_ad_displayed", false, false, "None", "None"},
         {"Google interstitial closed", [&] { google()->Close(); }, nullptr, false, true, "Closed", "None"},
         {"Google interstitial clicked", [&] { google()->Click(); }, nullptr, true, false, "None", "None"},
         {"Google banner clicked", [&] { mobileAds.banners.back()->Click(); }, nullptr, true, false, "None", "None"},

@@ -31,8 +31,10 @@ TEST(AdSetUp, TheConsentAnswerDecidesWhetherTheGoogleNetworkIsUsed) {
     const Case cases[] = {
         {"consent given", std::nullopt, std::nullopt, true, ConsentAnswer::Allowed, nullptr, 1, true},
         {"consent refused", std::nullopt, std::nullopt, false, ConsentAnswer::Refused, nullptr, 1, false},
-        {"the update fails", FormError{3, "offline"}, std::nullopt, false, ConsentAnswer::Failed, "Ad Checking Consent", 0, true},
-        {"the form fails", std::nullopt, FormError{5, "no form"}, false, ConsentAnswer::Failed, "Ad Loading Consent", 1, true},
+        {"the update fails", FormError{3, "offline"}, std::nullopt, false, ConsentAnswer::Failed, "Ad Checking Consent",
+         0, true},
+        {"the form fails", std::nullopt, FormError{5, "no form"}, false, ConsentAnswer::Failed, "Ad Loading Consent", 1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,8 +48,10 @@ TEST(AdSetUp, TheConsentAnswerDecidesWhetherTheGoogleNetworkIsUsed) {
         EXPECT_EQ(g.consent.forms, c.forms);
         EXPECT_EQ(g.ads().pConsentAnswer(), c.answer);
         if (c.errorLine) {
-            const std::string line = std::string(c.errorLine) + " " + std::to_string(c.updateError ? c.updateError->errorCode : c.formError->errorCode) +
-                                     "  | ErrorMessage:  " + (c.updateError ? c.updateError->message : c.formError->message);
+            const std::string line =
+                std::string(c.errorLine) + " " +
+                std::to_string(c.updateError ? c.updateError->errorCode : c.formError->errorCode) +
+                "  | ErrorMessage:  " + (c.updateError ? c.updateError->message : c.formError->message);
             EXPECT_EQ(g.Logged(line), 1) << line;
         }
         EXPECT_EQ(g.ads().HasAdapter(AdProvider::Admob), c.google);
@@ -100,7 +104,8 @@ TEST(AdSetUp, WithoutAnyAdServiceNoAdapterIsMadeAndTheGameIsAdFree) {
 }
 
 TEST(AdRequests, ANetworkWithoutAnAdapterIsSkippedInRequestsAndQueries) {
-    AdsWorld g(R"({"interstitial":["OstrelAds","Applovin","Admob"],"rewarded":["FacebookAudienceNetwork","Admob"],"app_open":["OstrelAds","Admob"]})");
+    AdsWorld g(
+        R"({"interstitial":["OstrelAds","Applovin","Admob"],"rewarded":["FacebookAudienceNetwork","Admob"],"app_open":["OstrelAds","Admob"]})");
     ASSERT_TRUE(g.LaunchAndPlay());
     g.StepSeconds(5);  // the staggered first requests
     EXPECT_EQ(g.Loads("app_open:g-open"), 1);
@@ -135,7 +140,9 @@ TEST(AdRequests, ABannerRequestMakesTwoPassesOverItsNetworksThenGivesUp) {
     g.mobileAds.bannerLoad = FakeLoad::Error;
     g.mediation.bannerAnswer = FakeMediation::Answer::Fail;
     g.Launch();  // the start-up asks for the banner
-    ASSERT_GE(g.StepUntil([&] { return Vantor::Ads::AdManager::s_InstanceExists() && g.ads().IsRequestingBanner(); }, 60 * 15), 0);
+    ASSERT_GE(g.StepUntil([&] { return Vantor::Ads::AdManager::s_InstanceExists() && g.ads().IsRequestingBanner(); },
+                          60 * 15),
+              0);
     EXPECT_EQ(g.Logged("Start requesting banner!"), 1);
     const int ended = g.StepUntil([&] { return !g.ads().IsRequestingBanner(); }, 600);
     // Each pass: the mediation network, then Google, each answering at once; then a second.
@@ -164,7 +171,8 @@ TEST(AdRequests, TheStatusCheckWaitsForSetUpThenAsksForWhatIsMissingWhileOnline)
     g.StepSeconds(40);
     EXPECT_EQ(g.mediation.interstitialLoads, 2) << "no checks without a network";
     g.reachable = true;
-    EXPECT_GE(g.StepUntil([&] { return g.mediation.interstitialLoads == 3; }, 2), 0) << "the overdue check runs at once";
+    EXPECT_GE(g.StepUntil([&] { return g.mediation.interstitialLoads == 3; }, 2), 0)
+        << "the overdue check runs at once";
 }
 
 TEST(AdRequests, NoInterstitialIsRequestedWhileOneIsShowing) {

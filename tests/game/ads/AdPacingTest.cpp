@@ -13,18 +13,19 @@
 
 namespace {
 
+using Quarn::Consts;
+using Quarn::ScreenType;
 using testing_support::AdsWorld;
 using testing_support::FakeLoad;
 using testing_support::FakeMediation;
 using testing_support::FakeMobileAds;
-using Quarn::Consts;
-using Quarn::ScreenType;
 using Vantor::Ads::AdManager;
 using Vantor::Ads::CalendarDate;
 using Vantor::Ads::ShowAOAStates;
 using Vantor::Ads::ShowInterstitialStates;
 
-constexpr const char* kGoogleOnly = R"({"banner":["Admob"],"interstitial":["Admob"],"rewarded":["Admob"],"app_open":["Admob"]})";
+constexpr const char* kGoogleOnly =
+    R"({"banner":["Admob"],"interstitial":["Admob"],"rewarded":["Admob"],"app_open":["Admob"]})";
 constexpr const char* kRefused = "Not enough time for showing next interstitial or AOA!";
 
 TEST(AdPacing, InterstitialAndAppOpenAdShareOneIntervalCountedFromTheClose) {
@@ -115,8 +116,19 @@ TEST(AdPacing, EachRewardedVideoEndsWithOneOutcomeAtTheNextFrameAndANewVideoIsAs
     const char* mediationList = R"({"rewarded":["IronSource"]})";
     using P = Vantor::Ads::MediationPlacement;
     const OutcomeCase cases[] = {
-        {"Google: watched to the reward", googleList, [&](AdsWorld& g) { google(g)->Open(); google(g)->EarnReward(10, "coins"); google(g)->Close(); }, true},
-        {"Google: skipped", googleList, [&](AdsWorld& g) { google(g)->Open(); google(g)->Close(); }, false},
+        {"Google: watched to the reward", googleList,
+         [&](AdsWorld& g) {
+             google(g)->Open();
+             google(g)->EarnReward(10, "coins");
+             google(g)->Close();
+         },
+         true},
+        {"Google: skipped", googleList,
+         [&](AdsWorld& g) {
+             google(g)->Open();
+             google(g)->Close();
+         },
+         false},
         {"Google: failed to show", googleList, [&](AdsWorld& g) { google(g)->FailToShow("expired"); }, false},
         {"mediation: rewarded, then closed", mediationList,
          [](AdsWorld& g) {
@@ -133,7 +145,10 @@ TEST(AdPacing, EachRewardedVideoEndsWithOneOutcomeAtTheNextFrameAndANewVideoIsAs
          },
          false},
         {"mediation: failed to show", mediationList,
-         [](AdsWorld& g) { g.mediation.Raise([](auto& l) { l.OnRewardedVideoAdShowFailed({1023, "no fill"}, {}); }); }, false},
+         [](AdsWorld& g) { g.mediation.Raise([](auto& l) {
+                               l.OnRewardedVideoAdShowFailed({1023, "no fill"}, {});
+                           }); },
+         false},
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,11 +174,11 @@ TEST(AdPacing, EachRewardedVideoEndsWithOneOutcomeAtTheNextFrameAndANewVideoIsAs
         g.Step();
         EXPECT_EQ(heard, std::vector<bool>{c.rewarded});
         EXPECT_FALSE(g.ads().IsShowingRewardedVideo());
-        EXPECT_EQ(g.Loads("rewarded:") + videoBids(), googleLoads + bids + 1)
-            << "the next video is asked for";
+        EXPECT_EQ(g.Loads("rewarded:") + videoBids(), googleLoads + bids + 1) << "the next video is asked for";
         g.StepSeconds(2);
         EXPECT_EQ(heard.size(), 1u);
-        const std::string counter = c.priority == googleList ? "prefs_watched_video_today_admob" : "prefs_watched_video_today_iron";
+        const std::string counter =
+            c.priority == googleList ? "prefs_watched_video_today_admob" : "prefs_watched_video_today_iron";
         EXPECT_EQ(g.store.GetInt(counter, -1), 1);
     }
 }
@@ -174,7 +189,8 @@ TEST(AdPacing, TheNumberedDisplayEventCountsAppOpenDisplaysUpToTwentyOne) {
         const char* sent;  // null: none
         int after;
     };
-    const Case cases[] = {{0, "af_inters_displayed_1_times", 1}, {20, "af_inters_displayed_21_times", 21}, {21, nullptr, 21}};
+    const Case cases[] = {
+        {0, "af_inters_displayed_1_times", 1}, {20, "af_inters_displayed_21_times", 21}, {21, nullptr, 21}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         AdsWorld g(kGoogleOnly);
@@ -215,9 +231,12 @@ TEST(AdPacing, TheDailyVideoCountersStartAgainWhenTheDateHasMovedOn) {
         g.store.SetString(AdManager::PREFS_LAST_WATCHED_VIDEO_DATE, c.stored);
         g.ads().SetToday([&] { return c.today; });
         g.ads().SetupRewardedVideoLimitProperties();
-        for (const char* suffix : suffixes) EXPECT_EQ(g.store.GetInt(std::string("prefs_watched_video_today_") + suffix, -1), c.reset ? 0 : 3);
-        EXPECT_EQ(g.store.GetString(AdManager::PREFS_LAST_WATCHED_VIDEO_DATE, "?"), c.reset ? c.today.ToText() : std::string(c.stored));
-        EXPECT_EQ(g.ads().DidReachRewardedVideoLimitPerDay(Vantor::Ads::AdProvider::Admob), !c.reset) << "3 a day in the settings";
+        for (const char* suffix : suffixes)
+            EXPECT_EQ(g.store.GetInt(std::string("prefs_watched_video_today_") + suffix, -1), c.reset ? 0 : 3);
+        EXPECT_EQ(g.store.GetString(AdManager::PREFS_LAST_WATCHED_VIDEO_DATE, "?"),
+                  c.reset ? c.today.ToText() : std::string(c.stored));
+        EXPECT_EQ(g.ads().DidReachRewardedVideoLimitPerDay(Vantor::Ads::AdProvider::Admob), !c.reset)
+            << "3 a day in the settings";
     }
 }
 

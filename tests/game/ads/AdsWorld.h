@@ -28,10 +28,11 @@ inline constexpr const char* kBiddingInterstitialSlot = "0a1b2c3d-0000-4000-8000
 inline constexpr const char* kBiddingVideoSlot = "0a1b2c3d-0000-4000-8000-00000000d004";
 
 inline std::string TestAdSettings(const std::string& priority) {
-    return std::string(R"({"admob":{"app_id":"g-app","banner":"g-banner","interstitial":"g-inter","rewarded":"g-video","app_open":"g-open"},)") +
+    return std::string(
+               R"({"admob":{"app_id":"g-app","banner":"g-banner","interstitial":"g-inter","rewarded":"g-video","app_open":"g-open"},)") +
            R"("ironsource":{"app_key":"iron-key"},)" + R"("amazon":{"app_id":")" + kBiddingAppKey + R"(","banner":")" +
-           kBiddingBannerSlot + R"(","interstitial":")" + kBiddingInterstitialSlot + R"(","rewarded":")" + kBiddingVideoSlot +
-           R"("},"priority":)" + priority + R"(,"rewarded_video_per_day":3})";
+           kBiddingBannerSlot + R"(","interstitial":")" + kBiddingInterstitialSlot + R"(","rewarded":")" +
+           kBiddingVideoSlot + R"("},"priority":)" + priority + R"(,"rewarded_video_per_day":3})";
 }
 
 inline constexpr const char* kGoogleFirst =

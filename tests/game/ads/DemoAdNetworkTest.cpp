@@ -47,7 +47,10 @@ TEST(DemoAdSettingsTest, ReadsEachFormatAndKeepsTheDefaultsForAnythingOutOfRange
     };
     const Case cases[] = {
         {"NoSection", R"({"admob":{}})", {}, false},
-        {"Read", R"({"demo":{"interstitial":{"fill_rate":0.25,"load_seconds":3.5,"fail_first":2}}})", {0.25, 3.5, 2}, false},
+        {"Read",
+         R"({"demo":{"interstitial":{"fill_rate":0.25,"load_seconds":3.5,"fail_first":2}}})",
+         {0.25, 3.5, 2},
+         false},
         {"FillAboveOne", R"({"demo":{"interstitial":{"fill_rate":1.5,"load_seconds":3}}})", {1, 3, 0}, true},
         {"NegativeLatency", R"({"demo":{"interstitial":{"load_seconds":-1}}})", {}, true},
         {"HugeLatency", R"({"demo":{"interstitial":{"load_seconds":1e30}}})", {}, true},
@@ -215,11 +218,16 @@ struct MediationLog : IMediationListener {
         seen.push_back("rewarded " + std::to_string(p.rewardAmount));
     }
     void OnRewardedVideoAdClosed(const MediationAdInfo&) override { seen.push_back("closed"); }
-    void OnInterstitialAdLoadFailed(const MediationError& e) override { seen.push_back("load failed: " + e.description); }
+    void OnInterstitialAdLoadFailed(const MediationError& e) override {
+        seen.push_back("load failed: " + e.description);
+    }
     void OnInterstitialAdReady(const MediationAdInfo&) override { seen.push_back("ready"); }
-    void OnInterstitialAdShowFailed(const MediationError&, const MediationAdInfo&) override { seen.push_back("show failed"); }
+    void OnInterstitialAdShowFailed(const MediationError&, const MediationAdInfo&) override {
+        seen.push_back("show failed");
+    }
     void OnImpressionDataReady(const ImpressionData* d) override {
-        seen.push_back(std::string("impression ") + (d ? d->adUnit + " " + std::to_string(d->revenue.value_or(-1)) : "none"));
+        seen.push_back(std::string("impression ") +
+                       (d ? d->adUnit + " " + std::to_string(d->revenue.value_or(-1)) : "none"));
     }
 };
 
@@ -246,8 +254,8 @@ TEST(DemoAdNetworkTest, TheMediationServiceLoadsVideosOnItsOwnAndReportsEveryImp
     RunFor(network, 5);
     EXPECT_TRUE(network.Close());
     RunFor(network, 1);
-    EXPECT_EQ(log.seen, (std::vector<std::string>{"opened", "impression rewarded_video 0.000000", "rewarded 1", "closed",
-                                                  "available"}));
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"opened", "impression rewarded_video 0.000000", "rewarded 1",
+                                                  "closed", "available"}));
 
     log.seen.clear();
     network.ShowInterstitial();

@@ -27,8 +27,8 @@ namespace {
 using testing_support::GamePlayWorld;
 using Vantor::Ads::AdError;
 using Vantor::Ads::DemoAdNetwork;
-using Vantor::Ads::DemoAdSettings;
 using Vantor::Ads::DemoAdScreen;
+using Vantor::Ads::DemoAdSettings;
 
 // Installs a demo network (loads answered on the next frame) for the length of a test.
 struct DemoNetworkScope {
@@ -230,8 +230,10 @@ TEST(DemoAdScreenTest, AClosedAdHandsTheScreenBackToTheGame) {
         Vantor::Ads::AdManager* ads = Vantor::Ads::AdManager::Instance();
         world.w.StepSeconds(5);  // the staggered first requests have all been answered
         ASSERT_TRUE(c.rewarded ? ads->IsRewardedVideoLoaded() : ads->IsInterstitialLoaded());
-        if (c.rewarded) ads->ShowRewardedVideo();
-        else ads->ShowInterstitial();
+        if (c.rewarded)
+            ads->ShowRewardedVideo();
+        else
+            ads->ShowInterstitial();
         world.w.Step();
         ASSERT_TRUE(match.demo.network.overlay());
         EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::SHOWING_ADS);

@@ -53,8 +53,10 @@ struct FakeHeaderBidding : Vantor::Ads::IHeaderBiddingService {
 private:
     void Ask(Request request) {
         requests.push_back(request);
-        if (answer == Answer::Bid) request.onBid({bidData});
-        else if (answer == Answer::Fail) request.onFail(failure);
+        if (answer == Answer::Bid)
+            request.onBid({bidData});
+        else if (answer == Answer::Fail)
+            request.onFail(failure);
     }
 };
 

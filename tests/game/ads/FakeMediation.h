@@ -50,11 +50,15 @@ struct FakeMediation : Vantor::Ads::IMediationService {
     void ValidateIntegration() override { ++integrationChecks; }
     void Init(const std::string& key, std::function<void()> done) override {
         appKey = key;
-        if (answerInit) done();
-        else pendingInit = std::move(done);
+        if (answerInit)
+            done();
+        else
+            pendingInit = std::move(done);
     }
     void OnApplicationPause(bool isPaused) override { pauses.push_back(isPaused); }
-    void SetNetworkData(const std::string& key, const std::string& data) override { networkData.emplace_back(key, data); }
+    void SetNetworkData(const std::string& key, const std::string& data) override {
+        networkData.emplace_back(key, data);
+    }
     void LoadBanner(Vantor::Ads::MediationBannerSize size, Vantor::Ads::MediationBannerPosition position) override {
         bannerLoads.push_back(size);
         bannerPositions.push_back(position);

@@ -1,7 +1,7 @@
 // A Google-style mobile ads network for tests. Initialisation and every load are answered at
 // once as `script` says for the format (an ad, an error, neither, or held back for the test to
-// answer with AnswerHeld); a banner view answers its load as `bannerLoad` says; every ad object made is kept so a test can raise its events (Open,
-// Close, Click, FailToShow, Pay, EarnReward). App-state notifications are sent with
+// answer with AnswerHeld); a banner view answers its load as `bannerLoad` says; every ad object made is kept so a test
+// can raise its events (Open, Close, Click, FailToShow, Pay, EarnReward). App-state notifications are sent with
 // SendAppState.
 #pragma once
 
@@ -21,8 +21,7 @@ struct FakeFullScreenAd : Base {
     bool canShow = true;
     bool destroyed = false;
     int shows = 0;
-    Vantor::Ads::ResponseInfo response{"fake response",
-                                       {"fake source", "fake instance", "fake-instance-id"}};
+    Vantor::Ads::ResponseInfo response{"fake response", {"fake source", "fake instance", "fake-instance-id"}};
 
     bool CanShowAd() const override { return canShow && !destroyed; }
     Vantor::Ads::ResponseInfo GetResponseInfo() const override { return response; }
@@ -84,8 +83,10 @@ struct FakeBannerView : Vantor::Ads::IBannerView {
     void LoadAd(const Vantor::Ads::AdRequest&) override {
         ++loads;
         if (!answer || *answer == FakeLoad::Hold) return;
-        if (*answer == FakeLoad::Ad) Loaded();
-        else FailToLoad(errorMessage);
+        if (*answer == FakeLoad::Ad)
+            Loaded();
+        else
+            FailToLoad(errorMessage);
     }
     void Show() override { shown = true; }
     void Hide() override { shown = false; }
@@ -110,9 +111,8 @@ struct FakeMobileAds : Vantor::Ads::IMobileAdsService {
     bool answerInit = true;
     // How each load is answered; a banner answers `bannerLoad` (Ad: loaded, Error: failed,
     // Hold: the test calls Loaded or FailToLoad on the view).
-    std::map<Format, FakeLoad> script{{Format::Interstitial, FakeLoad::Ad},
-                                      {Format::Rewarded, FakeLoad::Ad},
-                                      {Format::AppOpen, FakeLoad::Ad}};
+    std::map<Format, FakeLoad> script{
+        {Format::Interstitial, FakeLoad::Ad}, {Format::Rewarded, FakeLoad::Ad}, {Format::AppOpen, FakeLoad::Ad}};
     FakeLoad bannerLoad = FakeLoad::Ad;
     std::string errorMessage = "No fill.";
 
@@ -128,12 +128,14 @@ struct FakeMobileAds : Vantor::Ads::IMobileAdsService {
 
     void Initialize(std::function<void(const Vantor::Ads::InitializationStatus&)> done) override {
         ++initCalls;
-        if (answerInit) done({"ready"});
-        else pendingInit = std::move(done);
+        if (answerInit)
+            done({"ready"});
+        else
+            pendingInit = std::move(done);
     }
 
     std::shared_ptr<Vantor::Ads::IBannerView> CreateBannerView(const std::string& unitId, Vantor::Ads::AdSize size,
-                                                              Vantor::Ads::AdPosition position) override {
+                                                               Vantor::Ads::AdPosition position) override {
         auto view = std::make_shared<FakeBannerView>();
         view->unitId = unitId;
         view->size = size;
@@ -170,9 +172,12 @@ struct FakeMobileAds : Vantor::Ads::IMobileAdsService {
     // Answers a held load of `format` as `how` (Ad, Error or Neither); false if none is held.
     bool AnswerHeld(Format format, FakeLoad how) {
         switch (format) {
-            case Format::Interstitial: return Answer(how, interstitials, heldInterstitial);
-            case Format::Rewarded: return Answer(how, rewardeds, heldRewarded);
-            case Format::AppOpen: return Answer(how, appOpens, heldAppOpen);
+            case Format::Interstitial:
+                return Answer(how, interstitials, heldInterstitial);
+            case Format::Rewarded:
+                return Answer(how, rewardeds, heldRewarded);
+            case Format::AppOpen:
+                return Answer(how, appOpens, heldAppOpen);
         }
         return false;
     }
@@ -203,8 +208,10 @@ private:
               std::vector<Callback>& held) {
         loads.push_back(std::move(what));
         FakeLoad how = script[format];
-        if (how == FakeLoad::Hold) held.push_back(std::move(done));
-        else Deliver(how, made, done);
+        if (how == FakeLoad::Hold)
+            held.push_back(std::move(done));
+        else
+            Deliver(how, made, done);
     }
 
     std::vector<LoadCallback<Vantor::Ads::IInterstitialAd>> heldInterstitial;

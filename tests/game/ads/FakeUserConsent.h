@@ -26,13 +26,17 @@ struct FakeUserConsent : Vantor::Ads::IUserConsentService {
     void Update(const Vantor::Ads::ConsentRequestParameters& parameters, Done done) override {
         ++updates;
         underAgeTag = parameters.tagForUnderAgeOfConsent;
-        if (answerUpdate) done(updateError);
-        else pendingUpdate = std::move(done);
+        if (answerUpdate)
+            done(updateError);
+        else
+            pendingUpdate = std::move(done);
     }
     void LoadAndShowConsentFormIfRequired(Done done) override {
         ++forms;
-        if (answerForm) done(formError);
-        else pendingForm = std::move(done);
+        if (answerForm)
+            done(formError);
+        else
+            pendingForm = std::move(done);
     }
     bool CanRequestAds() const override { return canRequestAds; }
 };

@@ -94,23 +94,28 @@ TEST_P(H5RewardedVideo, RewardsOnlyAVideoViewedToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, H5RewardedVideo,
     testing::Values(
-        RewardedCase{"ViewedToTheEnd",
-                     {{H5AdEvent::BeforeReward}},
-                     {{H5AdEvent::BeforeAd}, {H5AdEvent::AdViewed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
-                     {"loaded", "opened", "reward", "closed"}},
+        RewardedCase{
+            "ViewedToTheEnd",
+            {{H5AdEvent::BeforeReward}},
+            {{H5AdEvent::BeforeAd}, {H5AdEvent::AdViewed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
+            {"loaded", "opened", "reward", "closed"}},
         RewardedCase{"Dismissed",
                      {{H5AdEvent::BeforeReward}},
-                     {{H5AdEvent::BeforeAd}, {H5AdEvent::AdDismissed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "dismissed"}},
+                     {{H5AdEvent::BeforeAd},
+                      {H5AdEvent::AdDismissed},
+                      {H5AdEvent::AfterAd},
+                      {H5AdEvent::AdBreakDone, "dismissed"}},
                      {"loaded", "opened", "closed"}},
         // A break that says 'viewed' without the script's adViewed earns nothing.
         RewardedCase{"EndedViewedWithoutAdViewed",
                      {{H5AdEvent::BeforeReward}},
                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
                      {"loaded", "opened", "closed"}},
-        RewardedCase{"ViewedButTheBreakEndedInAnError",
-                     {{H5AdEvent::BeforeReward}},
-                     {{H5AdEvent::BeforeAd}, {H5AdEvent::AdViewed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "error"}},
-                     {"loaded", "opened", "closed"}},
+        RewardedCase{
+            "ViewedButTheBreakEndedInAnError",
+            {{H5AdEvent::BeforeReward}},
+            {{H5AdEvent::BeforeAd}, {H5AdEvent::AdViewed}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "error"}},
+            {"loaded", "opened", "closed"}},
         RewardedCase{"NoVideoOffered",
                      {{H5AdEvent::AdBreakDone, "frequencyCapped"}},
                      {},
@@ -148,26 +153,30 @@ TEST_P(H5Placement, AShowIsOneAdBreakThatEndsInCloseOrFailure) {
     ASSERT_TRUE(loaded) << "loaded on the next frame";
     heard.Watch(*loaded);
     show();
-    EXPECT_EQ(bridge.calls, (std::vector<std::string>{c.appOpen ? "adBreak 1 preroll app_open" : "adBreak 1 next interstitial"}));
+    EXPECT_EQ(bridge.calls,
+              (std::vector<std::string>{c.appOpen ? "adBreak 1 preroll app_open" : "adBreak 1 next interstitial"}));
     Play(service, 1, c.steps);
     EXPECT_EQ(heard.lines, c.heard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, H5Placement,
-    testing::Values(
-        PlacementCase{"InterstitialViewed", false,
-                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
-                      {"opened", "closed"}},
-        PlacementCase{"InterstitialFrequencyCapped", false,
-                      {{H5AdEvent::AdBreakDone, "frequencyCapped"}},
-                      {"failed: adBreak ended with breakStatus 'frequencyCapped'"}},
-        PlacementCase{"PrerollViewed", true,
-                      {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
-                      {"opened", "closed"}},
-        PlacementCase{"PrerollWithNoAd", true,
-                      {{H5AdEvent::AdBreakDone, "noAdPreloaded"}},
-                      {"failed: adBreak ended with breakStatus 'noAdPreloaded'"}}),
+    testing::Values(PlacementCase{"InterstitialViewed",
+                                  false,
+                                  {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
+                                  {"opened", "closed"}},
+                    PlacementCase{"InterstitialFrequencyCapped",
+                                  false,
+                                  {{H5AdEvent::AdBreakDone, "frequencyCapped"}},
+                                  {"failed: adBreak ended with breakStatus 'frequencyCapped'"}},
+                    PlacementCase{"PrerollViewed",
+                                  true,
+                                  {{H5AdEvent::BeforeAd}, {H5AdEvent::AfterAd}, {H5AdEvent::AdBreakDone, "viewed"}},
+                                  {"opened", "closed"}},
+                    PlacementCase{"PrerollWithNoAd",
+                                  true,
+                                  {{H5AdEvent::AdBreakDone, "noAdPreloaded"}},
+                                  {"failed: adBreak ended with breakStatus 'noAdPreloaded'"}}),
     testing_support::CaseName());
 
 TEST(H5AdsService, WhileAnAdPlaysTheGameIsSilentAndItsTimeHeld) {
@@ -233,7 +242,8 @@ TEST(H5AdsService, TheEndOfAShownBreakHandsTheScreenBackToTheGame) {
         service.LoadInterstitialAd("", {}, [&](auto loaded, const AdError*) { ad = loaded; });
         service.Pump();
         ASSERT_TRUE(ad);
-        engine::HoldToken hold = Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS, "as the manager hands it over");
+        engine::HoldToken hold = Quarn::GameManager::Instance()->SetScreenType(Quarn::ScreenType::SHOWING_ADS,
+                                                                               "as the manager hands it over");
         ad->Show();
         Play(service, 1, c.steps);
         EXPECT_EQ(Quarn::GameManager::Instance()->screenType(), Quarn::ScreenType::NORMAL);
@@ -303,17 +313,18 @@ TEST_P(H5AdSettingsRead, LoadsTheScriptOnlyForAValidClientId) {
 #define H5_URL "\"script_url\": \"https://ads.example/adsbygoogle.js\""
 INSTANTIATE_TEST_SUITE_P(
     Cases, H5AdSettingsRead,
-    testing::Values(SettingsCase{"NoSection", "{}", "", false, false},
-                    SettingsCase{"EmptyId", "{\"h5\": {\"client_id\": \"\", " H5_URL "}}", "", false, false},
-                    SettingsCase{"ValidId", "{\"h5\": {\"client_id\": \"ca-pub-123\", " H5_URL ", \"test_mode\": true}}",
-                                 "ca-pub-123", true, true},
-                    SettingsCase{"IdWithAQuote", "{\"h5\": {\"client_id\": \"ca-pub-1\\\"x\", " H5_URL "}}", "", false, false},
-                    SettingsCase{"IdNotANumber", "{\"h5\": {\"client_id\": 12, " H5_URL "}}", "", false, false},
-                    SettingsCase{"PlainHttpScript",
-                                 "{\"h5\": {\"client_id\": \"ca-pub-1\", \"script_url\": \"http://ads.example/a.js\"}}",
-                                 "ca-pub-1", false, false},
-                    SettingsCase{"TestModeNotABool", "{\"h5\": {\"test_mode\": \"yes\"}}", "", false, false},
-                    SettingsCase{"SectionNotAnObject", "{\"h5\": []}", "", false, false}),
+    testing::Values(
+        SettingsCase{"NoSection", "{}", "", false, false},
+        SettingsCase{"EmptyId", "{\"h5\": {\"client_id\": \"\", " H5_URL "}}", "", false, false},
+        SettingsCase{"ValidId", "{\"h5\": {\"client_id\": \"ca-pub-123\", " H5_URL ", \"test_mode\": true}}",
+                     "ca-pub-123", true, true},
+        SettingsCase{"IdWithAQuote", "{\"h5\": {\"client_id\": \"ca-pub-1\\\"x\", " H5_URL "}}", "", false, false},
+        SettingsCase{"IdNotANumber", "{\"h5\": {\"client_id\": 12, " H5_URL "}}", "", false, false},
+        SettingsCase{"PlainHttpScript",
+                     "{\"h5\": {\"client_id\": \"ca-pub-1\", \"script_url\": \"http://ads.example/a.js\"}}", "ca-pub-1",
+                     false, false},
+        SettingsCase{"TestModeNotABool", "{\"h5\": {\"test_mode\": \"yes\"}}", "", false, false},
+        SettingsCase{"SectionNotAnObject", "{\"h5\": []}", "", false, false}),
     testing_support::CaseName());
 
 }  // namespace
@@ -368,8 +379,10 @@ TEST(H5AdsService, AReturningPlayersStartShowsThePrerollAsThePagesFirstBreak) {
                 world.w.Step();
                 // A page that paints its art slowly: the start-up's wait for the ad set-up outlasts the
                 // staggered requests.
-                if (slowStart && frame < 60 * 6) world.w.scene.time().SetTimeScale(0);
-                else if (slowStart && frame == 60 * 6) world.w.scene.time().SetTimeScale(1);
+                if (slowStart && frame < 60 * 6)
+                    world.w.scene.time().SetTimeScale(0);
+                else if (slowStart && frame == 60 * 6)
+                    world.w.scene.time().SetTimeScale(1);
             }
             EXPECT_TRUE(world.Playing());
             ASSERT_FALSE(page.breaks.empty());

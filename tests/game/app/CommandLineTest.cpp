@@ -91,8 +91,8 @@ TEST(CommandLineTest, AHugeBadWordIsQuotedOnlyInPart) {
 
 TEST(CommandLineTest, PrefsCarryTheirTypes) {
     auto r = ParseCommandLine({"--headless", "--script", "s.txt", "--dump-state", "d.json", "--pref",
-                               "prefs_high_score:int=250", "--pref", "prefs_current_match_time_play:float=1.5", "--pref",
-                               "prefs_board_saved_data:text={\"grid\":[]}", "--pref", "plain=a=b"});
+                               "prefs_high_score:int=250", "--pref", "prefs_current_match_time_play:float=1.5",
+                               "--pref", "prefs_board_saved_data:text={\"grid\":[]}", "--pref", "plain=a=b"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.script, "s.txt");
     EXPECT_EQ(r.options.dumpState, "d.json");

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -94,8 +94,12 @@ json Position(const json& dump) {
     json pieces = json::array();
     for (const auto& slot : dump["tray"]) {
         const auto& p = slot["piece"];
-        pieces.push_back(p.is_null() ? p : json{{"id", p["id"]}, {"angle", p["angle"]}, {"type", p["type"]},
-                                                 {"offsets", p["offsets"]}, {"stars", p["stars"]}});
+        pieces.push_back(p.is_null() ? p
+                                     : json{{"id", p["id"]},
+                                            {"angle", p["angle"]},
+                                            {"type", p["type"]},
+                                            {"offsets", p["offsets"]},
+                                            {"stars", p["stars"]}});
     }
     return {{"cells", dump["board"]["cells"]}, {"tray", pieces}, {"score", dump["score"]}};
 }
@@ -116,7 +120,8 @@ protected:
         fs::remove(Path("kill.json"));
         EXPECT_EQ(mkfifo(stall.c_str(), 0600), 0);
         const fs::path file = Path("killed.txt");
-        testing_support::WriteBytes(file, script + "dump " + Path("kill.json").string() + "\ndump " + stall.string() + "\n");
+        testing_support::WriteBytes(file,
+                                    script + "dump " + Path("kill.json").string() + "\ndump " + stall.string() + "\n");
         Child child(Args(file, seed), Path("killed.log"));
         EXPECT_TRUE(child.started());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -141,7 +146,8 @@ protected:
             EXPECT_TRUE(left.movedAsideTo().empty()) << "the store was damaged";
         }
         const fs::path file = Path("relaunch.txt");
-        testing_support::WriteBytes(file, "wait " + std::to_string(seconds) + "\ndump " + Path("relaunch.json").string() + "\n");
+        testing_support::WriteBytes(
+            file, "wait " + std::to_string(seconds) + "\ndump " + Path("relaunch.json").string() + "\n");
         Child child(Args(file, 11), Path("relaunch.log"));
         const int status = child.Wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(Path("relaunch.log"));
@@ -203,8 +209,10 @@ TEST_F(KillRestart, DuringAPlacementTheLastSaveComesBackWhole) {
         const json saved = Read("saved.json");
         ASSERT_FALSE(saved["board"]["cells"].empty()) << "the first drag placed nothing";
         const int inFlight = atKill["score"].get<int>() - int(atKill["board"]["cells"].size());
-        if (c.landed) EXPECT_EQ(inFlight, 0) << "the move was done at the kill";
-        else EXPECT_GT(inFlight, 0) << "the kill came while the piece was in flight";
+        if (c.landed)
+            EXPECT_EQ(inFlight, 0) << "the move was done at the kill";
+        else
+            EXPECT_GT(inFlight, 0) << "the kill came while the piece was in flight";
 
         const json relaunched = Relaunch();
         EXPECT_EQ(relaunched["state"], "Playing");
@@ -218,7 +226,8 @@ json CheckerBoard() {
     json grid = json::array();
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y)
-            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + x % 8}, {"containStar", false}});
+            if ((x + y) % 2 == 1)
+                grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + x % 8}, {"containStar", false}});
     return {{"grid", grid}};
 }
 
@@ -228,9 +237,10 @@ const std::string kLastPiece =
     "drag -3.4 -7.69 -0.5 -2.95\n";  // the single cell onto cell (4, 4)
 
 TEST_F(KillRestart, DuringTheLossAndOnTheGameOverScreenTheNextLaunchBeginsAnEmptyMatch) {
-    const json tray = {{"blocks", {{{"numberId", 1}, {"type", 2}, {"blockAngle", 0}},
-                                   {{"numberId", 2}, {"type", 3}, {"blockAngle", 0}},
-                                   {{"numberId", 6}, {"type", 4}, {"blockAngle", 0}}}},
+    const json tray = {{"blocks",
+                        {{{"numberId", 1}, {"type", 2}, {"blockAngle", 0}},
+                         {{"numberId", 2}, {"type", 3}, {"blockAngle", 0}},
+                         {{"numberId", 6}, {"type", 4}, {"blockAngle", 0}}}},
                        {"spawnedCount", 4}};
     struct Case {
         const char* name;
@@ -246,10 +256,10 @@ TEST_F(KillRestart, DuringTheLossAndOnTheGameOverScreenTheNextLaunchBeginsAnEmpt
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
         // No switch and no bomb left: the dead end is the end.
-        StoreReturningPlayer(data / "prefs.db",
-                             {{Consts::PREFS_BOARD_SAVED_DATA, CheckerBoard().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}},
-                             50,
-                             {{Quarn::BoosterController::PREFS_SWITCH_COUNT, 0}, {Quarn::BoosterController::PREFS_BOMB_COUNT, 0}});
+        StoreReturningPlayer(
+            data / "prefs.db",
+            {{Consts::PREFS_BOARD_SAVED_DATA, CheckerBoard().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}},
+            50, {{Quarn::BoosterController::PREFS_SWITCH_COUNT, 0}, {Quarn::BoosterController::PREFS_BOMB_COUNT, 0}});
         std::string script = kLastPiece;
         script.replace(script.find("START"), 5, Path("start.json").string());
         const json atKill = RunAndKill(script + c.tail);
@@ -277,7 +287,9 @@ TEST_F(KillRestart, DuringTheLossAndOnTheGameOverScreenTheNextLaunchBeginsAnEmpt
 json RowWithStars() {
     json grid = json::array();
     for (int x = 0; x < 10; ++x)
-        if (x != 4) grid.push_back({{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
+        if (x != 4)
+            grid.push_back(
+                {{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
     return {{"grid", grid}};
 }
 
@@ -290,9 +302,10 @@ const std::string kCompleteTheRow =
 int StarsEarned(const json& dump) { return dump["stars"].get<int>() + 6 * (dump["boosters"]["switch"].get<int>() - 3); }
 
 TEST_F(KillRestart, WhileStarsAndAChestsBoosterFlyTheRelaunchHasWhatTheyGaveAndNoMore) {
-    const json tray = {{"blocks", {{{"numberId", 1}, {"type", 2}, {"blockAngle", 0}},
-                                   {{"numberId", 2}, {"type", 3}, {"blockAngle", 0}},
-                                   {{"numberId", 6}, {"type", 4}, {"blockAngle", 0}}}},
+    const json tray = {{"blocks",
+                        {{{"numberId", 1}, {"type", 2}, {"blockAngle", 0}},
+                         {{"numberId", 2}, {"type", 3}, {"blockAngle", 0}},
+                         {{"numberId", 6}, {"type", 4}, {"blockAngle", 0}}}},
                        {"spawnedCount", 4}};
     struct Case {
         const char* name;
@@ -311,11 +324,12 @@ TEST_F(KillRestart, WhileStarsAndAChestsBoosterFlyTheRelaunchHasWhatTheyGaveAndN
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
         // Four stars toward a chest of switches.
-        StoreReturningPlayer(data / "prefs.db",
-                             {{Consts::PREFS_BOARD_SAVED_DATA, RowWithStars().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}}, 0,
-                             {{Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 4},
-                              {Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, 1},
-                              {Quarn::BoosterController::PREFS_SWITCH_COUNT, 3}});
+        StoreReturningPlayer(
+            data / "prefs.db",
+            {{Consts::PREFS_BOARD_SAVED_DATA, RowWithStars().dump()}, {Consts::PREFS_BLOCK_SAVED_DATA, tray.dump()}}, 0,
+            {{Quarn::StarProgress::PREFS_CHEST_COLLECTED_STARS, 4},
+             {Quarn::StarProgress::PREFS_CHEST_REWARD_BOOSTER_TYPE, 1},
+             {Quarn::BoosterController::PREFS_SWITCH_COUNT, 3}});
         std::string script = kCompleteTheRow;
         script.replace(script.find("START"), 5, Path("start.json").string());
         const json atKill = RunAndKill(script + c.tail);

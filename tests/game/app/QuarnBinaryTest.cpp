@@ -1,11 +1,11 @@
 // Runs the real `quarn` executable the way a player, a script or CI does.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -59,7 +59,8 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int RunQuarn(const std::vector<std::string>& args, std::string* err = nullptr, const std::function<void()>& inChild = {}) {
+int RunQuarn(const std::vector<std::string>& args, std::string* err = nullptr,
+             const std::function<void()>& inChild = {}) {
     TempDir tmp;
     fs::path errFile = tmp.path() / "stderr.txt";
     int code = Wait(Spawn(args, errFile, {}, inChild));
@@ -85,8 +86,8 @@ TEST(QuarnBinary, HeadlessRunWritesAScreenshotAndTheSaveFolder) {
     fs::path data = tmp.path() / "data";
     std::string err;
     EXPECT_EQ(RunQuarn({"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.string(),
-                   "--seed", "3", "--size", "270x480"},
-                  &err),
+                        "--seed", "3", "--size", "270x480"},
+                       &err),
               0)
         << err;
     EXPECT_TRUE(IsPng(shot));
@@ -107,8 +108,8 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     fs::path script = tmp.path() / "play.txt";
     fs::path dump = tmp.path() / "state.json";
     fs::path data = tmp.path() / "data";
-    testing_support::WriteBytes(script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " +
-                                            dump.string() + "\n");
+    testing_support::WriteBytes(
+        script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " + dump.string() + "\n");
     std::string err;
     // A returning player: a first launch would start the tutorial with a clean score.
     EXPECT_EQ(RunQuarn({"--headless", "--script", script.string(), "--data-dir", data.string(), "--pref",
@@ -130,16 +131,19 @@ TEST(QuarnBinary, ARestartRestoresTheMatchLeftAtFocusLoss) {
     fs::path first = tmp.path() / "first.txt", second = tmp.path() / "second.txt";
     fs::path before = tmp.path() / "before.json", after = tmp.path() / "after.json";
     // Two pieces from the outer slots to the middle of the board, then the app goes away.
-    testing_support::WriteBytes(first, "until-playing\ndrag -3.4 -7.7 0 -3.5\nwait 1\ndrag 3.4 -7.7 0 -1.5\nwait 1\n"
-                                       "focus lost\ndump " + before.string() + "\nquit\n");
+    testing_support::WriteBytes(first,
+                                "until-playing\ndrag -3.4 -7.7 0 -3.5\nwait 1\ndrag 3.4 -7.7 0 -1.5\nwait 1\n"
+                                "focus lost\ndump " +
+                                    before.string() + "\nquit\n");
     testing_support::WriteBytes(second, "until-playing\ndump " + after.string() + "\n");
     std::string err;
-    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string(),
-                        "--pref", "prefs_shown_tutorial:int=1"},
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string(), "--pref",
+                        "prefs_shown_tutorial:int=1"},
                        &err),
               0)
         << err;
-    ASSERT_EQ(RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()}, &err), 0)
+    ASSERT_EQ(RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()}, &err),
+              0)
         << err;
     auto a = nlohmann::json::parse(testing_support::ReadBytes(before));
     auto b = nlohmann::json::parse(testing_support::ReadBytes(after));
@@ -158,8 +162,8 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
     TempDir tmp;
     fs::path data = tmp.path() / "data";
     fs::path first = tmp.path() / "first.txt", before = tmp.path() / "before.json";
-    testing_support::WriteBytes(first, "until-playing\ndrag -3.4 -7.7 0 -3.5\nwait 1\nfocus lost\ndump " +
-                                           before.string() + "\nquit\n");
+    testing_support::WriteBytes(
+        first, "until-playing\ndrag -3.4 -7.7 0 -3.5\nwait 1\nfocus lost\ndump " + before.string() + "\nquit\n");
     std::string err;
     ASSERT_EQ(RunQuarn({"--headless", "--seed", "3", "--data-dir", data.string(), "--script", first.string()}, &err), 0)
         << err;
@@ -192,8 +196,9 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
                                                 "\ndrag 3.4 -7.7 0 -1.5\nwait 1\ndump " + after.string() + "\n");
         const bool readOnly = std::string(fault.name) == "read-only folder";
         if (readOnly) fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove);
-        const int code = RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()},
-                                  &err, fault.inChild);
+        const int code =
+            RunQuarn({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", second.string()}, &err,
+                     fault.inChild);
         if (readOnly) fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
         if (code == kCannotMakeTheFault) {
             notRun += std::string(" ") + fault.name;
@@ -205,7 +210,8 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
         EXPECT_GE(b["highScore"].get<int>(), a["highScore"].get<int>());
         EXPECT_GE(b["turn"].get<int>(), a["turn"].get<int>()) << "the saved match goes on, not a new one";
         for (const auto& cell : a["board"]["cells"]) {
-            EXPECT_NE(std::find(b["board"]["cells"].begin(), b["board"]["cells"].end(), cell), b["board"]["cells"].end())
+            EXPECT_NE(std::find(b["board"]["cells"].begin(), b["board"]["cells"].end(), cell),
+                      b["board"]["cells"].end())
                 << "a saved cell is gone: " << cell;
         }
         EXPECT_TRUE(testing_support::ReadBytes(data / "prefs.db") == saved) << "the save was touched";
@@ -335,21 +341,21 @@ TEST(QuarnBinary, AScriptedBoosterSessionAgreesWithTheDumpedState) {
         dumps.push_back(tmp.path() / (std::string("s").append(std::to_string(dumps.size())) + ".json"));
         text += "dump " + dumps.back().string() + "\n";
     };
-    dump();                                                  // 0: the start
+    dump();  // 0: the start
     text += "tap-target Use Rotate\ntap-target Selection Area 1\nwait 0.5\n";
-    dump();                                                  // 1: rotate mode, the left piece turned
-    text += "drag -3.4 -7.69 0 -2.45\nwait 1.5\n";           // onto the middle of the board
-    dump();                                                  // 2: placed, one rotate spent
+    dump();                                         // 1: rotate mode, the left piece turned
+    text += "drag -3.4 -7.69 0 -2.45\nwait 1.5\n";  // onto the middle of the board
+    dump();                                         // 2: placed, one rotate spent
     text += "tap-target Use Switch\nwait 1\n";
-    dump();                                                  // 3: three single cells
+    dump();  // 3: three single cells
     text += "tap-target Use Bomb\nwait 0.5\n";
-    dump();                                                  // 4: armed
-    text += "drag 0 -7.69 0.5 -1.95 0.4\nwait 3\n";          // the bomb over cell (5, 5)
-    dump();                                                  // 5: blasted
+    dump();                                          // 4: armed
+    text += "drag 0 -7.69 0.5 -1.95 0.4\nwait 3\n";  // the bomb over cell (5, 5)
+    dump();                                          // 5: blasted
     text += "tap-target Buy Bomb\nwait 0.6\n";
-    dump();                                                  // 6: the offer
+    dump();  // 6: the offer
     text += "tap-target CloseButton\nwait 0.6\n";
-    dump();                                                  // 7: closed
+    dump();  // 7: closed
     fs::path script = tmp.path() / "boosters.txt";
     testing_support::WriteBytes(script, text);
     std::string err;
@@ -361,8 +367,8 @@ TEST(QuarnBinary, AScriptedBoosterSessionAgreesWithTheDumpedState) {
     std::vector<nlohmann::json> s;
     for (const fs::path& p : dumps) s.push_back(nlohmann::json::parse(testing_support::ReadBytes(p)));
 
-    EXPECT_EQ(s[0]["boosters"], nlohmann::json::parse(
-                                    R"({"rotate":3,"switch":3,"bomb":1,"rotateMode":false,"bombArmed":false})"));
+    EXPECT_EQ(s[0]["boosters"],
+              nlohmann::json::parse(R"({"rotate":3,"switch":3,"bomb":1,"rotateMode":false,"bombArmed":false})"));
     EXPECT_TRUE(Interactive(s[0], "Use Rotate"));
     EXPECT_EQ(s[1]["boosters"]["rotateMode"], true);
     EXPECT_EQ(s[1]["tray"][0]["piece"]["angle"], (s[0]["tray"][0]["piece"]["angle"].get<int>() + 90) % 360);
@@ -436,8 +442,8 @@ TEST(QuarnBinary, OpensAWindowUnderAVirtualDisplay) {
     fs::path errFile = tmp.path() / "stderr.txt";
     // GL drivers and D-Bus keep allocations for the life of the process; not ours to free.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    pid_t pid = Spawn({"--data-dir", (tmp.path() / "d").string()}, errFile,
-                      {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"});
+    pid_t pid =
+        Spawn({"--data-dir", (tmp.path() / "d").string()}, errFile, {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"});
     bool running = WaitForMarker(errFile, "Game running", pid, 60);
     // xvfb-run forwards nothing; end the game itself.
     std::string pattern = std::string("^") + QUARN_BINARY + " --data-dir " + (tmp.path() / "d").string();
@@ -456,7 +462,8 @@ TEST(QuarnBinary, OpensAWindowUnderAVirtualDisplay) {
 TEST(QuarnBinary, AnUnreadableOrMalformedSettingsFileExitsWithTwoNamingIt) {
     TempDir tmp;
     const fs::path broken = tmp.path() / "broken.json";
-    testing_support::WriteBytes(broken, R"({"remote_config": {"source": "json", "json": {"url": "http://example.com/x"}}})");
+    testing_support::WriteBytes(broken,
+                                R"({"remote_config": {"source": "json", "json": {"url": "http://example.com/x"}}})");
     // A FIFO nobody writes to is refused at once, not waited on.
     const fs::path fifo = tmp.path() / "fifo.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -479,17 +486,18 @@ TEST(QuarnBinary, ARemoteConfigurationFromAFileIsStoredAndTheEventsAreLogged) {
     const fs::path remote = tmp.path() / "remote.json";
     const fs::path settings = tmp.path() / "settings.json";
     testing_support::WriteBytes(remote, R"({"ads_interval": 42, "enable_continue_popup": false})");
-    testing_support::WriteBytes(settings, R"({"remote_config": {"source": "json", "json": {"url": "file://)" +
-                                              remote.string() + R"("}}})");
+    testing_support::WriteBytes(
+        settings, R"({"remote_config": {"source": "json", "json": {"url": "file://)" + remote.string() + R"("}}})");
     const fs::path dump = tmp.path() / "state.json";
     // A first launch: the three tutorial steps played as a player would, then match 1 starts.
     const fs::path script = tmp.path() / "tutorial.txt";
-    testing_support::WriteBytes(script, "until-playing\n"
-                                        "drag 0 -7.69 -0.5 -2.95 0.6\nwait 1.5\n"      // a line
-                                        "drag 0 -7.69 2 -0.45 0.6\nwait 1.5\n"         // a row and a column
-                                        "tap-target Use Rotate\nwait 0.5\n"            // the turn
-                                        "tap-target Selection Area 2\nwait 0.5\n"
-                                        "drag 0 -7.69 -1.5 -4.95 0.6\nwait 2\n");
+    testing_support::WriteBytes(script,
+                                "until-playing\n"
+                                "drag 0 -7.69 -0.5 -2.95 0.6\nwait 1.5\n"  // a line
+                                "drag 0 -7.69 2 -0.45 0.6\nwait 1.5\n"     // a row and a column
+                                "tap-target Use Rotate\nwait 0.5\n"        // the turn
+                                "tap-target Selection Area 2\nwait 0.5\n"
+                                "drag 0 -7.69 -1.5 -4.95 0.6\nwait 2\n");
     std::string err;
     ASSERT_EQ(RunQuarn({"--headless", "--script", script.string(), "--settings", settings.string(), "--data-dir",
                         data.string(), "--dump-state", dump.string()},
@@ -523,11 +531,12 @@ TEST(QuarnBinary, TheEventsOfARunsLastSecondsAreUploadedBeforeItEnds) {
     TempDir tmp;
     const fs::path data = tmp.path() / "data";
     const fs::path settings = tmp.path() / "settings.json";
-    testing_support::WriteBytes(settings, nlohmann::json{{"analytics_upload",
-                                                          {{"endpoint", server.Url("/mp/collect")},
-                                                           {"measurement_id", "G-TEST123"},
-                                                           {"api_secret", "secret_abc"}}}}
-                                              .dump());
+    testing_support::WriteBytes(
+        settings,
+        nlohmann::json{
+            {"analytics_upload",
+             {{"endpoint", server.Url("/mp/collect")}, {"measurement_id", "G-TEST123"}, {"api_secret", "secret_abc"}}}}
+            .dump());
     const fs::path script = tmp.path() / "play.txt";
     // The queued start-up events reach the services 10 s in; the run ends 1 s later.
     testing_support::WriteBytes(script, "until-playing\nwait 11\n");
@@ -571,8 +580,8 @@ TEST(QuarnBinary, EachMatchLogsOneStartAndOneEndAcrossLaunches) {
         const fs::path script = tmp.path() / (name + ".txt");
         const fs::path dump = tmp.path() / (name + ".json");
         testing_support::WriteBytes(script, "until-playing\n" + body + "dump " + dump.string() + "\n");
-        std::vector<std::string> args = {"--headless", "--ads", "none", "--seed", "3", "--data-dir", data.string(),
-                                         "--script", script.string()};
+        std::vector<std::string> args = {"--headless", "--ads",       "none",     "--seed",       "3",
+                                         "--data-dir", data.string(), "--script", script.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string err;
         EXPECT_EQ(RunQuarn(args, &err), 0) << err;
@@ -690,9 +699,13 @@ TEST(QuarnBinary, AdAndConsentCommandsWithNothingToActOnExitWithTwoNamingTheLine
     const Case cases[] = {
         {"NoNetwork", {}, "until-playing\nad close\n", ":2: ad close: this run has no demo ad network"},
         {"NoNetworkAsked", {"--ads", "none"}, "frames 1\nad skip\n", ":2: ad skip: this run has no demo ad network"},
-        {"NoAdShown", {"--ads", "demo", "--pref", "prefs_ads_consent:int=1"}, "until-playing\n\nad finish\n",
+        {"NoAdShown",
+         {"--ads", "demo", "--pref", "prefs_ads_consent:int=1"},
+         "until-playing\n\nad finish\n",
          ":3: ad finish: no ad is shown"},
-        {"NoConsentScreen", {"--ads", "demo", "--pref", "prefs_ads_consent:int=0"}, "until-playing\nconsent yes\n",
+        {"NoConsentScreen",
+         {"--ads", "demo", "--pref", "prefs_ads_consent:int=0"},
+         "until-playing\nconsent yes\n",
          ":2: consent yes: the consent screen is not open"},
         {"AdFree", {}, "until-playing\nconsent no\n", ":2: consent no: the consent screen is not open"},
     };
@@ -743,9 +756,10 @@ TEST(QuarnBinary, ADemoBoosterVideoWatchedToItsEndRaisesTheCountAndASkippedOneDo
     for (const Case& c : cases) {
         TempDir tmp;
         const fs::path during = tmp.path() / "during.json", after = tmp.path() / "after.json";
-        const std::string script = "until-playing\nwait 6\ntap-target Buy Rotate\nwait 0.5\ntap-target WatchButton\n"
-                                   "wait 1\ndump " + during.string() + "\n" + c.action + "\nwait 1\ndump " +
-                                   after.string() + "\n";
+        const std::string script =
+            "until-playing\nwait 6\ntap-target Buy Rotate\nwait 0.5\ntap-target WatchButton\n"
+            "wait 1\ndump " +
+            during.string() + "\n" + c.action + "\nwait 1\ndump " + after.string() + "\n";
         std::string err;
         ASSERT_EQ(RunScriptWith({"--ads", "demo", "--seed", "5", "--pref", "prefs_ads_consent:int=1", "--pref",
                                  "prefs_shown_tutorial:int=1"},

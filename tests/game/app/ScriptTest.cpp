@@ -96,14 +96,17 @@ TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {
     ASSERT_TRUE(r.ok()) << r.error;
     std::vector<std::pair<Kind, std::string>> got;
     for (auto& c : r.commands) got.emplace_back(c.kind, c.path);
-    EXPECT_EQ(got, (std::vector<std::pair<Kind, std::string>>{
-                       {Kind::Ad, "close"}, {Kind::Ad, "skip"}, {Kind::Ad, "finish"}, {Kind::Consent, "yes"},
-                       {Kind::Consent, "no"}}));
+    EXPECT_EQ(got, (std::vector<std::pair<Kind, std::string>>{{Kind::Ad, "close"},
+                                                              {Kind::Ad, "skip"},
+                                                              {Kind::Ad, "finish"},
+                                                              {Kind::Consent, "yes"},
+                                                              {Kind::Consent, "no"}}));
 }
 
 TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {
-    auto r = ParseScript("tap-target   Use    Rotate  # the disc\ntap-target Chest\ntap-target " + std::string(100, 'x') + "\n",
-                         "s.txt");
+    auto r = ParseScript(
+        "tap-target   Use    Rotate  # the disc\ntap-target Chest\ntap-target " + std::string(100, 'x') + "\n",
+        "s.txt");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.commands.size(), 3u);
     EXPECT_EQ(r.commands[0].kind, Kind::TapTarget);
@@ -115,7 +118,8 @@ TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {
 }
 
 TEST(ScriptTest, TheEndsOfEachRangeAreAccepted) {
-    auto r = ParseScript("wait 3600\nframes 216000\nuntil-playing 3600\ntap -10000 10000\ndrag 0 0 1 1 3600\n", "s.txt");
+    auto r =
+        ParseScript("wait 3600\nframes 216000\nuntil-playing 3600\ntap -10000 10000\ndrag 0 0 1 1 3600\n", "s.txt");
     EXPECT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.commands.size(), 5u);
 }

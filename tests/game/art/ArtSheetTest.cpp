@@ -54,7 +54,8 @@ void BuildBoard(RenderFixture& f, const ArtBook& art) {
         Put(f, art.Cell(GridElementType(x)).icon, CellAt(x, 4), 10);
         Put(f, art.Cell(GridElementType::Gray).icon, CellAt(x, 4), 11);
     }
-    for (int x = 1; x < 4; ++x) Put(f, art.Cell(GridElementType::Cyan).icon, CellAt(x, 2), 10)->SetColor({1, 1, 1, 0.5f});
+    for (int x = 1; x < 4; ++x)
+        Put(f, art.Cell(GridElementType::Cyan).icon, CellAt(x, 2), 10)->SetColor({1, 1, 1, 0.5f});
     Put(f, art.Cell(GridElementType::Cyan).icon, CellAt(1, 1), 10)->SetColor({1, 1, 1, 0.5f});
 }
 
@@ -77,8 +78,9 @@ TEST(ArtSheet, EveryKindOfSpriteReachesTheScreenInItsColours) {
     highlight->SetSize({4.2f + 2 * Quarn::TutorialPainter::kFramePad, 1.2f + 2 * Quarn::TutorialPainter::kFramePad});
     Put(f, art.Hand(false), {5.7f, 8.2f}, 55, 1.2f);
     Put(f, art.Hand(true), {5.7f, 1.4f}, 55, 1.1f);
-    for (int i = 0; i < 3; ++i) Put(f, art.Shard(), {5.6f + 0.5f * float(i), -9.0f + 0.3f * float(i % 2)}, 40)
-                                    ->SetColor(Quarn::ArtPalette::BaseOf(GridElementType(i + 1)));
+    for (int i = 0; i < 3; ++i)
+        Put(f, art.Shard(), {5.6f + 0.5f * float(i), -9.0f + 0.3f * float(i % 2)}, 40)
+            ->SetColor(Quarn::ArtPalette::BaseOf(GridElementType(i + 1)));
     f.Render();
     if (const char* path = std::getenv("QUARN_ART_SHEET_PNG")) {
         EXPECT_TRUE(f.renderer->Screenshot(path));

@@ -27,8 +27,8 @@ using engine::Color;
 using engine::Vec3;
 
 constexpr int kColumns = 5;
-constexpr float kTile = 3.6f;        // world units per tile, across
-constexpr float kTileHigh = 4.4f;    // and down, with the labels
+constexpr float kTile = 3.6f;      // world units per tile, across
+constexpr float kTileHigh = 4.4f;  // and down, with the labels
 constexpr float kCardHigh = 2.9f;
 constexpr float kPieceScale = 0.5f;  // a five-bar spans 2.5 units
 constexpr float kTitle = 1.8f;
@@ -80,8 +80,8 @@ TEST(BlockConfiguresPictureTest, CatalogueDrawsEveryCellOfEveryShape) {
     const float left = -widthUnits / 2 + 0.4f, top = heightUnits / 2;
     Label(w, "Quarn Blocks - shape catalogue", {0, top - 0.75f, 0}, 0.62f, Color::Hex(0xffe37a))
         ->SetShadow(Color(0, 0, 0, 0.5f), {0.04f, -0.08f});
-    Label(w, "id and name  \u00b7  cells  \u00b7  angles it is dealt at  (* a new angle each turn)", {0, top - 1.4f, 0}, 0.3f,
-          Color::Hex(0xaab4d8));
+    Label(w, "id and name  \u00b7  cells  \u00b7  angles it is dealt at  (* a new angle each turn)", {0, top - 1.4f, 0},
+          0.3f, Color::Hex(0xaab4d8));
 
     const GridElementType colours[] = {GridElementType::Blue,   GridElementType::Yellow, GridElementType::Red,
                                        GridElementType::Pink,   GridElementType::Green,  GridElementType::Cyan,
@@ -90,7 +90,8 @@ TEST(BlockConfiguresPictureTest, CatalogueDrawsEveryCellOfEveryShape) {
     auto card = Card(kTile - 0.35f, kCardHigh, kPixelsPerUnit);
     for (size_t i = 0; i < blocks.size(); ++i) {
         const BlockData& shape = blocks[i];
-        Vec3 centre{left + (float(i % kColumns) + 0.5f) * kTile, top - kTitle - (float(i / kColumns) + 0.36f) * kTileHigh, 0};
+        Vec3 centre{left + (float(i % kColumns) + 0.5f) * kTile,
+                    top - kTitle - (float(i / kColumns) + 0.36f) * kTileHigh, 0};
 
         engine::SceneObject* panel = w.Create("Panel");
         auto* frame = panel->AddComponent<engine::SpriteRenderer>(card);

@@ -51,7 +51,8 @@ TEST(BlockConfiguresTest, GeneratedOffsetsMatchWhatEveryTemplatesPieceYieldsAtEv
         ASSERT_EQ(shape.childrenCoordinateByAngleList.size(), 4u);
         for (const ChildrenCoordinateByAngle& entry : shape.childrenCoordinateByAngleList) {
             block->Configure(shape.id, entry.angle, {});
-            EXPECT_EQ(block->relativeGridCoordinates(), entry.childrenCoordinate) << shape.name() << " " << int(entry.angle);
+            EXPECT_EQ(block->relativeGridCoordinates(), entry.childrenCoordinate)
+                << shape.name() << " " << int(entry.angle);
             EXPECT_EQ(entry.childrenCoordinate.front(), (GridCoordinate{0, 0}));
         }
         // The template is centred on its origin, one "Element" per cell, one unit apart.
@@ -64,7 +65,10 @@ TEST(BlockConfiguresTest, GeneratedOffsetsMatchWhatEveryTemplatesPieceYieldsAtEv
 
 TEST(BlockConfiguresTest, TurningOffsetsFollowsTheQuarterTurnTable) {
     const Coords l = {{0, 0}, {1, 0}, {1, 2}};
-    struct Case { A angle; Coords expected; };
+    struct Case {
+        A angle;
+        Coords expected;
+    };
     const Case cases[] = {
         {A::ANGLE_0, {{0, 0}, {1, 0}, {1, 2}}},
         {A::ANGLE_90, {{0, 0}, {0, -1}, {2, -1}}},
@@ -88,7 +92,8 @@ TEST(BlockConfiguresTest, LookupsFallBackToTheFirstShapeOrNothing) {
 TEST(BlockConfiguresTest, ShapeOffsetsByAngleFallBackToTheFirstEntry) {
     BlockData shape = Shipped().blocks[2];
     shape.childrenCoordinateByAngleList.resize(1);
-    EXPECT_EQ(shape.GetChildrenCoordinatesByAngle(A::ANGLE_90), shape.childrenCoordinateByAngleList[0].childrenCoordinate);
+    EXPECT_EQ(shape.GetChildrenCoordinatesByAngle(A::ANGLE_90),
+              shape.childrenCoordinateByAngleList[0].childrenCoordinate);
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ struct BlockMotionTest : ::testing::Test {
     // Steps until the piece stops, at most `frames` frames; returns the frames stepped.
     int StepUntilStopped(int frames) {
         int n = 0;
-        while (piece->motion().m_ShouldMove && n < frames) { w.Step(); ++n; }
+        while (piece->motion().m_ShouldMove && n < frames) {
+            w.Step();
+            ++n;
+        }
         return n;
     }
     void ExpectScales(float pieceScale, float cellScale) {
@@ -53,13 +56,39 @@ struct BlockMotionTest : ::testing::Test {
 };
 
 TEST_F(BlockMotionTest, EachPhaseMovesAtItsOwnSpeed) {
-    struct Case { const char* phase; std::function<void(Block&, Vec3)> enter; float speed; };
+    struct Case {
+        const char* phase;
+        std::function<void(Block&, Vec3)> enter;
+        float speed;
+    };
     const Case cases[] = {
         {"rising", [](Block& b, Vec3 p) { b.HandleSelected(p); }, 60},
-        {"following", [](Block& b, Vec3 p) { b.HandleSelected(p); b.HandleMoving(p + Vec3{0, -20, 0}); }, 150},
-        {"released", [](Block& b, Vec3 p) { b.HandleSelected(p); b.HandleRelease(); }, 3},
-        {"returning", [](Block& b, Vec3 p) { b.HandleSelected(p + Vec3{0, 30, 0}); b.HandleRelease(); b.MoveBack(); }, 60},
-        {"placing", [](Block& b, Vec3 p) { b.HandleSelected(p); b.HandleRelease(); b.PlaceBlock(p + Vec3{0, 30, 0}, {}); }, 4},
+        {"following",
+         [](Block& b, Vec3 p) {
+             b.HandleSelected(p);
+             b.HandleMoving(p + Vec3{0, -20, 0});
+         },
+         150},
+        {"released",
+         [](Block& b, Vec3 p) {
+             b.HandleSelected(p);
+             b.HandleRelease();
+         },
+         3},
+        {"returning",
+         [](Block& b, Vec3 p) {
+             b.HandleSelected(p + Vec3{0, 30, 0});
+             b.HandleRelease();
+             b.MoveBack();
+         },
+         60},
+        {"placing",
+         [](Block& b, Vec3 p) {
+             b.HandleSelected(p);
+             b.HandleRelease();
+             b.PlaceBlock(p + Vec3{0, 30, 0}, {});
+         },
+         4},
     };
     for (const Case& c : cases) {
         piece->Reset();

@@ -53,7 +53,11 @@ TEST_F(BlockTest, OneCellPieceHasTheOriginOffsetAndAZeroRectAtEveryAngle) {
 TEST_F(BlockTest, ThreeBarOffsetsFollowTheAngleWhetherConfiguredOrRotated) {
     Block* bar = Spawn("Block_3_1");
     ASSERT_EQ(LocalPositions(*bar), (std::vector<Vec3>{{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}}));
-    struct Case { A angle; Coords offsets; BlockRect rect; };
+    struct Case {
+        A angle;
+        Coords offsets;
+        BlockRect rect;
+    };
     const Case cases[] = {
         {A::ANGLE_0, {{0, 0}, {1, 0}, {2, 0}}, {0, 0, 2, 0}},
         {A::ANGLE_90, {{0, 0}, {0, -1}, {0, -2}}, {0, 0, 0, 2}},
@@ -218,7 +222,7 @@ TEST_F(BlockTest, BreakBurstsOneHalfSizeEffectPerCellWithTheColourIcon) {
         EXPECT_EQ(fx[i]->sceneObject().GetComponent<engine::SpriteRenderer>()->sprite(), Blue().icon);
     }
     EXPECT_TRUE(square->sceneObject().activeSelf());  // the piece itself stays
-    w.Step(120);  // the fragments fall away and go back to the pool
+    w.Step(120);                                      // the fragments fall away and go back to the pool
     EXPECT_EQ(w.scene.pool().inactiveCount(effect), 4);
 }
 

@@ -47,14 +47,13 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, BoardPointMapping,
-    testing::Values(PointCase{"BottomLeftCorner", -5, -5, true, 0, 0}, PointCase{"LeftEdge", -5, 0.2f, true, 0, 5},
-                    PointCase{"BottomEdge", 2.5f, -5, true, 7, 0}, PointCase{"RightEdge", 5, 0.2f, false, 0, 0},
-                    PointCase{"TopEdge", 0.2f, 5, false, 0, 0}, PointCase{"JustInsideTopRight", 4.99f, 4.99f, true, 9, 9},
-                    PointCase{"JustLeftOfBoard", -5.01f, 0, false, 0, 0},
-                    PointCase{"JustBelowBoard", 0, -5.01f, false, 0, 0},
-                    PointCase{"CellBorderBelongsToUpperCell", -4, -3, true, 1, 2},
-                    PointCase{"Centre", 0, 0, true, 5, 5}, PointCase{"NotANumber", kNaN, 0, false, 0, 0},
-                    PointCase{"NotANumberY", 0, kNaN, false, 0, 0}),
+    testing::Values(
+        PointCase{"BottomLeftCorner", -5, -5, true, 0, 0}, PointCase{"LeftEdge", -5, 0.2f, true, 0, 5},
+        PointCase{"BottomEdge", 2.5f, -5, true, 7, 0}, PointCase{"RightEdge", 5, 0.2f, false, 0, 0},
+        PointCase{"TopEdge", 0.2f, 5, false, 0, 0}, PointCase{"JustInsideTopRight", 4.99f, 4.99f, true, 9, 9},
+        PointCase{"JustLeftOfBoard", -5.01f, 0, false, 0, 0}, PointCase{"JustBelowBoard", 0, -5.01f, false, 0, 0},
+        PointCase{"CellBorderBelongsToUpperCell", -4, -3, true, 1, 2}, PointCase{"Centre", 0, 0, true, 5, 5},
+        PointCase{"NotANumber", kNaN, 0, false, 0, 0}, PointCase{"NotANumberY", 0, kNaN, false, 0, 0}),
     testing_support::CaseName());
 
 TEST(BoardPositions, CellCentresRoundTripThroughTheContainer) {
@@ -74,7 +73,8 @@ TEST(BoardPositions, CellCentresRoundTripThroughTheContainer) {
 
 TEST(BoardPositions, GetElementOutsideTheBoardIsNone) {
     BoardTestWorld t;
-    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {10, 0}, {0, 10}, {-100, 100}}) EXPECT_EQ(t.board->GetElement(x, y), nullptr);
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {10, 0}, {0, 10}, {-100, 100}})
+        EXPECT_EQ(t.board->GetElement(x, y), nullptr);
     EXPECT_NE(t.board->GetElement(9, 9), nullptr);
 }
 

@@ -62,8 +62,7 @@ TEST_P(BoardCrossing, CountsTwoLinesOfNineteenCellsAndWavesFromBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Crossings, BoardCrossing,
                          testing::Values(CrossingCase{"RowOrderWins", 6, 3}, CrossingCase{"ColumnOrderWins", 8, 5},
-                                         CrossingCase{"BottomLeftCorner", 0, 0},
-                                         CrossingCase{"TopRightCorner", 9, 9}),
+                                         CrossingCase{"BottomLeftCorner", 0, 0}, CrossingCase{"TopRightCorner", 9, 9}),
                          testing_support::CaseName());
 
 TEST(BoardPreview, SeveralPieceCellsOnOneRowCountItOnce) {
@@ -99,7 +98,8 @@ TEST(BoardPreview, IncompleteLineHighlightsNothingAndClearsWalkOrders) {
     BoardTestWorld t;
     t.FillRow(3, {0, 6});  // (0, 3) stays empty: the row is one short
     int lines = -1;
-    const auto& result = t.board->HandleBreakingElements(t.Cells({{6, 3}}), BoardTestWorld::Colour(GridElementType::Red), lines);
+    const auto& result =
+        t.board->HandleBreakingElements(t.Cells({{6, 3}}), BoardTestWorld::Colour(GridElementType::Red), lines);
     EXPECT_EQ(lines, 0);
     EXPECT_TRUE(result.empty());
     for (int x = 1; x < 10; ++x) {
@@ -117,7 +117,8 @@ TEST(BoardPreview, CellOnAFullRowAndALaterIncompleteColumnLosesItsWoodyOrder) {
     t.FillRow(3, {5});
     // An L of three: (5, 3) completes row 3; (6, 4) then tests column 6, which is not full.
     int lines = 0;
-    t.board->HandleBreakingElements(t.Cells({{5, 3}, {5, 4}, {6, 4}}), BoardTestWorld::Colour(GridElementType::Red), lines);
+    t.board->HandleBreakingElements(t.Cells({{5, 3}, {5, 4}, {6, 4}}), BoardTestWorld::Colour(GridElementType::Red),
+                                    lines);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(t.Cell(6, 3)->breakingOrderWoody, -1);  // breaks at once, first effect frame
     EXPECT_EQ(t.Cell(6, 3)->state, GridElementState::FILLED_HIGHLIGHT);
@@ -198,14 +199,13 @@ TEST_P(BoardSilentCount, CountsLinesWithoutTouchingTheLook) {
     EXPECT_EQ(t.Cell(2, 3)->breakingOrderWoody, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BoardSilentCount,
-    testing::Values(SilentCase{"RowAndColumn", {{5, 3}, {6, 3}}, 2, 2},
-                    SilentCase{"OnlyTheFirstCountCells", {{5, 3}, {6, 3}}, 1, 0},
-                    SilentCase{"CountBeyondTheList", {{5, 3}, {6, 3}}, 7, 2},
-                    SilentCase{"ZeroCount", {{5, 3}, {6, 3}}, 0, 0},
-                    SilentCase{"NegativeCount", {{5, 3}, {6, 3}}, -3, 0},
-                    SilentCase{"NothingComplete", {{0, 0}, {1, 0}}, 2, 0}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BoardSilentCount,
+                         testing::Values(SilentCase{"RowAndColumn", {{5, 3}, {6, 3}}, 2, 2},
+                                         SilentCase{"OnlyTheFirstCountCells", {{5, 3}, {6, 3}}, 1, 0},
+                                         SilentCase{"CountBeyondTheList", {{5, 3}, {6, 3}}, 7, 2},
+                                         SilentCase{"ZeroCount", {{5, 3}, {6, 3}}, 0, 0},
+                                         SilentCase{"NegativeCount", {{5, 3}, {6, 3}}, -3, 0},
+                                         SilentCase{"NothingComplete", {{0, 0}, {1, 0}}, 2, 0}),
+                         testing_support::CaseName());
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "BoardTestWorld.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 

@@ -17,10 +17,9 @@ TEST(BoardSave, WritesFilledCellsColumnByColumnInCompactForm) {
     t.Fill(3, 1, GridElementType::Green);
     t.Fill(0, 9, GridElementType::Orange, true);
     t.Fill(3, 0, GridElementType::Red);
-    EXPECT_EQ(t.board->GetBoardData(),
-              R"({"grid":[{"coordX":0,"coordY":9,"type":8,"containStar":true},)"
-              R"({"coordX":3,"coordY":0,"type":3,"containStar":false},)"
-              R"({"coordX":3,"coordY":1,"type":5,"containStar":false}]})");
+    EXPECT_EQ(t.board->GetBoardData(), R"({"grid":[{"coordX":0,"coordY":9,"type":8,"containStar":true},)"
+                                       R"({"coordX":3,"coordY":0,"type":3,"containStar":false},)"
+                                       R"({"coordX":3,"coordY":1,"type":5,"containStar":false}]})");
 }
 
 TEST(BoardSave, EmptyBoardIsAnEmptyObjectAndLoadsBackEmpty) {
@@ -90,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"grid":[{"coordX":1,"coordY":1,"type":1},{"coordX":2,"coordY":2,"type":2},)"
                      R"({"coordX":12,"coordY":3,"type":3},{"coordX":4,"coordY":4,"type":4}]})",
                      {{1, 1}, {2, 2}}},
-        DocumentCase{"NegativeCoordinate", R"({"grid":[{"coordX":0,"coordY":0,"type":1},{"coordX":3,"coordY":-1}]})",
-                     {{0, 0}}},
+        DocumentCase{
+            "NegativeCoordinate", R"({"grid":[{"coordX":0,"coordY":0,"type":1},{"coordX":3,"coordY":-1}]})", {{0, 0}}},
         DocumentCase{"TextWhereANumberBelongs", R"({"grid":[{"coordX":0,"coordY":0,"type":"red"}]})", {}},
         DocumentCase{"StarThatIsNotABoolean", R"({"grid":[{"coordX":6,"coordY":6,"type":1,"containStar":"yes"}]})", {}},
         DocumentCase{"RecordThatIsNotAnObject", R"({"grid":[{"coordX":6,"coordY":6,"type":1},7]})", {{6, 6}}},

@@ -192,12 +192,12 @@ TEST(EffectsBannerTest, BannerGrowsHoldsTiltsHopsFallsFadesAndReturnsAfterOnePoi
         int frame;  // 1/60 s each
         float scale, rotation, y, alpha;
     } checkpoints[] = {
-        {42, 1, 0, 3, 1},            // 0.70 s: fully grown
-        {71, 1, 0, 3, 1},            // 1.18 s: still holding
-        {73, 1, 7, kAny, kAny},      // 1.22 s: tilted, rising, fading
-        {84, 1, 7, 4.5f, kAny},      // 1.40 s: top of the hop
-        {102, 1, 7, kAny, 0},        // 1.70 s: fully transparent
-        {111, 1, 7, kAny, 0},        // 1.85 s: still falling
+        {42, 1, 0, 3, 1},        // 0.70 s: fully grown
+        {71, 1, 0, 3, 1},        // 1.18 s: still holding
+        {73, 1, 7, kAny, kAny},  // 1.22 s: tilted, rising, fading
+        {84, 1, 7, 4.5f, kAny},  // 1.40 s: top of the hop
+        {102, 1, 7, kAny, 0},    // 1.70 s: fully transparent
+        {111, 1, 7, kAny, 0},    // 1.85 s: still falling
     };
     int at = 0;
     for (const auto& c : checkpoints) {
@@ -235,9 +235,9 @@ TEST(EffectsAutoDespawnTest, ReturnsAfterItsDelayInScaledTime) {
         SCOPED_TRACE(c.name);
         // Declared before the world: the pool keys its shelves by the template's address.
         const engine::Prefab timed{"Timed", [&c](engine::SceneObject& o) {
-            auto* despawn = o.AddComponent<AutoDespawn>();
-            if (c.delay > 0) despawn->m_DelayTime = c.delay;
-        }};
+                                       auto* despawn = o.AddComponent<AutoDespawn>();
+                                       if (c.delay > 0) despawn->m_DelayTime = c.delay;
+                                   }};
         TestWorld w;
         w.scene.time().SetTimeScale(c.timeScale);
         engine::SceneObject* o = w.scene.pool().Spawn(timed, {});

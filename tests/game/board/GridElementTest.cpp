@@ -36,13 +36,20 @@ struct LookCase {
 
 std::shared_ptr<engine::Sprite> SpriteOf(Sprite s) {
     switch (s) {
-        case Sprite::None: return nullptr;
-        case Sprite::BlueIcon: return Blue()->icon;
-        case Sprite::BlueStar: return Blue()->iconWithStar;
-        case Sprite::RedIcon: return Red()->icon;
-        case Sprite::RedStar: return Red()->iconWithStar;
-        case Sprite::RedHighlight: return Red()->iconHighlight;
-        case Sprite::RedStarHighlight: return Red()->iconWithStarHighlight;
+        case Sprite::None:
+            return nullptr;
+        case Sprite::BlueIcon:
+            return Blue()->icon;
+        case Sprite::BlueStar:
+            return Blue()->iconWithStar;
+        case Sprite::RedIcon:
+            return Red()->icon;
+        case Sprite::RedStar:
+            return Red()->iconWithStar;
+        case Sprite::RedHighlight:
+            return Red()->iconHighlight;
+        case Sprite::RedStarHighlight:
+            return Red()->iconWithStarHighlight;
     }
     return nullptr;
 }
@@ -53,7 +60,8 @@ TEST_P(GridElementLook, HighlightShowsTheHeldColourAndUnhighlightRestoresTheCell
     BoardTestWorld t;
     const LookCase& c = GetParam();
     GridElement* cell = t.Cell(4, 4);
-    if (c.start == Start::Filled || c.start == Start::FilledStar) cell->FillWithData(Blue(), c.start == Start::FilledStar, false);
+    if (c.start == Start::Filled || c.start == Start::FilledStar)
+        cell->FillWithData(Blue(), c.start == Start::FilledStar, false);
     if (c.start == Start::EmptyStar) cell->FillStar();
     cell->Highlight(Red());
     EXPECT_EQ(cell->state, c.highlighted);
@@ -145,7 +153,7 @@ TEST(GridElementBreak, WoodyStyleWaitsItsOrderTimesSixHundredthsThenFlashes) {
     cell->FillWithData(Blue(), false, false);
     cell->breakingOrderWoody = 3;
     cell->Break(Red(), 2);
-    EXPECT_FALSE(cell->IsFilled());  // empty at once ...
+    EXPECT_FALSE(cell->IsFilled());                                 // empty at once ...
     EXPECT_EQ(cell->m_ForegroundRenderer->sprite(), Blue()->icon);  // ... still showing until its turn
     EXPECT_TRUE(cell->hasPendingBreak());
     t.w.Step(10);  // 0.167 s

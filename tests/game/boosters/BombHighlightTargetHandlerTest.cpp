@@ -88,8 +88,8 @@ TEST_F(BombTarget, AtTheCentreTheWholeSquareIsFramedAndTheBlastEmptiesItSendingI
     FillAll();
     const std::vector<GridElement*> cells = Aim(5, 5);
     ASSERT_EQ(cells.size(), 25u);
-    for (const engine::Node* corner : {handler->_topLeftCorner, handler->_topRightCorner, handler->_bottomLeftCorner,
-                                       handler->_bottomRightCorner})
+    for (const engine::Node* corner :
+         {handler->_topLeftCorner, handler->_topRightCorner, handler->_bottomLeftCorner, handler->_bottomRightCorner})
         EXPECT_TRUE(Shown(corner));
 
     // The drop: every cell of the square breaks by the bomb, its star going to the bar.

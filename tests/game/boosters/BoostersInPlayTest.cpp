@@ -84,8 +84,8 @@ protected:
             for (int y = 0; y < 10; ++y) {
                 bool star = false;
                 for (auto s : stars) star = star || (s.x == x && s.y == y);
-                board().GetElement(x, y)->FillWithData(&Quarn::ArtBook::Shared().Cell(Quarn::GridElementType::Blue), star,
-                                                       false);
+                board().GetElement(x, y)->FillWithData(&Quarn::ArtBook::Shared().Cell(Quarn::GridElementType::Blue),
+                                                       star, false);
             }
     }
     // Events sent, then those still queued.
@@ -128,7 +128,7 @@ struct BlastCase {
     Quarn::GridCoordinate target;
     std::vector<Quarn::GridCoordinate> stars;
     int starsInside;
-    int lo, hi;  // the blasted square, both axes
+    int lo, hi;            // the blasted square, both axes
     bool cornersShown[4];  // top left, top right, bottom left, bottom right
 };
 
@@ -180,7 +180,8 @@ TEST_P(Blast, ABombDroppedOnAFullBoardEmptiesItsSquareAndSendsItsStars) {
 INSTANTIATE_TEST_SUITE_P(
     Boosters, Blast,
     testing::Values(BlastCase{"AtTheCorner", {0, 0}, {{1, 1}, {4, 6}}, 1, 0, 2, {false, true, false, false}},
-                    BlastCase{"AtTheCentre", {5, 5}, {{4, 6}, {1, 1}, {7, 3}, {9, 9}}, 2, 3, 7, {true, true, true, true}}),
+                    BlastCase{
+                        "AtTheCentre", {5, 5}, {{4, 6}, {1, 1}, {7, 3}, {9, 9}}, 2, 3, 7, {true, true, true, true}}),
     [](const testing::TestParamInfo<BlastCase>& p) { return std::string(p.param.name); });
 
 TEST_F(InPlay, ArmingAndDisarmingByTouchCostsNothingAndADropOffTheBoardKeepsTheBombArmed) {

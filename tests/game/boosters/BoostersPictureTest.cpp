@@ -53,7 +53,8 @@ protected:
         Vantor::Analytics::AnalyticsHelper::Reset();
     }
     bool Playing() const {
-        return Quarn::GameManager::s_InstanceExists() && Quarn::GameManager::Instance()->pState() == Quarn::GameState::Playing;
+        return Quarn::GameManager::s_InstanceExists() &&
+               Quarn::GameManager::Instance()->pState() == Quarn::GameState::Playing;
     }
     Quarn::GameManager& gm() { return *Quarn::GameManager::Instance(); }
     void FillSomeCells() {
@@ -119,7 +120,8 @@ TEST_F(BoostersPicture, AnArmedBombFramesItsSquareOverTheBoard) {
 }
 
 TEST_F(BoostersPicture, AChestOpensAndItsBoosterRises) {
-    boosters->CollectStars({gm().board()->GetWorldPositionByGridIndex(2, 4), gm().board()->GetWorldPositionByGridIndex(7, 4)});
+    boosters->CollectStars(
+        {gm().board()->GetWorldPositionByGridIndex(2, 4), gm().board()->GetWorldPositionByGridIndex(7, 4)});
     f.world.StepSeconds(0.7f);
     Keep("boosters-stars-flying.png");
     f.world.StepSeconds(4.4f);  // the chest opened at 2.3 s, the bomb icon rose from 3.8 s

@@ -14,8 +14,8 @@
 
 namespace {
 
-using Quarn::BoosterController;
 using engine::Vec3;
+using Quarn::BoosterController;
 
 constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Quarn::Block::kLift, 0};
 

@@ -73,7 +73,9 @@ TEST_F(Stars, AFreshInstallDrawsTheNextKindBeforeAnythingShowsAndTheBubbleNamesI
     EXPECT_EQ(int(bar().currentBoosterType()), kind);
     EXPECT_FALSE(bar()._starTransform->sceneObject()->activeSelf()) << "an empty bar hides its star";
     EXPECT_EQ(bubble()._amountText->text(), "x1");
-    const auto expected = kind == 0 ? bubble()._iconRotateSprite : kind == 1 ? bubble()._iconSwitchSprite : bubble()._iconBombSprite;
+    const auto expected = kind == 0   ? bubble()._iconRotateSprite
+                          : kind == 1 ? bubble()._iconSwitchSprite
+                                      : bubble()._iconBombSprite;
     EXPECT_EQ(bubble()._iconRenderer->sprite(), expected);
 }
 
@@ -165,7 +167,8 @@ TEST_F(Stars, AStarThatCannotFlyIsLoggedAndStillCounted) {
     w.c()._definition = nullptr;
     w.c().CollectStars({{0, 0, 0}});
     ASSERT_EQ(w.s.errors.size(), 1u);
-    EXPECT_NE(w.s.errors[0].find("[CollectStars] Error: definition null? True, starPrefab null? True"), std::string::npos)
+    EXPECT_NE(w.s.errors[0].find("[CollectStars] Error: definition null? True, starPrefab null? True"),
+              std::string::npos)
         << w.s.errors[0];
     w.StepSeconds(2.5f);
     EXPECT_EQ(bar().chestCollectedStars(), 1);

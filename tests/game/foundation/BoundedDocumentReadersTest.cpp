@@ -37,7 +37,10 @@ struct Oversize {
 void PrintTo(const Oversize& oversize, std::ostream* os) { *os << oversize.name; }
 
 const Oversize kOversizes[] = {
-    {"TooDeep", [](const std::string& body) { return body + R"(,"extra":)" + std::string(80000, '[') + std::string(80000, ']') + "}"; },
+    {"TooDeep",
+     [](const std::string& body) {
+         return body + R"(,"extra":)" + std::string(80000, '[') + std::string(80000, ']') + "}";
+     },
      "nests deeper than 64 levels"},
     {"TooLong", [](const std::string& body) { return body + "}" + std::string(JsonDocument::kMaxBytes, ' '); },
      "is longer than 1048576 bytes"},
@@ -47,10 +50,12 @@ class BoundedDocumentReaders : public testing::TestWithParam<Oversize> {};
 
 TEST_P(BoundedDocumentReaders, TheSavedBoardLoadsNothing) {
     SpawnerTestWorld t;
-    PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, GetParam().close(R"({"grid":[{"coordX":1,"coordY":1,"type":2}])"));
+    PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA,
+                          GetParam().close(R"({"grid":[{"coordX":1,"coordY":1,"type":2}])"));
     t.board->LoadBoardData();
     EXPECT_FALSE(t.board->GetElement(1, 1)->IsFilled());
-    EXPECT_EQ(t.CountLogged(std::string("Saved board is not JSON; nothing loaded: the document ") + GetParam().reason), 1);
+    EXPECT_EQ(t.CountLogged(std::string("Saved board is not JSON; nothing loaded: the document ") + GetParam().reason),
+              1);
 }
 
 TEST_P(BoundedDocumentReaders, TheSavedTrayIsKeptAsideAndAFreshTrayDealt) {
@@ -87,7 +92,8 @@ struct TutorialLoad {
     int queued = 0;
     std::vector<std::string> log;
     int CountLogged(const std::string& fragment) const {
-        return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+        return int(std::count_if(log.begin(), log.end(),
+                                 [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
     }
 };
 
@@ -99,7 +105,8 @@ TutorialLoad LoadTutorialSteps(const std::vector<std::string>& steps) {
     engine::MemoryPreferenceStore store;
     PrefsUtils::SetStore(&store);
     TutorialLoad result;
-    const int sink = engine::Log::AddSink([&result](engine::LogLevel, std::string_view m) { result.log.emplace_back(m); });
+    const int sink =
+        engine::Log::AddSink([&result](engine::LogLevel, std::string_view m) { result.log.emplace_back(m); });
     engine::Log::SetEcho(false);
     {
         engine::Scene scene{engine::SceneServices{.resources = &resources, .prefs = &store, .seed = 1}};
@@ -116,7 +123,8 @@ TutorialLoad LoadTutorialSteps(const std::vector<std::string>& steps) {
 // A playable step without its closing brace.
 std::string StepBody(const std::string& coordX = "4") {
     return R"({"board":{"grid":[]},"blocks":{"blocks":[{"numberId":-1},{"numberId":1},{"numberId":-1}]},)"
-           R"("targetPositions":[{"coordX":)" + coordX + R"(,"coordY":4}])";
+           R"("targetPositions":[{"coordX":)" +
+           coordX + R"(,"coordY":4}])";
 }
 
 TEST_P(BoundedDocumentReaders, ATutorialStepIsSkipped) {
@@ -128,14 +136,14 @@ TEST_P(BoundedDocumentReaders, ATutorialStepIsSkipped) {
 }
 
 TEST(TutorialStepTargets, ACoordinateOutsideTheIntegerRangeIsABadTarget) {
-    const TutorialLoad load = LoadTutorialSteps({StepBody("4294967300") + "}", StepBody("4.0") + "}", StepBody() + "}"});
+    const TutorialLoad load =
+        LoadTutorialSteps({StepBody("4294967300") + "}", StepBody("4.0") + "}", StepBody() + "}"});
     EXPECT_EQ(load.queued, 1);
     EXPECT_EQ(load.CountLogged("Tutorial step has a bad target:  Board_Tutorial_1"), 1);
     EXPECT_EQ(load.CountLogged("Tutorial step has a bad target:  Board_Tutorial_2"), 1);  // integers only, as before
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, BoundedDocumentReaders, testing::ValuesIn(kOversizes),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Documents, BoundedDocumentReaders, testing::ValuesIn(kOversizes), testing_support::CaseName());
 
 }  // namespace
 }  // namespace Quarn

@@ -56,19 +56,19 @@ TEST_P(JsonDocumentBounds, AcceptsOnlyDocumentsWithinBothBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     JsonDocument, JsonDocumentBounds,
-    testing::Values(BoundCase{"ArraysAtTheBound", Nested(JsonDocument::kMaxDepth, false), nullptr},
-                    BoundCase{"ObjectsAtTheBound", Nested(JsonDocument::kMaxDepth, true), nullptr},
-                    BoundCase{"ArraysOneLevelTooDeep", Nested(JsonDocument::kMaxDepth + 1, false), "deeper than 64 levels"},
-                    BoundCase{"ObjectsOneLevelTooDeep", Nested(JsonDocument::kMaxDepth + 1, true), "deeper than 64 levels"},
-                    BoundCase{"TooDeepInsideAWideDocument",
-                              R"({"grid":[1,2,3],"extra":)" + Nested(JsonDocument::kMaxDepth, false) + "}",
-                              "deeper than 64 levels"},
-                    BoundCase{"EightyThousandLevels", Nested(80000, false), "deeper than 64 levels"},
-                    BoundCase{"LongestText", StringOfLength(JsonDocument::kMaxBytes), nullptr},
-                    BoundCase{"OneByteTooLong", StringOfLength(JsonDocument::kMaxBytes + 1), "longer than 1048576 bytes"},
-                    BoundCase{"NotJson", "{ not json", "parse error"},
-                    BoundCase{"Empty", "", "parse error"},
-                    BoundCase{"TrailingText", "[1] x", "parse error"}),
+    testing::Values(
+        BoundCase{"ArraysAtTheBound", Nested(JsonDocument::kMaxDepth, false), nullptr},
+        BoundCase{"ObjectsAtTheBound", Nested(JsonDocument::kMaxDepth, true), nullptr},
+        BoundCase{"ArraysOneLevelTooDeep", Nested(JsonDocument::kMaxDepth + 1, false), "deeper than 64 levels"},
+        BoundCase{"ObjectsOneLevelTooDeep", Nested(JsonDocument::kMaxDepth + 1, true), "deeper than 64 levels"},
+        BoundCase{"TooDeepInsideAWideDocument",
+                  R"({"grid":[1,2,3],"extra":)" + Nested(JsonDocument::kMaxDepth, false) + "}",
+                  "deeper than 64 levels"},
+        BoundCase{"EightyThousandLevels", Nested(80000, false), "deeper than 64 levels"},
+        BoundCase{"LongestText", StringOfLength(JsonDocument::kMaxBytes), nullptr},
+        BoundCase{"OneByteTooLong", StringOfLength(JsonDocument::kMaxBytes + 1), "longer than 1048576 bytes"},
+        BoundCase{"NotJson", "{ not json", "parse error"}, BoundCase{"Empty", "", "parse error"},
+        BoundCase{"TrailingText", "[1] x", "parse error"}),
     testing_support::CaseName());
 
 struct NumberCase {

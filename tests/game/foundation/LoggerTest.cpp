@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
+#include "TestFiles.h"
 
 #include <array>
 #include <cstdint>
@@ -71,8 +71,9 @@ protected:
         crashLog_ = std::make_unique<engine::CrashLog>(dir_);
         Logger::SetCrashLog(crashLog_.get());
         engine::Log::SetEcho(false);
-        sink_ = engine::Log::AddSink(
-            [this](engine::LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+            lines_.push_back({level, std::string(text)});
+        });
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink_);
@@ -134,22 +135,33 @@ const std::array<int32_t, 1> kOne = {5};
 INSTANTIATE_TEST_SUITE_P(
     Arrays, LoggerMessageTest,
     ::testing::Values(
-        MessageCase{"LabelEndingInASpace", [] { Logger::d({"Log queued events! Count: ", 3}); },
+        MessageCase{"LabelEndingInASpace",
+                    [] {
+                        Logger::d({"Log queued events! Count: ", 3});
+                    },
                     "Log queued events! Count:  3 "},
-        MessageCase{"Bools", [] { Logger::d({"Show", true, false}); }, "Show True False "},
-        MessageCase{"Reals", [] { Logger::d({1.5f, 0.1f, 2.0, -0.25, 1e20f}); }, "1.5 0.1 2 -0.25 1E+20 "},
+        MessageCase{"Bools",
+                    [] {
+                        Logger::d({"Show", true, false});
+                    },
+                    "Show True False "},
+        MessageCase{"Reals",
+                    [] {
+                        Logger::d({1.5f, 0.1f, 2.0, -0.25, 1e20f});
+                    },
+                    "1.5 0.1 2 -0.25 1E+20 "},
         MessageCase{"OddReals",
                     [] {
                         Logger::d({std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                    -std::numeric_limits<float>::infinity()});
                     },
                     "NaN Infinity -Infinity "},
-        MessageCase{"WideIntegers",
-                    [] {
-                        Logger::d({std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max(),
-                                   uint8_t(200)});
-                    },
-                    "-9223372036854775808 18446744073709551615 200 "},
+        MessageCase{
+            "WideIntegers",
+            [] {
+                Logger::d({std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max(), uint8_t(200)});
+            },
+            "-9223372036854775808 18446744073709551615 200 "},
         MessageCase{"Texts",
                     [] {
                         const std::string owned = "owned";
@@ -162,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NumberListOfOne", [] { Logger::d("Spawn", std::span<const int32_t>(kOne)); }, "Spawn: 5"},
         MessageCase{"NumberListEmpty", [] { Logger::d("Spawn", std::vector<int32_t>{}); }, "Spawn: "},
         MessageCase{"NumberArrayEmpty", [] { Logger::d("Spawn", std::span<const int32_t>()); }, "Spawn: "},
-        MessageCase{"NegativeNumbers", [] { Logger::d("T", {-1, 0}); }, "T: -1 - 0"}),
+        MessageCase{"NegativeNumbers",
+                    [] {
+                        Logger::d("T", {-1, 0});
+                    },
+                    "T: -1 - 0"}),
     testing_support::CaseName());
 
 TEST_F(LoggerTest, ADateTimeLogsNothing) {

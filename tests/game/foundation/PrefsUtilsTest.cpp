@@ -34,7 +34,7 @@ TEST_F(PrefsUtilsTest, BooleansAreStoredAsOneAndZero) {
 
 struct BoolReadCase {
     const char* name;
-    bool write;       // whether an integer is stored first
+    bool write;  // whether an integer is stored first
     int32_t stored;
     bool defaultValue;
     bool expected;

@@ -21,7 +21,8 @@ inline std::string CheckerBoard() {
     nlohmann::ordered_json grid = nlohmann::ordered_json::array();
     for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
         for (int y = 0; y < Quarn::Board::GRID_NUMBER; ++y)
-            if ((x + y) % 2 == 1) grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + (x % 8)}, {"containStar", false}});
+            if ((x + y) % 2 == 1)
+                grid.push_back({{"coordX", x}, {"coordY", y}, {"type", 1 + (x % 8)}, {"containStar", false}});
     return nlohmann::ordered_json{{"grid", grid}}.dump();
 }
 

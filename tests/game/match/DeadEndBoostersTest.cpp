@@ -141,7 +141,9 @@ TEST_P(AtADeadEnd, TheBoostersHeldComeFirstAndTheDeadEndOnlyAfter) {
     }
 
     switch (c.move) {
-        case Move::Switch: TapTarget("Use Switch"); break;
+        case Move::Switch:
+            TapTarget("Use Switch");
+            break;
         case Move::BombInTheMiddle:
         case Move::BombInTheCorner: {
             TapTarget("Use Bomb");
@@ -154,8 +156,11 @@ TEST_P(AtADeadEnd, TheBoostersHeldComeFirstAndTheDeadEndOnlyAfter) {
             Drop(finger);
             break;
         }
-        case Move::Decline: TapTarget(Quarn::GUIBoosterPrompt::kNoThanksButton); break;
-        case Move::Nothing: break;
+        case Move::Decline:
+            TapTarget(Quarn::GUIBoosterPrompt::kNoThanksButton);
+            break;
+        case Move::Nothing:
+            break;
     }
     g->w.StepSeconds(1.5f);
 
@@ -191,14 +196,13 @@ TEST_P(AtADeadEnd, TheBoostersHeldComeFirstAndTheDeadEndOnlyAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boosters, AtADeadEnd,
-    testing::Values(Case{"ASwitchDealsSingleCells", 1, 0, {1, 2, 6}, Move::Switch, false, Outcome::PlaysOn},
-                    Case{"ABombMakesRoom", 0, 1, {1, 2, 6}, Move::BombInTheMiddle, false, Outcome::PlaysOn},
-                    Case{"ABombThatMakesTooLittleRoomLeadsToTheLoss", 0, 1, {1, 5, 5}, Move::BombInTheCorner, false,
-                         Outcome::Lost},
-                    Case{"DeclinedWithNoVideoIsTheLoss", 3, 1, {1, 2, 6}, Move::Decline, false, Outcome::Lost},
-                    Case{"DeclinedWithAVideoIsTheContinueOffer", 3, 1, {1, 2, 6}, Move::Decline, true,
-                         Outcome::ContinueOffer},
-                    Case{"NeitherHeldIsTheLossAtOnce", 0, 0, {1, 2, 6}, Move::Nothing, false, Outcome::Lost}),
+    testing::Values(
+        Case{"ASwitchDealsSingleCells", 1, 0, {1, 2, 6}, Move::Switch, false, Outcome::PlaysOn},
+        Case{"ABombMakesRoom", 0, 1, {1, 2, 6}, Move::BombInTheMiddle, false, Outcome::PlaysOn},
+        Case{"ABombThatMakesTooLittleRoomLeadsToTheLoss", 0, 1, {1, 5, 5}, Move::BombInTheCorner, false, Outcome::Lost},
+        Case{"DeclinedWithNoVideoIsTheLoss", 3, 1, {1, 2, 6}, Move::Decline, false, Outcome::Lost},
+        Case{"DeclinedWithAVideoIsTheContinueOffer", 3, 1, {1, 2, 6}, Move::Decline, true, Outcome::ContinueOffer},
+        Case{"NeitherHeldIsTheLossAtOnce", 0, 0, {1, 2, 6}, Move::Nothing, false, Outcome::Lost}),
     testing_support::CaseName());
 
 // --- around the prompt ---

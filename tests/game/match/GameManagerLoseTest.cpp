@@ -105,7 +105,8 @@ TEST_F(Losing, TheLoseRoutineRunsOnceGreysTheBoardAndErasesTheSavedMatch) {
     EXPECT_EQ(gm().taskState(), TaskState::Running);
     EXPECT_EQ(Played("lose"), 1);
     G().w.scene.Focus(false);  // not in play: the grey board is not saved back
-    EXPECT_EQ(store.GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "") << "the loss erased the saved match at its start";
+    EXPECT_EQ(store.GetString(Consts::PREFS_BOARD_SAVED_DATA, "x"), "")
+        << "the loss erased the saved match at its start";
 
     G().w.StepSeconds(8);  // 100 cells greyed 0.05 s apart, then half a second
     EXPECT_EQ(Played("lose"), 1) << "once per loss";
@@ -230,8 +231,8 @@ TEST_F(Losing, ALoadedInterstitialHoldsTheGameOverScreenForAtMostASecond) {
 TEST_F(Losing, TheGameOverScreenFollowsWithTheCelebrationOnlyForABestAndWhenSwitchedOn) {
     struct Case {
         const char* name;
-        int best;           // stored best before the match (-1: the match's own score)
-        bool celebration;   // the celebration switch
+        int best;          // stored best before the match (-1: the match's own score)
+        bool celebration;  // the celebration switch
         bool celebrates;
     };
     const Case cases[] = {{"below the best", 500, true, false},
@@ -313,8 +314,10 @@ TEST_F(Continuing, DecliningOrLettingItRunOutLosesTheMatchWithOneEndReport) {
         services.fake->events.clear();
         PlayToDeadEnd();  // the offer opens instead of the lose routine
         ASSERT_TRUE(screen->isCountingDown());
-        if (decline) screen->NoThanks();
-        else G().w.StepSeconds(8);
+        if (decline)
+            screen->NoThanks();
+        else
+            G().w.StepSeconds(8);
         G().w.Step(2);
         EXPECT_EQ(gm().pState(), GameState::Lose);
         EXPECT_EQ(Ends(), 1);
@@ -326,7 +329,7 @@ TEST_F(Continuing, DecliningOrLettingItRunOutLosesTheMatchWithOneEndReport) {
 TEST_F(Continuing, AnAnswerThatComesAfterTheGameManagerHasGoneDoesNothing) {
     struct Case {
         const char* name;
-        std::function<void()> reach;   // leaves a routine waiting for the answer
+        std::function<void()> reach;  // leaves a routine waiting for the answer
         std::function<void()> answer;
     };
     const Case cases[] = {

@@ -25,9 +25,9 @@
 
 namespace {
 
+using engine::Vec3;
 using Quarn::Block;
 using Quarn::GameManager;
-using engine::Vec3;
 
 // The board's centre, 3.5 units below it: a finger there holds the piece over the middle.
 constexpr Vec3 kFingerUnderBoardCentre{0, 1.05f - Block::kLift, 0};
@@ -112,7 +112,8 @@ TEST_F(Placing, ClearingLinesAddsNoPointsAndEmptiesThem) {
             Quarn::GridElement* e = gm().board()->GetElement(x, y);
             bool underPiece = std::find(gm().checkingElements().begin(), gm().checkingElements().end(), e) !=
                               gm().checkingElements().end();
-            if (!underPiece && !e->IsFilled()) e->FillWithData(colours.GetDataByType(Quarn::GridElementType::Red), false, false);
+            if (!underPiece && !e->IsFilled())
+                e->FillWithData(colours.GetDataByType(Quarn::GridElementType::Red), false, false);
         }
     gm().MoveBlock(1, kFingerUnderBoardCentre);
     ASSERT_TRUE(gm().canPlaceBlock());
@@ -349,13 +350,13 @@ TEST_P(Refusal, SendsThePieceBackWithTheFailedSoundAndNoScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, Refusal,
-    testing::Values(
-        RefusalCase{"OffTheBoard", [](Placing& p, Vec3& f, bool&) { static_cast<Refusal&>(p).OffTheBoard(f); }, false},
-        RefusalCase{"OverAFilledCell", [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).OverAFilledCell(); },
-                    false},
-        RefusalCase{"Cancelled", [](Placing&, Vec3&, bool& cancel) { cancel = true; }, false},
-        RefusalCase{"DuringAPlacement", [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).DuringAPlacement(); },
-                    true}),
+    testing::Values(RefusalCase{"OffTheBoard",
+                                [](Placing& p, Vec3& f, bool&) { static_cast<Refusal&>(p).OffTheBoard(f); }, false},
+                    RefusalCase{"OverAFilledCell",
+                                [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).OverAFilledCell(); }, false},
+                    RefusalCase{"Cancelled", [](Placing&, Vec3&, bool& cancel) { cancel = true; }, false},
+                    RefusalCase{"DuringAPlacement",
+                                [](Placing& p, Vec3&, bool&) { static_cast<Refusal&>(p).DuringAPlacement(); }, true}),
     testing_support::CaseName());
 
 }  // namespace

@@ -55,8 +55,12 @@ ordered_json Position(const ordered_json& dump) {
     ordered_json pieces = ordered_json::array();
     for (const auto& slot : dump["tray"]) {
         const auto& p = slot["piece"];
-        pieces.push_back(p.is_null() ? p : ordered_json{{"id", p["id"]}, {"angle", p["angle"]}, {"type", p["type"]},
-                                                          {"offsets", p["offsets"]}, {"stars", p["stars"]}});
+        pieces.push_back(p.is_null() ? p
+                                     : ordered_json{{"id", p["id"]},
+                                                    {"angle", p["angle"]},
+                                                    {"type", p["type"]},
+                                                    {"offsets", p["offsets"]},
+                                                    {"stars", p["stars"]}});
     }
     return {{"cells", dump["board"]["cells"]}, {"tray", pieces}, {"score", dump["score"]}};
 }
@@ -117,7 +121,9 @@ protected:
         gm().UnselectBlock(index, finger, false);
         ASSERT_TRUE(gm().placingBlock());
     }
-    Vec3 FingerOverCell(int x, int y) { return gm().board()->GetWorldPositionByGridIndex(x, y) - Vec3{0, Block::kLift, 0}; }
+    Vec3 FingerOverCell(int x, int y) {
+        return gm().board()->GetWorldPositionByGridIndex(x, y) - Vec3{0, Block::kLift, 0};
+    }
 
     testing_support::ScratchDir dir;
     std::filesystem::path file = dir.path() / "prefs.db";
@@ -155,7 +161,9 @@ protected:
     static std::string RowWithStars() {
         ordered_json grid = ordered_json::array();
         for (int x = 0; x < Quarn::Board::GRID_NUMBER; ++x)
-            if (x != 4) grid.push_back({{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
+            if (x != 4)
+                grid.push_back(
+                    {{"coordX", x}, {"coordY", 4}, {"type", 1 + x % 8}, {"containStar", x == 1 || x == 6 || x == 8}});
         return ordered_json{{"grid", grid}}.dump();
     }
     void SetUp() override {
@@ -248,14 +256,13 @@ TEST_P(LeavingAnEarningMove, KeepsEveryStarAndBoosterEarnedAndCountsNoneTwice) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saving, LeavingAnEarningMove,
-    testing::Values(LeavingWhileItShows{"FocusLostAsTheRowBreaks", true, 0, false},
-                    LeavingWhileItShows{"FocusLostWhileTheStarsFly", false, 0.3f, false},
-                    LeavingWhileItShows{"QuitWhileTheStarsFly", false, 0.3f, true},
-                    LeavingWhileItShows{"FocusLostWhileTheChestsSwitchFlies", false, 4.5f, false},
-                    LeavingWhileItShows{"QuitWhileTheChestsSwitchFlies", false, 4.5f, true}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Saving, LeavingAnEarningMove,
+                         testing::Values(LeavingWhileItShows{"FocusLostAsTheRowBreaks", true, 0, false},
+                                         LeavingWhileItShows{"FocusLostWhileTheStarsFly", false, 0.3f, false},
+                                         LeavingWhileItShows{"QuitWhileTheStarsFly", false, 0.3f, true},
+                                         LeavingWhileItShows{"FocusLostWhileTheChestsSwitchFlies", false, 4.5f, false},
+                                         LeavingWhileItShows{"QuitWhileTheChestsSwitchFlies", false, 4.5f, true}),
+                         testing_support::CaseName());
 
 // A chest owed by an earlier version's store (six stars) is paid at start and opens on screen
 // once the loading screen has gone.
@@ -421,9 +428,9 @@ TEST_F(Saving, AReplayLeavesNoHalfOfTheAbandonedMatchBehind) {
 
 struct StoredScores {
     const char* name;
-    int last, best;     // as stored
-    int score, high;    // as resumed
-    int afterDrop;      // the score after one more piece (-1: the score plus its cells)
+    int last, best;   // as stored
+    int score, high;  // as resumed
+    int afterDrop;    // the score after one more piece (-1: the score plus its cells)
     friend void PrintTo(const StoredScores& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -448,13 +455,13 @@ TEST_P(StoredScoresRead, AreHeldToTheirRangeAndNeverOverflow) {
     EXPECT_GE(Durable()->GetInt(Consts::PREFS_HIGH_SCORE, -1), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredScoresRead,
-    testing::Values(StoredScores{"NegativeScore", -5, 40, 0, 40, -1}, StoredScores{"NegativeBest", 30, -7, 30, 30, -1},
-                    StoredScores{"ScoreAboveTheBest", 60, 50, 60, 60, -1},
-                    StoredScores{"IntMax", INT_MAX, INT_MAX, ScoreController::kMaxScore, ScoreController::kMaxScore,
-                                 ScoreController::kMaxScore}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, StoredScoresRead,
+                         testing::Values(StoredScores{"NegativeScore", -5, 40, 0, 40, -1},
+                                         StoredScores{"NegativeBest", 30, -7, 30, 30, -1},
+                                         StoredScores{"ScoreAboveTheBest", 60, 50, 60, 60, -1},
+                                         StoredScores{"IntMax", INT_MAX, INT_MAX, ScoreController::kMaxScore,
+                                                      ScoreController::kMaxScore, ScoreController::kMaxScore}),
+                         testing_support::CaseName());
 
 TEST_F(Saving, StoredCountersOutOfRangeAreHeldAndCountOnWithoutOverflow) {
     store->SetInt(Consts::PREFS_OPENED_GAME_TIME, INT_MAX);

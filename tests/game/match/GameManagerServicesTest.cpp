@@ -79,7 +79,8 @@ TEST(GameManagerServices, UnavailablePlatformOrBackendLeavesAnalyticsQueueing) {
         const char* logged;
     };
     const Case cases[] = {
-        {"check throws", true, 0, Quarn::DependencyStatus::Available, "IsPlayServiceAvailable Exception:  no services bridge"},
+        {"check throws", true, 0, Quarn::DependencyStatus::Available,
+         "IsPlayServiceAvailable Exception:  no services bridge"},
         {"services missing", false, 1, Quarn::DependencyStatus::Available, "Is Play Service Available:  1"},
         {"backend fails", false, 0, Quarn::DependencyStatus::UnavailableMissing,
          "Could not resolve all Firebase dependencies: UnavailableMissing"},

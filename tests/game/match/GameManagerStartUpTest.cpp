@@ -4,9 +4,9 @@
 
 #include "../scene/GamePlayWorld.h"
 #include "game/app/StateDump.h"
+#include "game/art/ArtBook.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
-#include "game/art/ArtBook.h"
 #include "game/foundation/Consts.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
@@ -102,8 +102,11 @@ TEST(GameManagerLayout, AspectThresholdPicksTheColumn) {
         float boardY, trayY, headerY;
     };
     // Between 9:16 and 9:20 the column spreads as the view grows taller (9:18 is halfway).
-    const Case cases[] = {{0.5625f, 1.05f, -7.69f, 7.75f}, {0.75f, 1.05f, -7.69f, 7.75f}, {0.45f, 0.7f, -8.18f, 8.25f},
-                          {0.5f, 0.875f, -7.935f, 8.0f},     {0.4f, 0.7f, -8.18f, 8.25f}};
+    const Case cases[] = {{0.5625f, 1.05f, -7.69f, 7.75f},
+                          {0.75f, 1.05f, -7.69f, 7.75f},
+                          {0.45f, 0.7f, -8.18f, 8.25f},
+                          {0.5f, 0.875f, -7.935f, 8.0f},
+                          {0.4f, 0.7f, -8.18f, 8.25f}};
     for (const Case& c : cases) {
         auto layout = Quarn::GameManager::LayoutFor(c.aspect);
         EXPECT_FLOAT_EQ(layout.board.y, c.boardY) << c.aspect;

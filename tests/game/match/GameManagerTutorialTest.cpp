@@ -87,7 +87,7 @@ TEST_F(TutorialStep, OnlyTheTargetTakesThePieceAndTheLastStepStartsTheFirstMatch
     EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 0), 1);
     for (int slot = 0; slot < 3; ++slot) EXPECT_NE(gm().spawner()->GetBlock(slot), nullptr) << "a dealt tray";
     const std::vector<std::string> expected = {"first_start_loading", "start_tut_1", "first_loading_complete",
-                                               "comple_tut_3", "start_game", "start_level_001"};
+                                               "comple_tut_3",        "start_game",  "start_level_001"};
     EXPECT_EQ(services.fake->EventNames(), expected);
 }
 
@@ -97,7 +97,8 @@ TEST(TutorialSteps, MissingBrokenOrTargetlessStepsAreSkipped) {
     for (const auto& entry : fs::directory_iterator(engine::TextResources::DefaultFolder()))
         fs::copy_file(entry.path(), dir.path() / entry.path().filename());
     testing_support::WriteBytes(dir.path() / "Board_Tutorial_1", "{ not json");
-    testing_support::WriteBytes(dir.path() / "Board_Tutorial_2", R"({"board": {}, "blocks": {}, "targetPositions": []})");
+    testing_support::WriteBytes(dir.path() / "Board_Tutorial_2",
+                                R"({"board": {}, "blocks": {}, "targetPositions": []})");
     testing_support::WriteBytes(dir.path() / "Board_Tutorial_3", kStep);
     engine::TextResources resources{dir.path().string()};
     engine::MemoryPreferenceStore store;

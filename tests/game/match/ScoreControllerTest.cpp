@@ -163,14 +163,13 @@ TEST_P(BadgeAfterAReset, CelebratesOnlyABestFromBeforeTheMatch) {
     EXPECT_EQ(Plays(sound->m_HighscoreClip), c.badges);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Score, BadgeAfterAReset,
-    testing::Values(BadgeCase{"HardResetOverAStoredBest", 10, 500, 0, true, 5, 0},
-                    BadgeCase{"HardResetWithNoBest", 0, 0, 0, true, 5, 0},
-                    BadgeCase{"HardResetAfterBeatingTheBest", 0, 20, 30, true, 40, 1},
-                    BadgeCase{"ReplayKeepsTheBestReached", 0, 20, 30, false, 20, 2},
-                    BadgeCase{"ReplayAfterAFreshInstall", 0, 0, 8, false, 5, 1}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Score, BadgeAfterAReset,
+                         testing::Values(BadgeCase{"HardResetOverAStoredBest", 10, 500, 0, true, 5, 0},
+                                         BadgeCase{"HardResetWithNoBest", 0, 0, 0, true, 5, 0},
+                                         BadgeCase{"HardResetAfterBeatingTheBest", 0, 20, 30, true, 40, 1},
+                                         BadgeCase{"ReplayKeepsTheBestReached", 0, 20, 30, false, 20, 2},
+                                         BadgeCase{"ReplayAfterAFreshInstall", 0, 0, 8, false, 5, 1}),
+                         testing_support::CaseName());
 
 TEST_F(ScoreControllerTest, AddingScoreCountsTheHeaderTowardsIt) {
     score->LoadSavedData();

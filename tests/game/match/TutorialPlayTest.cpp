@@ -206,9 +206,10 @@ TEST_F(PlayedTutorial, ThreeStepsTeachALineTwoLinesAtOnceAndATurnThenTheFirstMat
     EXPECT_FALSE(tutorial().handShown());
     EXPECT_FALSE(g->w.scene.tweens().IsTweening(TutorialController::kHandAnimationId));
     EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 0), 1);
-    const std::vector<std::string> expected = {"first_start_loading", "start_tut_1", "first_loading_complete",
-                                               "comple_tut_1", "start_tut_2", "comple_tut_2", "start_tut_3",
-                                               "use_spin", "comple_tut_3", "start_game", "start_level_001"};
+    const std::vector<std::string> expected = {"first_start_loading", "start_tut_1",    "first_loading_complete",
+                                               "comple_tut_1",        "start_tut_2",    "comple_tut_2",
+                                               "start_tut_3",         "use_spin",       "comple_tut_3",
+                                               "start_game",          "start_level_001"};
     EXPECT_EQ(services.fake->EventNames(), expected);
     EXPECT_FALSE(gm().pBoosterController()->enabledRotate());
     EXPECT_EQ(gm().pBoosterController()->rotateRemainingCount(), 2) << "the turn spent one rotate";
@@ -216,9 +217,9 @@ TEST_F(PlayedTutorial, ThreeStepsTeachALineTwoLinesAtOnceAndATurnThenTheFirstMat
     EXPECT_EQ(gm().spawner()->spawnedCount(), 1) << "the first dealt tray is turn 1";
     for (int s = 0; s < 3; ++s) {
         ASSERT_NE(gm().spawner()->GetBlock(s), nullptr) << s;
-        EXPECT_EQ(gm().spawner()->GetBlock(s)->blockAngle() == Quarn::BlockAngle::ANGLE_0 ||
-                      !gm().spawner()->enabledRotate(),
-                  true);
+        EXPECT_EQ(
+            gm().spawner()->GetBlock(s)->blockAngle() == Quarn::BlockAngle::ANGLE_0 || !gm().spawner()->enabledRotate(),
+            true);
     }
     EXPECT_TRUE(gm().spawner()->rotateMarkers().empty());
     // The tutorial's points are match 1's best so far, not a best from before it: passing them
@@ -404,8 +405,10 @@ TEST_P(ShortenedTutorial, SkipsWhatCannotBePlayedAndSaysSo) {
     for (size_t i = 0; i < c.files.size(); ++i) {
         const std::string name = TutorialController::TUTORIAL_FILE_NAME_LIST[i];
         if (!c.files[i]) continue;
-        if (*c.files[i] == '\0') fs::copy_file(fs::path(engine::TextResources::DefaultFolder()) / name, dir.path() / name);
-        else testing_support::WriteBytes(dir.path() / name, c.files[i]);
+        if (*c.files[i] == '\0')
+            fs::copy_file(fs::path(engine::TextResources::DefaultFolder()) / name, dir.path() / name);
+        else
+            testing_support::WriteBytes(dir.path() / name, c.files[i]);
     }
     engine::TextResources resources{dir.path().string()};
     testing_support::ScopedServices services;
@@ -423,43 +426,59 @@ TEST_P(ShortenedTutorial, SkipsWhatCannotBePlayedAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tutorial, ShortenedTutorial,
-    testing::Values(BrokenSteps{"TheSecondFileMissing", {"", nullptr, ""}, 2,
-                                {"Tutorial step file is missing:  Board_Tutorial_2"}},
-                    BrokenSteps{"TheFirstNotJson", {"{ \"board\": ", "", ""}, 2,
-                                {"Tutorial step is not a JSON object:  Board_Tutorial_1"}},
-                    BrokenSteps{"TheLastWithoutTargets", {"", "", R"({"board": {}, "blocks": {}})"}, 2,
-                                {"Tutorial step has no target cells:  Board_Tutorial_3"}},
-                    BrokenSteps{"AllMissing", {nullptr, nullptr, nullptr}, 0,
-                                {"Tutorial step file is missing:  Board_Tutorial_1",
-                                 "Tutorial step file is missing:  Board_Tutorial_3"}},
-                    // Steps no drop can complete: the player would be held on them for good.
-                    BrokenSteps{"ATargetOffTheBoard", {"", "", R"({"board": {"grid": []},
+    testing::Values(
+        BrokenSteps{"TheSecondFileMissing", {"", nullptr, ""}, 2, {"Tutorial step file is missing:  Board_Tutorial_2"}},
+        BrokenSteps{
+            "TheFirstNotJson", {"{ \"board\": ", "", ""}, 2, {"Tutorial step is not a JSON object:  Board_Tutorial_1"}},
+        BrokenSteps{"TheLastWithoutTargets",
+                    {"", "", R"({"board": {}, "blocks": {}})"},
+                    2,
+                    {"Tutorial step has no target cells:  Board_Tutorial_3"}},
+        BrokenSteps{
+            "AllMissing",
+            {nullptr, nullptr, nullptr},
+            0,
+            {"Tutorial step file is missing:  Board_Tutorial_1", "Tutorial step file is missing:  Board_Tutorial_3"}},
+        // Steps no drop can complete: the player would be held on them for good.
+        BrokenSteps{"ATargetOffTheBoard",
+                    {"", "", R"({"board": {"grid": []},
                                     "blocks": {"blocks": [{"numberId": -1}, {"numberId": 3}, {"numberId": -1}]},
                                     "targetPositions": [{"coordX": 3, "coordY": 10}, {"coordX": 3, "coordY": 9},
                                                         {"coordX": 3, "coordY": 8}]})"},
-                                2, {kCannot + "Board_Tutorial_3 a target lies off the board"}},
-                    BrokenSteps{"ATargetOnAFilledCell", {"", "", R"({"board": {"grid": [{"coordX": 3, "coordY": 2}]},
+                    2,
+                    {kCannot + "Board_Tutorial_3 a target lies off the board"}},
+        BrokenSteps{"ATargetOnAFilledCell",
+                    {"", "", R"({"board": {"grid": [{"coordX": 3, "coordY": 2}]},
                                     "blocks": {"blocks": [{"numberId": -1}, {"numberId": 3}, {"numberId": -1}]},
                                     "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
                                                         {"coordX": 3, "coordY": 1}]})"},
-                                2, {kCannot + "Board_Tutorial_3 a target cell is filled"}},
-                    BrokenSteps{"TargetsOfAnotherSize", {"", "", R"({"board": {"grid": []},
+                    2,
+                    {kCannot + "Board_Tutorial_3 a target cell is filled"}},
+        BrokenSteps{"TargetsOfAnotherSize",
+                    {"", "", R"({"board": {"grid": []},
                                     "blocks": {"blocks": [{"numberId": -1}, {"numberId": 2}, {"numberId": -1}]},
                                     "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
                                                         {"coordX": 3, "coordY": 1}]})"},
-                                2, {kCannot + "Board_Tutorial_3 the targets are not the middle piece's shape"}},
-                    BrokenSteps{"TargetsOfAnotherShape", {"", "", R"({"board": {"grid": []},
+                    2,
+                    {kCannot + "Board_Tutorial_3 the targets are not the middle piece's shape"}},
+        BrokenSteps{"TargetsOfAnotherShape",
+                    {"", "", R"({"board": {"grid": []},
                                     "blocks": {"blocks": [{"numberId": -1}, {"numberId": 3}, {"numberId": -1}]},
                                     "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
                                                         {"coordX": 4, "coordY": 2}]})"},
-                                2, {kCannot + "Board_Tutorial_3 the targets are not the middle piece's shape"}},
-                    BrokenSteps{"NoPieceInTheMiddle", {"", "", R"({"board": {"grid": []},
+                    2,
+                    {kCannot + "Board_Tutorial_3 the targets are not the middle piece's shape"}},
+        BrokenSteps{"NoPieceInTheMiddle",
+                    {"", "", R"({"board": {"grid": []},
                                     "blocks": {"blocks": [{"numberId": 3}, {"numberId": -1}, {"numberId": -1}]},
                                     "targetPositions": [{"coordX": 3, "coordY": 3}, {"coordX": 3, "coordY": 2},
                                                         {"coordX": 3, "coordY": 1}]})"},
-                                2, {kCannot + "Board_Tutorial_3 the middle slot holds no piece"}},
-                    BrokenSteps{"ACellTheStepBeforeLeftFilled", {kSingleAtFiveFive, kSingleAtFiveFive, ""}, 2,
-                                {kCannot + "Board_Tutorial_2 a target cell is filled"}}),
+                    2,
+                    {kCannot + "Board_Tutorial_3 the middle slot holds no piece"}},
+        BrokenSteps{"ACellTheStepBeforeLeftFilled",
+                    {kSingleAtFiveFive, kSingleAtFiveFive, ""},
+                    2,
+                    {kCannot + "Board_Tutorial_2 a target cell is filled"}}),
     testing_support::CaseName());
 
 // The hand's two sequences on the fixed clock: where the glove is, how big, and whether it is
@@ -487,11 +506,15 @@ TEST_P(HandSequence, FollowsItsTimeline) {
     testing_support::TestWorld w;
     TutorialController* tutorial = TutorialController::Create(w.scene);
     tutorial->Show(kFrame, 3, 1);
-    if (c.drag) tutorial->AnimateMovingHand(kFrom);
-    else tutorial->AnimatePressingHand(kFrom);
+    if (c.drag)
+        tutorial->AnimateMovingHand(kFrom);
+    else
+        tutorial->AnimatePressingHand(kFrom);
     // Asked again, the old sequence goes: one runs.
-    if (c.drag) tutorial->AnimateMovingHand(kFrom);
-    else tutorial->AnimatePressingHand(kFrom);
+    if (c.drag)
+        tutorial->AnimateMovingHand(kFrom);
+    else
+        tutorial->AnimatePressingHand(kFrom);
     EXPECT_EQ(w.scene.tweens().Pause(TutorialController::kHandAnimationId), 1);
     w.scene.tweens().Play(TutorialController::kHandAnimationId);
 
@@ -519,32 +542,30 @@ TEST_P(HandSequence, FollowsItsTimeline) {
 }
 
 const Vec3 kAny{kSkip, 0, 0};
-INSTANTIATE_TEST_SUITE_P(
-    Tutorial, HandSequence,
-    testing::Values(
-        HandCase{"DragsFromTheSlotToTheFrame",
-                 true,
-                 {{0, kRest, 1.2f, 0},
-                  {1, kFrom, 1.2f, -1},
-                  {1.5f, kFrom, 1.1f, 1},
-                  {3, kFrame, 1.1f, -1},
-                  {3.25f, kAny, 0, 0},
-                  {3.5f, kFrame, 1.2f, 0},
-                  {5.5f, kRest, 1.2f, 0},
-                  {6.5f, kFrom, 1.2f, -1},
-                  {7, kFrom, 1.1f, 1}}},
-        HandCase{"PressesTheSpot",
-                 false,
-                 {{0, kRest, 1.2f, 0},
-                  {1, kFrom, 1.2f, -1},
-                  {1.4f, kAny, 0, 1},
-                  {1.5f, kFrom, 1.1f, -1},
-                  {1.75f, kAny, 0, 0},
-                  {2, kFrom, 1.2f, 0},
-                  {3, kRest, 1.2f, 0},
-                  {4, kFrom, 1.2f, -1},
-                  {4.25f, kAny, 0, 1},
-                  {4.5f, kFrom, 1.1f, -1}}}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Tutorial, HandSequence,
+                         testing::Values(HandCase{"DragsFromTheSlotToTheFrame",
+                                                  true,
+                                                  {{0, kRest, 1.2f, 0},
+                                                   {1, kFrom, 1.2f, -1},
+                                                   {1.5f, kFrom, 1.1f, 1},
+                                                   {3, kFrame, 1.1f, -1},
+                                                   {3.25f, kAny, 0, 0},
+                                                   {3.5f, kFrame, 1.2f, 0},
+                                                   {5.5f, kRest, 1.2f, 0},
+                                                   {6.5f, kFrom, 1.2f, -1},
+                                                   {7, kFrom, 1.1f, 1}}},
+                                         HandCase{"PressesTheSpot",
+                                                  false,
+                                                  {{0, kRest, 1.2f, 0},
+                                                   {1, kFrom, 1.2f, -1},
+                                                   {1.4f, kAny, 0, 1},
+                                                   {1.5f, kFrom, 1.1f, -1},
+                                                   {1.75f, kAny, 0, 0},
+                                                   {2, kFrom, 1.2f, 0},
+                                                   {3, kRest, 1.2f, 0},
+                                                   {4, kFrom, 1.2f, -1},
+                                                   {4.25f, kAny, 0, 1},
+                                                   {4.5f, kFrom, 1.1f, -1}}}),
+                         testing_support::CaseName());
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST_P(BitBoardCross, OneCellCompletesItsRowAndColumnAndTheClearEmptiesBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crossings, BitBoardCross,
-                         testing::Values(CrossCase{"Inside", 6, 3}, CrossCase{"BottomLeft", 0, 0}, CrossCase{"TopRight", 9, 9},
-                                         CrossCase{"TopLeft", 0, 9}, CrossCase{"BottomRight", 9, 0}),
+                         testing::Values(CrossCase{"Inside", 6, 3}, CrossCase{"BottomLeft", 0, 0},
+                                         CrossCase{"TopRight", 9, 9}, CrossCase{"TopLeft", 0, 9},
+                                         CrossCase{"BottomRight", 9, 0}),
                          testing_support::CaseName());
 
 // Anchors of a shape on an empty board: exactly those that keep its box inside.
@@ -104,13 +105,14 @@ TEST_P(BitBoardEdges, AShapeFitsUpToEveryEdgeAndNotOneCellBeyond) {
     EXPECT_TRUE(board.FitsAnywhere(shape));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, BitBoardEdges,
-    testing::Values(EdgeCase{"Single", kSingle, 0, 9, 0, 9}, EdgeCase{"BarRight", kBar3, 0, 7, 0, 9},
-                    EdgeCase{"BarDown", kBar3Down, 0, 9, 2, 9}, EdgeCase{"Square", kSquare3, 0, 7, 0, 7},
-                    EdgeCase{"LeftOfCellZero", {{0, 0}, {-4, 0}}, 4, 9, 0, 9},
-                    EdgeCase{"FullWidth", {{0, 0}, {9, 0}}, 0, 0, 0, 9}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Shapes, BitBoardEdges,
+                         testing::Values(EdgeCase{"Single", kSingle, 0, 9, 0, 9},
+                                         EdgeCase{"BarRight", kBar3, 0, 7, 0, 9},
+                                         EdgeCase{"BarDown", kBar3Down, 0, 9, 2, 9},
+                                         EdgeCase{"Square", kSquare3, 0, 7, 0, 7},
+                                         EdgeCase{"LeftOfCellZero", {{0, 0}, {-4, 0}}, 4, 9, 0, 9},
+                                         EdgeCase{"FullWidth", {{0, 0}, {9, 0}}, 0, 0, 0, 9}),
+                         testing_support::CaseName());
 
 TEST(BitBoard, AFilledCellOnAnyEdgeBlocksOnlyThePlacementsCoveringIt) {
     const ShapeMask bar(kBar3);
@@ -157,8 +159,8 @@ TEST(BitBoard, AShapeWiderThanTheBoardFitsNowhere) {
 
 TEST(BitBoard, OnlyLinesThroughTheNewCellsCount) {
     BitBoard board;
-    FillRow(board, 2);           // already full: no cell of the piece is on it
-    FillRow(board, 5, {0, 1});   // completed by the piece
+    FillRow(board, 2);          // already full: no cell of the piece is on it
+    FillRow(board, 5, {0, 1});  // completed by the piece
     const ShapeMask domino({{0, 0}, {1, 0}});
     EXPECT_EQ(board.LinesCompletedBy(domino, 0, 5), (LineSet{uint16_t(1u << 5), 0}));
     BitBoard cells;

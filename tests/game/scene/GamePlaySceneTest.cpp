@@ -91,7 +91,8 @@ TEST(GamePlayScene, DebugReadOutsExistOnlyInADebugRunAndFollowTheDeal) {
     Quarn::GameManager* gm = g.gm();
     ASSERT_NE(gm->m_DebugReadouts, nullptr);
     ASSERT_NE(gm->m_DebugReadouts->m_SpawnedCountText, nullptr);
-    EXPECT_EQ(gm->m_DebugReadouts->m_SpawnedCountText->text().rfind("Spawned: 1\nDifficulty: ", 0), 0u) << gm->m_DebugReadouts->m_SpawnedCountText->text();
+    EXPECT_EQ(gm->m_DebugReadouts->m_SpawnedCountText->text().rfind("Spawned: 1\nDifficulty: ", 0), 0u)
+        << gm->m_DebugReadouts->m_SpawnedCountText->text();
     for (int slot = 0; slot < 3; ++slot) {
         const std::string& text = gm->m_DebugReadouts->m_GroupIdTextInBottomBlocks[size_t(slot)]->text();
         const int id = gm->spawner()->GetBlock(slot)->Id();

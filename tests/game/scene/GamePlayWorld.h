@@ -61,9 +61,8 @@ private:
 
 class GamePlayWorld {
 public:
-    explicit GamePlayWorld(engine::PreferenceStore& store, uint64_t seed = 7, int width = 1080,
-                           int height = 1920, Quarn::AppOptions options = {},
-                           engine::TextResources* resources = nullptr)
+    explicit GamePlayWorld(engine::PreferenceStore& store, uint64_t seed = 7, int width = 1080, int height = 1920,
+                           Quarn::AppOptions options = {}, engine::TextResources* resources = nullptr)
         : w(TestWorldOptions{seed, &store, resources}) {
         Quarn::PrefsUtils::SetStore(&store);
         Vantor::Analytics::AnalyticsHelper::Reset();

@@ -89,7 +89,8 @@ protected:
     float BannerTop() {
         const float pixelsPerUnit = float(GetParam().height) / (2 * camera().orthographicSize);
         const auto* canvas = gm().m_PausePopup->sceneObject().GetComponent<engine::Canvas>();
-        return -camera().orthographicSize + Vantor::Ads::DemoAdScreen::kBannerHeight * canvas->scaleFactor() / pixelsPerUnit;
+        return -camera().orthographicSize +
+               Vantor::Ads::DemoAdScreen::kBannerHeight * canvas->scaleFactor() / pixelsPerUnit;
     }
 
     engine::MemoryPreferenceStore store;
@@ -126,7 +127,8 @@ TEST_P(PlayLayout, EveryTrayPieceClearsTheBoosterButtonsAndTheBanner) {
                     const Rect drawn = Painted(*cell);
                     SCOPED_TRACE("shape " + std::to_string(shape.id) + " at " + std::to_string(angle) + " in slot " +
                                  std::to_string(slot) + ": a cell at " + Describe(drawn));
-                    for (const Rect& button : buttons) EXPECT_FALSE(Overlap(drawn, button)) << "a button at " << Describe(button);
+                    for (const Rect& button : buttons)
+                        EXPECT_FALSE(Overlap(drawn, button)) << "a button at " << Describe(button);
                     EXPECT_GE(drawn.y, bannerTop) << "the banner's top";
                     ++checked;
                 }
@@ -135,15 +137,14 @@ TEST_P(PlayLayout, EveryTrayPieceClearsTheBoosterButtonsAndTheBanner) {
     EXPECT_GT(checked, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(SupportedSizes, PlayLayout,
-                         testing::Values(ScreenSize{"Default540x960", 540, 960}, ScreenSize{"FullHd1080x1920", 1080, 1920},
-                                         ScreenSize{"Small360x640", 360, 640}, ScreenSize{"Phone360x800", 360, 800},
-                                         ScreenSize{"BrowserPhone393x852", 393, 852},
-                                         ScreenSize{"NineByEighteen720x1440", 720, 1440},
-                                         ScreenSize{"JustTallerThanNineBySixteen540x1000", 540, 1000},
-                                         ScreenSize{"TallPhone1080x2400", 1080, 2400},
-                                         ScreenSize{"Tablet1536x2048", 1536, 2048}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    SupportedSizes, PlayLayout,
+    testing::Values(ScreenSize{"Default540x960", 540, 960}, ScreenSize{"FullHd1080x1920", 1080, 1920},
+                    ScreenSize{"Small360x640", 360, 640}, ScreenSize{"Phone360x800", 360, 800},
+                    ScreenSize{"BrowserPhone393x852", 393, 852}, ScreenSize{"NineByEighteen720x1440", 720, 1440},
+                    ScreenSize{"JustTallerThanNineBySixteen540x1000", 540, 1000},
+                    ScreenSize{"TallPhone1080x2400", 1080, 2400}, ScreenSize{"Tablet1536x2048", 1536, 2048}),
+    testing_support::CaseName());
 
 // On a phone the board and the header band stay a margin clear of the screen's sides.
 class PhoneMargin : public PlayLayout {};
@@ -165,7 +166,8 @@ TEST_P(PhoneMargin, BoardAndHeaderKeepClearOfTheSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneMargin,
-                         testing::Values(ScreenSize{"Phone360x800", 360, 800}, ScreenSize{"BrowserPhone393x852", 393, 852},
+                         testing::Values(ScreenSize{"Phone360x800", 360, 800},
+                                         ScreenSize{"BrowserPhone393x852", 393, 852},
                                          ScreenSize{"TallPhone1080x2400", 1080, 2400},
                                          ScreenSize{"Default540x960", 540, 960}),
                          testing_support::CaseName());

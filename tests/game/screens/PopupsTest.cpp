@@ -197,7 +197,8 @@ TEST_F(PopupsInPlay, SwitchingSoundClicksBeforeSwitchingAndShowsTheSwitchOnTheBu
         EXPECT_EQ(ClicksOf(scene(), [&] { Press(*pause, "SoundButton"); }), s.clicks);
         EXPECT_EQ(sound->IsSoundOn(), s.soundAfter);
         EXPECT_EQ(pause->m_SoundImage->sprite(), s.soundAfter ? pause->m_SoundOnSprite : pause->m_SoundOffSprite);
-        EXPECT_EQ(pause->m_SoundFace->color(), s.soundAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint)
+        EXPECT_EQ(pause->m_SoundFace->color(),
+                  s.soundAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint)
             << "a switch that is off looks off: greyed";
         EXPECT_LT(pause->m_SoundImage->color().a, s.soundAfter ? 1.01f : 0.6f);
         EXPECT_EQ(pause->m_MusicFace->color(), engine::Color::White()) << "the other switch keeps its look";
@@ -218,7 +219,8 @@ TEST_F(PopupsInPlay, TheMusicButtonIsGreyedWhileTheMusicIsOff) {
         Press(*pause, "MusicButton");
         EXPECT_EQ(Quarn::SoundManager::Instance()->IsMusicOn(), musicAfter);
         EXPECT_EQ(pause->m_MusicImage->sprite(), musicAfter ? pause->m_MusicOnSprite : pause->m_MusicOffSprite);
-        EXPECT_EQ(pause->m_MusicFace->color(), musicAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint);
+        EXPECT_EQ(pause->m_MusicFace->color(),
+                  musicAfter ? engine::Color::White() : Quarn::GUIPausePopup::kSwitchedOffTint);
         EXPECT_EQ(pause->m_SoundFace->color(), engine::Color::White());
     }
 }
@@ -406,7 +408,7 @@ TEST_F(GUIQuitTest, SlidesInOutBackThenPopsEachButtonInTurnAndIsShowingOnlyAtThe
     EXPECT_FLOAT_EQ(ShadowAlpha(), 0);
     Restart();
     const ScaleAt table[] = {
-        {30, 0, {0, 0, 0}},         {30, 1, {0, 0, 0}},       {36, 0, {0.6f, 1.2f, 1}}, {42, 0, {1, 0.8f, 1}},
+        {30, 0, {0, 0, 0}},         {30, 1, {0, 0, 0}},         {36, 0, {0.6f, 1.2f, 1}}, {42, 0, {1, 0.8f, 1}},
         {42, 1, {0, 0, 0}},         {48, 0, {0.75f, 0.75f, 1}}, {48, 1, {0.6f, 1.2f, 1}}, {54, 1, {1, 0.8f, 1}},
         {60, 1, {0.75f, 0.75f, 1}}, {60, 0, {0.75f, 0.75f, 1}},
     };
@@ -437,8 +439,8 @@ TEST_F(GUIQuitTest, HidesTheLastButtonFirstThenSlidesAwayInBackAndPutsItselfAway
     ExpectScale(Scale(0), {0.75f, 0.75f, 1});
     Restart();
     const ScaleAt table[] = {
-        {6, 1, {0.6f, 1.2f, 1}},    {6, 0, {0.75f, 0.75f, 1}}, {12, 1, {1, 0.8f, 1}}, {18, 1, {0, 0, 0}},
-        {18, 0, {0.6f, 1.2f, 1}},   {24, 0, {1, 0.8f, 1}},     {30, 0, {0, 0, 0}},
+        {6, 1, {0.6f, 1.2f, 1}},  {6, 0, {0.75f, 0.75f, 1}}, {12, 1, {1, 0.8f, 1}}, {18, 1, {0, 0, 0}},
+        {18, 0, {0.6f, 1.2f, 1}}, {24, 0, {1, 0.8f, 1}},     {30, 0, {0, 0, 0}},
     };
     for (const ScaleAt& s : table) {
         SCOPED_TRACE(s.frame);

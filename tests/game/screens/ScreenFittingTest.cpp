@@ -21,7 +21,7 @@ using testing_support::ScreensTestWorld;
 struct ShapeCase {
     const char* name;
     int width, height;
-    float match;       // 0 width, 1 height
+    float match;  // 0 width, 1 height
     float cameraSize;
     friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -100,8 +100,10 @@ TEST(BackgroundCover, FillsTheViewWithAMargin) {
         const engine::Vec2 spriteSize = renderer->sprite()->size();
         const float viewW = w.camera->viewWidth(), viewH = 20;
         const float scale = bg->node().localScale().x;
-        if (c.widthFills) EXPECT_NEAR(spriteSize.x * scale, viewW * 1.05f, 1e-3f);
-        else EXPECT_NEAR(spriteSize.y * scale, viewH * 1.05f, 1e-3f);
+        if (c.widthFills)
+            EXPECT_NEAR(spriteSize.x * scale, viewW * 1.05f, 1e-3f);
+        else
+            EXPECT_NEAR(spriteSize.y * scale, viewH * 1.05f, 1e-3f);
         EXPECT_GE(spriteSize.x * scale, viewW);
         EXPECT_GE(spriteSize.y * scale, viewH);
     }

@@ -75,8 +75,8 @@ TEST_P(LiveResize, TheViewIsFittedAgainAsAtStartUp) {
     // The background covers the whole view: no bars.
     engine::SceneObject* background = scene().FindByName("Background");
     ASSERT_NE(background, nullptr);
-    const engine::Vec2 size = background->GetComponent<engine::SpriteRenderer>()->sprite()->size() *
-                              background->node().localScale().x;
+    const engine::Vec2 size =
+        background->GetComponent<engine::SpriteRenderer>()->sprite()->size() * background->node().localScale().x;
     EXPECT_GE(size.x, camera().viewWidth());
     EXPECT_GE(size.y, camera().orthographicSize * 2);
 

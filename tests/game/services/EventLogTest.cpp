@@ -34,7 +34,8 @@ std::vector<json> Lines(const std::filesystem::path& file) {
 std::vector<std::string> Named(const std::vector<json>& lines, const std::string& channel) {
     std::vector<std::string> named;
     for (const json& line : lines)
-        if (line["channel"] == channel) named.push_back(line["name"].get<std::string>() + " " + line["parameters"].dump());
+        if (line["channel"] == channel)
+            named.push_back(line["name"].get<std::string>() + " " + line["parameters"].dump());
     return named;
 }
 
@@ -91,7 +92,8 @@ TEST(EventLogFile, RotatesAtFiveMebibytesKeepingTwoFilesAndEveryLine) {
         engine::BackgroundWorker worker;
         Quarn::EventLog log(worker, data.path() / "events.jsonl");
         for (int i = 0; i < kRecords; ++i)
-            log.Record(Quarn::EventLog::kAnalytics, std::string("e").append(std::to_string(i)), Quarn::AnalyticsParameters{{"f", filler}});
+            log.Record(Quarn::EventLog::kAnalytics, std::string("e").append(std::to_string(i)),
+                       Quarn::AnalyticsParameters{{"f", filler}});
         worker.Flush();
     }
     const auto current = data.path() / "events.jsonl";
@@ -114,8 +116,15 @@ TEST(EventLogFile, ATornLastLineIsEndedAndTheNextEventIsWhole) {
         std::string before;
         size_t wholeLinesBefore;
     };
-    const Case cases[] = {{"torn", R"({"channel":"analytics","name":"a"})" "\n" R"({"time":"2024-05-01T13:4)", 1},
-                          {"whole", R"({"channel":"analytics","name":"a"})" "\n", 1},
+    const Case cases[] = {{"torn",
+                           R"({"channel":"analytics","name":"a"})"
+                           "\n"
+                           R"({"time":"2024-05-01T13:4)",
+                           1},
+                          {"whole",
+                           R"({"channel":"analytics","name":"a"})"
+                           "\n",
+                           1},
                           {"empty", "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,16 +56,21 @@ struct FakeServices : Quarn::IPlatformServices {
         return playServicesCode;
     }
     void CheckDependencies(std::function<void(Quarn::DependencyStatus)> done) override {
-        if (answerDependencies) done(dependencyStatus);
-        else pendingDependencies = std::move(done);
+        if (answerDependencies)
+            done(dependencyStatus);
+        else
+            pendingDependencies = std::move(done);
     }
     Quarn::RemoteConfigService& RemoteConfig() override { return remoteConfig; }
     void InitializeAds(std::function<void()> done) override {
-        if (answerAds) done();
-        else pendingAds = std::move(done);
+        if (answerAds)
+            done();
+        else
+            pendingAds = std::move(done);
     }
     void SendAnalyticsEvent(std::string_view name, const Quarn::AnalyticsParameters* parameters) override {
-        events.push_back({std::string(name), parameters != nullptr, parameters ? *parameters : Quarn::AnalyticsParameters{}});
+        events.push_back(
+            {std::string(name), parameters != nullptr, parameters ? *parameters : Quarn::AnalyticsParameters{}});
     }
     void SetAnalyticsUserProperty(std::string_view, std::string_view) override {}
     void SendAttributionEvent(std::string_view name, const Quarn::AttributionValues&) override {
@@ -101,8 +106,10 @@ private:
                 }
                 done(std::move(a));
             };
-            if (owner.answerFetch) answer(owner.remoteValues.has_value());
-            else owner.pendingFetch = std::move(answer);
+            if (owner.answerFetch)
+                answer(owner.remoteValues.has_value());
+            else
+                owner.pendingFetch = std::move(answer);
         }
         FakeServices& owner;
     };

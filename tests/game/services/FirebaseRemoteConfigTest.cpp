@@ -121,7 +121,8 @@ TEST_F(FirebaseRemoteConfig, AForgottenInstallationRegistersAgain) {
     }
     // Another server: it has never heard of this installation.
     LoopbackServer fresh;
-    fresh.Firebase({{"project", kProject}, {"app_id", kAppId}, {"api_key", kApiKey}, {"entries", {{"difficulty", "1"}}}});
+    fresh.Firebase(
+        {{"project", kProject}, {"app_id", kAppId}, {"api_key", kApiKey}, {"entries", {{"difficulty", "1"}}}});
     Quarn::RemoteConfigSettings settings = Settings();
     settings.installationsEndpoint = fresh.Url("/fis/v1");
     settings.fetchEndpoint = fresh.Url("/rc/v1");
@@ -137,13 +138,16 @@ TEST_F(FirebaseRemoteConfig, AThrottledFetchAndABadKeyStoreNothing) {
         bool throttle;
         const char* logged;
     };
-    for (Case c : {Case{"429", true, "Fetch throttled until "}, Case{"a refused key", false, "Fetch failed for unknown reason"}}) {
+    for (Case c : {Case{"429", true, "Fetch throttled until "},
+                   Case{"a refused key", false, "Fetch failed for unknown reason"}}) {
         SCOPED_TRACE(c.name);
         ScratchDir dir{"quarn-firebase-fail"};
         store.SetInt(Consts::PREFS_DIFFICULTY, 5);
         Quarn::RemoteConfigSettings settings = Settings();
-        if (c.throttle) server.Routes({{FetchPath(), {{{"status", 429}, {"headers", {{"Retry-After", "30"}}}}}}});
-        else settings.apiKey = "wrong-key";
+        if (c.throttle)
+            server.Routes({{FetchPath(), {{{"status", 429}, {"headers", {{"Retry-After", "30"}}}}}}});
+        else
+            settings.apiKey = "wrong-key";
         RemoteFetchWorld launch(store, dir.path(), settings);
         ASSERT_TRUE(launch.Fetch());
         EXPECT_GE(launch.LogIndex(c.logged), 0);
@@ -180,18 +184,19 @@ TEST_P(FirebaseServerChoice, AnIdOrTokenOutsideItsFormIsRefusedBeforeItIsStoredO
         EXPECT_EQ(request["path"], InstallationsPath());
         EXPECT_FALSE(request["headers"].contains("x-injected")) << request.dump();
     }
-    EXPECT_EQ(testing_support::ReadBytes(data.path() / "firebase_installation.json").find("injected"), std::string::npos);
+    EXPECT_EQ(testing_support::ReadBytes(data.path() / "firebase_installation.json").find("injected"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirebaseServerChoice,
-    testing::Values(
-        ServerChoiceCase{"FidWithDotSegments", "fid", "../../../../evil", "the answer's fid is not an installation id"},
-        ServerChoiceCase{"FidTooShort", "fid", "cAAA", "the answer's fid is not an installation id"},
-        ServerChoiceCase{"RefreshTokenWithCrLf", "refreshToken", "refresh-1\r\nX-Injected: 1",
-                         "the answer's refresh token is not a credential"},
-        ServerChoiceCase{"RefreshTokenWithSpace", "refreshToken", "refresh 1",
-                         "the answer's refresh token is not a credential"}),
+    testing::Values(ServerChoiceCase{"FidWithDotSegments", "fid", "../../../../evil",
+                                     "the answer's fid is not an installation id"},
+                    ServerChoiceCase{"FidTooShort", "fid", "cAAA", "the answer's fid is not an installation id"},
+                    ServerChoiceCase{"RefreshTokenWithCrLf", "refreshToken", "refresh-1\r\nX-Injected: 1",
+                                     "the answer's refresh token is not a credential"},
+                    ServerChoiceCase{"RefreshTokenWithSpace", "refreshToken", "refresh 1",
+                                     "the answer's refresh token is not a credential"}),
     testing_support::CaseName());
 
 // The same for the kept file, changed by hand or by a fault: the launch registers anew.
@@ -215,10 +220,10 @@ TEST_F(FirebaseRemoteConfig, AKeptInstallationOutsideItsFormIsNeverSent) {
 
 TEST_F(FirebaseRemoteConfig, TheFetchCarriesThePlayersLanguageTheTimeZoneAndTheAppVersion) {
     testing_support::ScopedEnvironment locale{{"LC_ALL", nullptr},
-                             {"LC_MESSAGES", nullptr},
-                             {"LANGUAGE", nullptr},
-                             {"LANG", "pt_BR.UTF-8"},
-                             {"TZ", "America/Sao_Paulo"}};
+                                              {"LC_MESSAGES", nullptr},
+                                              {"LANGUAGE", nullptr},
+                                              {"LANG", "pt_BR.UTF-8"},
+                                              {"TZ", "America/Sao_Paulo"}};
     RemoteFetchWorld launch(store, data.path(), Settings());
     ASSERT_TRUE(launch.Fetch());
     const auto fetches = server.Requests(FetchPath());

@@ -41,7 +41,8 @@ TEST(InstallId, IsTheCrashReportsUserIdentifierAcrossLaunches) {
     for (int launch = 0; launch < 2; ++launch) {
         testing_support::GamePlayWorld g(store);
         // The launch is counted once the game scene starts, after the art is ready.
-        for (int frame = 0; frame < 600 && testing_support::ReadBytes(crashLog.keysFile()).empty(); ++frame) g.w.Step(1);
+        for (int frame = 0; frame < 600 && testing_support::ReadBytes(crashLog.keysFile()).empty(); ++frame)
+            g.w.Step(1);
         const auto keys = nlohmann::json::parse(testing_support::ReadBytes(crashLog.keysFile()));
         if (launch == 0) first = keys["user_id"];
         EXPECT_EQ(keys["user_id"], first);

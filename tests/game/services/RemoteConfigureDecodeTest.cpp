@@ -66,7 +66,8 @@ protected:
 TEST_F(RemoteConfigureDecode, IdListsUseTheirDefaultsOnlyWhenNeverWritten) {
     remote->FetchCanFitBlockIdArray();
     remote->FetchUniqueBlockIdInOneSpawnArray();
-    EXPECT_EQ(remote->canFitBlockIdArray, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 18, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(remote->canFitBlockIdArray,
+              (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 18, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(remote->uniqueBlockIdInOneSpawnArray, (std::vector<int32_t>{4, 5, 7, 8}));
 
     PrefsUtils::SetString(Consts::PREFS_BLOCK_FOR_FIT_STRING, "");
@@ -193,8 +194,9 @@ TEST_F(RemoteConfigureDecode, GroupsTooDeepOrTooLongGiveWayToTheShippedGroups) {
         std::string stored;
         const char* reason;
     };
-    for (const Case& c : {Case{"deep", R"([{"Id":1,"BlockIds":)" + DeeplyNested() + "}]", "nests deeper than 64 levels"},
-                          Case{"long", Padded(R"([{"Id":1,"BlockIds":"9"}])"), "is longer than 1048576 bytes"}}) {
+    for (const Case& c :
+         {Case{"deep", R"([{"Id":1,"BlockIds":)" + DeeplyNested() + "}]", "nests deeper than 64 levels"},
+          Case{"long", Padded(R"([{"Id":1,"BlockIds":"9"}])"), "is longer than 1048576 bytes"}}) {
         log.clear();
         PrefsUtils::SetString(Consts::PREFS_SPAWN_BLOCK_GROUPS, c.stored);
         remote->FetchBlockGroups();
@@ -255,7 +257,7 @@ TEST_F(RemoteConfigureDecode, MergingManyGroupsKeepsTheFirstOccurrenceOfEachId) 
     remote->FetchSpawnRules();
     const auto& rule = FirstRule();
     EXPECT_EQ(rule.leftBlockIds, (std::vector<int32_t>{9, 4, 3, 5, 7}));  // the first group 2 counts
-    EXPECT_EQ(rule.midBlockIds, (std::vector<int32_t>{5, 3, 9}));  // two pieces: a set, though one names nothing
+    EXPECT_EQ(rule.midBlockIds, (std::vector<int32_t>{5, 3, 9}));         // two pieces: a set, though one names nothing
     EXPECT_EQ(rule.rightBlockIds, (std::vector<int32_t>{5, 3, 5, 9}));
 }
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "RemoteFetchWorld.h"
 #include "CaseName.h"
+#include "RemoteFetchWorld.h"
 #include "TestFiles.h"
 #include "engine/core/UtcTime.h"
 #include "game/foundation/Consts.h"
@@ -168,7 +168,8 @@ TEST_F(RemoteFetch, ThrottledUntilRetryAfterAndNotAskedAgainBeforeThen) {
         const auto end = Quarn::Services().RemoteConfig().Info().throttledEndTime;
         EXPECT_GE(end, before + 119s);
         EXPECT_LE(end, std::chrono::system_clock::now() + 121s);
-        EXPECT_TRUE(launch.LoggedInOrder({"Fetch encountered an error.", "Fetch throttled until " + engine::UtcTimeText(end)}));
+        EXPECT_TRUE(
+            launch.LoggedInOrder({"Fetch encountered an error.", "Fetch throttled until " + engine::UtcTimeText(end)}));
         ExpectSeeded(store);
         ASSERT_TRUE(launch.Fetch());
         EXPECT_EQ(server.Requests("/config.json").size(), 1u) << "asked again while throttled";
@@ -189,7 +190,8 @@ TEST_F(RemoteFetch, The304OnTheETagKeepsTheLastValuesAcrossLaunches) {
     }
     store.SetInt(Consts::PREFS_DIFFICULTY, 9);
     RemoteFetchWorld second(store, data.path(), Json(server.Url("/config.json")));
-    EXPECT_EQ(Quarn::Services().RemoteConfig().GetValue("difficulty").StringValue(), "2") << "kept from the last launch";
+    EXPECT_EQ(Quarn::Services().RemoteConfig().GetValue("difficulty").StringValue(), "2")
+        << "kept from the last launch";
     ASSERT_TRUE(second.Fetch());
     const auto requests = server.Requests("/config.json");
     ASSERT_EQ(requests.size(), 2u);

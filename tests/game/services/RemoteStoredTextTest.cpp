@@ -17,9 +17,8 @@ TEST(RemoteStoredText, ATextPastTheBoundKeepsTheStoredOneAndOneAtTheBoundIsStore
     engine::MemoryPreferenceStore store;
     store.SetString(Consts::PREFS_SPAWN_ROADMAP, "stored road map");
     const std::string atBound(64 * 1024, '7');
-    const nlohmann::json document = {{"block_spawn_roadmap", std::string(900 * 1024, 'x')},
-                                     {"fit_block_ids", atBound},
-                                     {"difficulty", 2}};
+    const nlohmann::json document = {
+        {"block_spawn_roadmap", std::string(900 * 1024, 'x')}, {"fit_block_ids", atBound}, {"difficulty", 2}};
     testing_support::WriteBytes(data.path() / "remote.json", document.dump());
     Quarn::RemoteConfigSettings remote;
     remote.source = Quarn::RemoteConfigSettings::Source::Json;

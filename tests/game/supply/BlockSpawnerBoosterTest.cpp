@@ -160,7 +160,8 @@ TEST(SpawnerReset, ANewMatchEmptiesTheTrayLeavesRotateModeAndErasesTheSave) {
     t.spawner->SaveBlocks();
     ASSERT_NE(t.Saved(), "");
     const int flushes = t.store.flushCount();
-    const int count = t.spawner->GetSpawnDataById(2)->spawnedCountOnARow + t.spawner->GetSpawnDataById(3)->spawnedCountOnARow;
+    const int count =
+        t.spawner->GetSpawnDataById(2)->spawnedCountOnARow + t.spawner->GetSpawnDataById(3)->spawnedCountOnARow;
 
     t.spawner->Reset(PreloadGameType::VIDEO_2);
     EXPECT_FALSE(t.spawner->AnyBlockLeft());
@@ -170,7 +171,8 @@ TEST(SpawnerReset, ANewMatchEmptiesTheTrayLeavesRotateModeAndErasesTheSave) {
     EXPECT_EQ(t.spawner->preloadGameType(), PreloadGameType::VIDEO_2);
     EXPECT_EQ(t.Saved(), "");
     EXPECT_EQ(t.store.flushCount(), flushes + 1);
-    EXPECT_EQ(t.spawner->GetSpawnDataById(2)->spawnedCountOnARow + t.spawner->GetSpawnDataById(3)->spawnedCountOnARow, count);
+    EXPECT_EQ(t.spawner->GetSpawnDataById(2)->spawnedCountOnARow + t.spawner->GetSpawnDataById(3)->spawnedCountOnARow,
+              count);
 }
 
 }  // namespace

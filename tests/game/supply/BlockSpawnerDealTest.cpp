@@ -48,11 +48,12 @@ TEST_P(FitTurns, OfferTheBestFitEveryIntervalFromTheRuleStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawner, FitTurns,
-                         ::testing::Values(FitTurnCase{"EveryThird", {Rule(1, 30, "1", 3)}, {1, 4, 7, 10}},
-                                           FitTurnCase{"Never", {Rule(1, 30, "1", 0)}, {}},
-                                           FitTurnCase{"FromALaterStart", {Rule(1, 4, "1", 0), Rule(5, 30, "1", 2)}, {5, 7, 9}}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Spawner, FitTurns,
+    ::testing::Values(FitTurnCase{"EveryThird", {Rule(1, 30, "1", 3)}, {1, 4, 7, 10}},
+                      FitTurnCase{"Never", {Rule(1, 30, "1", 0)}, {}},
+                      FitTurnCase{"FromALaterStart", {Rule(1, 4, "1", 0), Rule(5, 30, "1", 2)}, {5, 7, 9}}),
+    testing_support::CaseName());
 
 TEST(SpawnerFit, AFitTurnOnAnEmptyBoardDrawsFromTheRule) {
     SpawnerTestWorld t;
@@ -128,7 +129,8 @@ TEST(SpawnerUnique, ATrayOfOnlyUniqueShapesFallsBackToShapeOneWithAnError) {
         const std::vector<int> ids = t.TrayIds();
         EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [](int id) { return id == 4 || id == 5; }), 1);
         for (int slot = 0; slot < 3; ++slot)
-            EXPECT_EQ(t.CountLogged("Can not find unique block for index: " + std::to_string(slot)), ids[size_t(slot)] == 1 ? 1 : 0);
+            EXPECT_EQ(t.CountLogged("Can not find unique block for index: " + std::to_string(slot)),
+                      ids[size_t(slot)] == 1 ? 1 : 0);
     }
 }
 
@@ -206,7 +208,8 @@ TEST_P(ColourWeight, FollowsEachColoursShortfall) {
     const int draws = 6000;
     std::map<GridElementType, int> seen;
     for (int i = 0; i < draws; ++i) ++seen[t.spawner->GetRandomBlockType()];
-    for (auto [type, n] : seen) EXPECT_TRUE(c.expected.contains(type)) << GridElementTypeName(type) << " is at its share";
+    for (auto [type, n] : seen)
+        EXPECT_TRUE(c.expected.contains(type)) << GridElementTypeName(type) << " is at its share";
     for (auto [type, share] : c.expected)
         EXPECT_NEAR(double(seen[type]) / draws, share, 0.03) << GridElementTypeName(type);
 }
@@ -220,10 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{GridElementType::Blue, 0}, {GridElementType::Red, 5}},
                    10,
                    {{GridElementType::Blue, 0.722}, {GridElementType::Red, 0.278}}},
-        WeightCase{"ThreeShortByDifferentAmounts",
-                   {{GridElementType::Yellow, 2}, {GridElementType::Green, 4}, {GridElementType::Orange, 6}},
-                   12,
-                   {{GridElementType::Yellow, 0.467}, {GridElementType::Green, 0.333}, {GridElementType::Orange, 0.2}}}),
+        WeightCase{
+            "ThreeShortByDifferentAmounts",
+            {{GridElementType::Yellow, 2}, {GridElementType::Green, 4}, {GridElementType::Orange, 6}},
+            12,
+            {{GridElementType::Yellow, 0.467}, {GridElementType::Green, 0.333}, {GridElementType::Orange, 0.2}}}),
     testing_support::CaseName());
 
 TEST(SpawnerColours, DealtPiecesAddTheirCellsToTheColourCount) {
@@ -261,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Spawner, StarChance,
                          ::testing::Values(StarCase{"Opens0Turn1", 0, 1, 10}, StarCase{"Opens2Turn9", 2, 9, 10},
                                            StarCase{"Opens2Turn10", 2, 10, 20}, StarCase{"Opens1Turn49", 1, 49, 20},
                                            StarCase{"Opens2Turn50", 2, 50, 30}, StarCase{"Opens3Turn9", 3, 9, 20},
-                                           StarCase{"Opens5Turn10", 5, 10, 30},
-                                           StarCase{"Opens3Turn200", 3, 200, 30}),
+                                           StarCase{"Opens5Turn10", 5, 10, 30}, StarCase{"Opens3Turn200", 3, 200, 30}),
                          testing_support::CaseName());
 
 TEST(SpawnerStars, AStarSitsOnOneOfThePiecesOwnCells) {
@@ -306,19 +309,20 @@ TEST(SpawnerPreset, TheFirstPresetIsDealtInOrderThenTheRuleTakesOver) {
     };
     using T = GridElementType;
     const std::vector<Row> video1 = {
-        {"Block_11_1", 0, T::Red},    {"Block_11_1", 0, T::Red},   {"Block_11_1", 0, T::Red},
+        {"Block_11_1", 0, T::Red},    {"Block_11_1", 0, T::Red},    {"Block_11_1", 0, T::Red},
         {"Block_11_1", 180, T::Blue}, {"Block_11_1", 180, T::Blue}, {"Block_11_1", 180, T::Blue},
-        {"Block_4", 0, T::Green},     {"Block_5_1", 90, T::Green}, {"Block_1", 0, T::Green},
-        {"Block_13_1", 0, T::Cyan},   {"Block_6_1", 0, T::Purple}, {"Block_3_1", 0, T::Pink},
-        {"Block_13_1", 0, T::Orange}, {"Block_6_1", 0, T::Blue},   {"Block_11_1", 270, T::Red},
-        {"Block_14_1", 0, T::Orange}, {"Block_4", 0, T::Red},      {"Block_1", 0, T::Cyan}};
+        {"Block_4", 0, T::Green},     {"Block_5_1", 90, T::Green},  {"Block_1", 0, T::Green},
+        {"Block_13_1", 0, T::Cyan},   {"Block_6_1", 0, T::Purple},  {"Block_3_1", 0, T::Pink},
+        {"Block_13_1", 0, T::Orange}, {"Block_6_1", 0, T::Blue},    {"Block_11_1", 270, T::Red},
+        {"Block_14_1", 0, T::Orange}, {"Block_4", 0, T::Red},       {"Block_1", 0, T::Cyan}};
     t.spawner->Reset(PreloadGameType::VIDEO_1);
     for (size_t tray = 0; tray < 6; ++tray) {
         EXPECT_EQ(t.spawner->preloadGameType(), PreloadGameType::VIDEO_1);
         t.spawner->SpawnAllBlocks();
         std::multiset<Entry> expected;
         for (size_t i = tray * 3; i < tray * 3 + 3; ++i)
-            expected.insert({BlockConfigures::Default().GetBlockByName(video1[i].name)->id, video1[i].angle, int(video1[i].colour)});
+            expected.insert({BlockConfigures::Default().GetBlockByName(video1[i].name)->id, video1[i].angle,
+                             int(video1[i].colour)});
         EXPECT_EQ(TrayEntries(t.Tray()), expected) << "tray " << tray;
     }
     EXPECT_EQ(t.spawner->preloadGameType(), PreloadGameType::CLASSIC);

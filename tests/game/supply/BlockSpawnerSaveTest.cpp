@@ -57,9 +57,10 @@ TEST_F(SpawnerSave, AnEmptyTraySavesTheEmptyTextAndLoadingItDealsAFreshTray) {
 
 TEST_F(SpawnerSave, ARecordOfOnlyEmptySlotsStillYieldsAPieceInTheLastSlot) {
     SpawnerTestWorld t({.catalogue = &small});
-    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA,
-                          R"({"blocks":[{"numberId":-1,"type":-1,"blockAngle":0},{"numberId":-1,"type":-1,"blockAngle":0},)"
-                          R"({"numberId":-1,"type":2,"blockAngle":0}],"spawnedCount":3})");
+    PrefsUtils::SetString(
+        Consts::PREFS_BLOCK_SAVED_DATA,
+        R"({"blocks":[{"numberId":-1,"type":-1,"blockAngle":0},{"numberId":-1,"type":-1,"blockAngle":0},)"
+        R"({"numberId":-1,"type":2,"blockAngle":0}],"spawnedCount":3})");
     t.spawner->LoadSavedBlocks();
     EXPECT_EQ(t.Slot(0), SlotView{});
     EXPECT_EQ(t.Slot(1), SlotView{});
@@ -81,8 +82,9 @@ TEST_F(SpawnerSave, MissingKeysTakeTheirDefaultsAndCountersOfTheWrongLengthAreKe
     // Turn 1 starts the rule, whose update clears the counts; the short array does not undo that.
     t.UseRules({Rule(1, 50, "1")});
     t.spawner->GetSpawnDataById(3)->spawnedCountOnARow = 4;
-    PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA,
-                          R"({"blocks":[{"numberId":2},{"numberId":1},{"numberId":1}],"spawnedCount":1,"allBlockSpawnedCount":[1,1]})");
+    PrefsUtils::SetString(
+        Consts::PREFS_BLOCK_SAVED_DATA,
+        R"({"blocks":[{"numberId":2},{"numberId":1},{"numberId":1}],"spawnedCount":1,"allBlockSpawnedCount":[1,1]})");
     t.spawner->LoadSavedBlocks();
     EXPECT_EQ(t.spawner->spawnedCount(), 1);
     EXPECT_EQ(t.spawner->GetSpawnDataById(3)->spawnedCountOnARow, 0);

@@ -30,8 +30,8 @@
 #include "game/rules/PlacementBot.h"
 #include "game/rules/PlacementScore.h"
 #include "game/services/RemoteConfigure.h"
-#include "game/supply/BlockSpawner.h"
 #include "game/supply/BlockSpawnDataOf.h"
+#include "game/supply/BlockSpawner.h"
 
 namespace Quarn {
 namespace {

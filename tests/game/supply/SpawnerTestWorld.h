@@ -118,7 +118,10 @@ public:
     std::vector<SlotView> Tray() const { return {Slot(0), Slot(1), Slot(2)}; }
     std::vector<int> TrayIds() const { return {Slot(0).id, Slot(1).id, Slot(2).id}; }
 
-    void Fill(int x, int y) { board->GetElement(x, y)->FillWithData(&Quarn::ArtBook::Shared().Cell(Quarn::GridElementType::Blue), false, false); }
+    void Fill(int x, int y) {
+        board->GetElement(x, y)->FillWithData(&Quarn::ArtBook::Shared().Cell(Quarn::GridElementType::Blue), false,
+                                              false);
+    }
     // Fills row y except the listed columns.
     void FillRow(int y, std::vector<int> except = {}) {
         for (int x = 0; x < 10; ++x)
@@ -126,7 +129,8 @@ public:
     }
 
     int CountLogged(const std::string& fragment) const {
-        return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+        return int(std::count_if(log.begin(), log.end(),
+                                 [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
     }
     std::string Saved() const { return Quarn::PrefsUtils::GetString(Quarn::Consts::PREFS_BLOCK_SAVED_DATA, "<none>"); }
 
