@@ -10,7 +10,7 @@ target_compile_definitions(quarn_engine PRIVATE QUARN_INSTALLED_RESOURCES="${QUA
 
 # The icon, painted at build time at every size the theme holds (never a committed picture).
 add_executable(quarn-icons apps/quarn-icons/main.cpp)
-target_compile_options(quarn-icons PRIVATE ${QUARN_WARNINGS})
+target_compile_options(quarn-icons PRIVATE ${QUARN_CODE_WARNINGS})
 target_link_libraries(quarn-icons PRIVATE quarn_game)
 set(QUARN_ICON_ROOT ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(QUARN_ICON_FILES)
