@@ -42,6 +42,10 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (flag == "--version") {
+            o.version = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             result.error =
                 flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument '" + ShortForMessage(flag) + "'";
@@ -100,6 +104,7 @@ std::string SimUsageText() {
            "  --opens N          app starts of the simulated player, for the star chance (default 3)\n"
            "  --jobs N           worker threads; 0 is one per core (default 0)\n"
            "  --svg FILE         where the survival chart goes (default quarn-sim-survival.svg)\n"
+           "  --version          show the version and the commit it was built from\n"
            "\n"
            "Exit status: 0 done, 1 the chart could not be written, 2 a bad flag or a bad document.\n";
 }

@@ -24,6 +24,7 @@ struct SimOptions {
     int opens = 3;       // app starts of the simulated player, for the star chance
     std::string svgFile = "quarn-sim-survival.svg";
     bool help = false;
+    bool version = false;
 };
 
 struct SimParseResult {
