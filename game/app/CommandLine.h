@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/MessageText.h"
+#include "game/rules/DailyChallenge.h"
 
 namespace Quarn {
 
@@ -37,6 +38,7 @@ struct AppOptions {
     std::string screenshot;  // PNG written after the last frame
     std::string dataDir;     // empty: $XDG_DATA_HOME/quarn or ~/.local/share/quarn
     std::optional<uint64_t> seed;
+    std::optional<CalendarDay> date;  // --date: the daily challenge's today
     int width = 540;
     int height = 960;
     std::string script;     // headless: automation script
