@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/MessageText.h"
+#include "game/scene/Scenes.h"
 
 namespace Quarn {
 
@@ -48,6 +49,8 @@ struct AppOptions {
     bool canQuit = true;
     // Whether the run has the demo ad network, the default resolved.
     bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
+    // What the scenes take of these options.
+    SceneOptions sceneOptions() const { return {.debug = debug, .canQuit = canQuit}; }
 };
 
 struct ParseResult {

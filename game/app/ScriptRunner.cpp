@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/app/TapTargets.h"
-#include "game/screens/GUIConsent.h"
+#include "game/ui/GUIConsent.h"
 
 namespace Quarn {
 

@@ -20,13 +20,14 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
 #include "game/ads/AdHost.h"
+#include "game/art/GridElementTypeConfigures.h"
 #include "game/board/Board.h"
-#include "game/board/GridElementTypeConfigures.h"
 #include "game/board/PreloadGameType.h"
-#include "game/boosters/BoosterType.h"
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
 #include "game/rules/BlockAngle.h"
+#include "game/rules/BoosterType.h"
+#include "game/screens/MatchControls.h"
 #include "game/services/PlatformServices.h"
 #include "game/tutorial/TutorialData.h"
 
@@ -61,7 +62,7 @@ class TutorialController;
 class TutorialCaption;
 class FloatingPoints;
 
-class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost {
+class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost, public MatchControls {
 public:
     // The shared bound on the two start-up waits for outside services.
     static constexpr float kLoadingTimeout = 10;
@@ -150,6 +151,17 @@ public:
     void AdHostEndScreenTypeHolds() override;
     void AdHostEndAdScreenTypeHolds() override;
     bool AdHostLive() const override;
+
+    // --- what the screens ask of the match (GameManagerScreenHost.cpp) ---
+    [[nodiscard]] engine::HoldToken ScreenHostHoldScreenType(ScreenType type, std::string reason) override;
+    void ScreenHostEnableBoardTouch(bool enable) override;
+    bool MatchInPlay() const override;
+    void MatchShowPausePopup() override;
+    void MatchReplay(PreloadGameType preloadGameType) override;
+    void MatchReplayAfterGameOver() override;
+    void MatchShowLeaderboard() override;
+    void MatchShowRating(int type) override;
+
     int blockTypeCount() const;
     bool canPlaceBlock() const { return m_CanPlaceBlock; }
     bool placingBlock() const { return m_PlacingBlock; }
@@ -240,7 +252,7 @@ public:
     void HandlePlacedBomb();
     const std::vector<GridElement*>& affectedElementsByBomb() const { return m_AffectedElementsByBomb; }
 
-    // --- debug read-outs (written by the spawner, passed on to m_DebugReadouts) ---
+    // --- debug read-outs (passed on to m_DebugReadouts) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
     void UpdateDebugFitBlockDataText(int blockId, int angle);
     void UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds);

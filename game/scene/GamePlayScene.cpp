@@ -20,16 +20,14 @@
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
+#include "game/boosters/GUIRewardedVideoPopup.h"
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
-#include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
-#include "game/screens/CanvasResize.h"
 #include "game/screens/GUIBoosterPrompt.h"
-#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -42,12 +40,15 @@
 #include "game/screens/GUIWaitingScreen.h"
 #include "game/screens/MultipleResolutionCamera.h"
 #include "game/screens/StretchSpriteRenderer.h"
-#include "game/screens/UiFactory.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/GUIConsent.h"
+#include "game/ui/IdleDecorations.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
@@ -115,7 +116,7 @@ engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const s
 
 // The spawner's read-outs for a debug run: turn and difficulty, the last best fit, and under each
 // tray slot the shape, angle and group it was dealt from.
-void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, engine::Node* trayGroup) {
+void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, BlockSpawner& spawner, engine::Node* trayGroup) {
     engine::Text* spawnedCount =
         MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
     engine::Text* fitBlock =
@@ -131,6 +132,13 @@ void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, engine::Node* tray
     readouts->m_BlockFitDataText = fitBlock;
     readouts->m_GroupIdTextInBottomBlocks = groups;
     gm.m_DebugReadouts = readouts;
+    spawner.m_Readouts.spawnedCount = [readouts](int count) { readouts->UpdateDebugSpawnedCountText(count); };
+    spawner.m_Readouts.fitBlockData = [readouts](int blockId, int angle) {
+        readouts->UpdateDebugFitBlockDataText(blockId, angle);
+    };
+    spawner.m_Readouts.groupIds = [readouts](int slot, int blockId, int angle, const std::string& groupIds) {
+        readouts->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
+    };
 }
 
 // With the demo ad network in force (the ad manager then works over its services), the scene
@@ -189,17 +197,11 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     gm->m_Board = board;
     gm->m_Spawner = spawner;
     spawner->m_Board = board;
-    // The read-outs belong to whichever manager runs the match when the spawner writes.
-    spawner->m_Readouts.spawnedCount = [](int count) {
-        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugSpawnedCountText(count);
-    };
-    spawner->m_Readouts.fitBlockData = [](int blockId, int angle) {
-        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugFitBlockDataText(blockId, angle);
-    };
-    spawner->m_Readouts.groupIds = [](int slot, int blockId, int angle, const std::string& groupIds) {
-        if (GameManager::s_InstanceExists())
-            GameManager::Instance()->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
-    };
+    board->m_Colours = &ArtBook::Shared().Colours();
+    spawner->m_Colours = &ArtBook::Shared().Colours();
+    // A piece turned in the tray: the game manager dims again what fits nowhere.
+    spawner->m_PieceHooks.turned = [gm] { gm->CheckAvailableSpaceForBlocks(); };
+    spawner->m_PieceHooks.breakingEffect = &EffectTemplates::BreakingEffect();
     gm->m_Input = input;
     gm->m_Loading = loading;
     gm->m_Tutorial = TutorialController::Create(scene);
@@ -208,13 +210,18 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     gm->m_Score = score;
     gm->m_Menu = menu;
     gm->m_GameOver = GUIGameOver::Create(scene);
+    gm->m_GameOver->m_Match = gm;
     gm->m_Continue = GUIContinue::Create(scene);
     gm->m_BoosterPrompt = GUIBoosterPrompt::Create(scene);
     gm->m_Rating = GUIRating::Create(scene);
+    gm->m_Rating->m_Match = gm;
     gm->m_WaitingScreen = waiting;
     gm->m_Highscore = GUIHighscore::Create(scene);
     gm->m_PausePopup = GUIPausePopup::Create(scene, debugLabels);
     gm->m_PausePopup->m_Consent = consent;
+    gm->m_PausePopup->m_Match = gm;
+    menu->m_Match = gm;
+    if (consent) consent->m_Host = gm;
     gm->m_Camera = camera;
     gm->m_Transition = transition;
     gm->m_StarProgressBar = starBar;
@@ -235,8 +242,10 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     back->m_Rating = gm->m_Rating;
     back->m_PausePopup = gm->m_PausePopup;
     back->m_Quit = GUIQuit::Create(scene, canQuit);
+    back->m_Quit->m_Match = gm;
     back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
-    if (debugLabels) MakeDebugReadouts(scene, *gm, trayGroup);
+    if (GUIRewardedVideoPopup* offer = gm->m_BoosterController->_rewardedVideoPopup) offer->m_Host = gm;
+    if (debugLabels) MakeDebugReadouts(scene, *gm, *spawner, trayGroup);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
 }
 
