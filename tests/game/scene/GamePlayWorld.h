@@ -69,7 +69,7 @@ public:
         sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         engine::Log::SetEcho(false);
         w.scene.screen().Resize(width, height);
-        Quarn::StartGame(w.scene, options);
+        Quarn::StartGame(w.scene, options.sceneOptions());
     }
     ~GamePlayWorld() {
         w.scene.Shutdown();
