@@ -388,6 +388,11 @@ private:
     bool BombArmed() const;
     // A replay starts with nothing armed.
     void DisarmBomb();
+    // The bomb goes off over `target`: the camera shakes, harder when cells break; the cells in
+    // its square break and their stars fly to the bar.
+    void Blast(BlockBomb& bomb, const GridElement& target);
+    // The last step is done: the tutorial is stored as shown and match 1 begins.
+    void EndTutorial();
     // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
     void EndRotateMode();
     // The daily's side of the match's steps (GameManagerDaily.cpp).
