@@ -1,5 +1,7 @@
 #include "game/match/GameManager.h"
 
+#include "game/match/DailyMode.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -106,7 +108,11 @@ void GameManager::InitFirebase() {
 
 void GameManager::Update() {
     if (m_TaskState == TaskState::Running) return;
-    if (m_State == GameState::StartUp && HasStartUpReferences()) {
+    if (m_State == GameState::StartUp) {
+        if (!HasStartUpReferences()) {
+            ReportMissingStartUpReferences();
+            return;
+        }
         m_TaskState = TaskState::Running;
         StartRoutine(DoStartUp());
     } else if (m_State == GameState::Lose) {
@@ -150,8 +156,26 @@ void GameManager::SaveMatch() {
     if (m_Board) PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, position.board);
     if (m_Spawner) PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, position.blocks);
     if (m_Score) m_Score->SaveData(position.score);
+    if (InDaily()) daily().Save();
     SaveCurrentMatchPlayedDuration();
     PrefsUtils::Save();
+}
+
+void GameManager::Wire(const Wiring& wiring) {
+    // References swapped under a running match would leave it half on each set.
+    if (m_Wired) {
+        Logger::e("[GameManager] Wired a second time: the first wiring stands");
+        return;
+    }
+    m_Wired = true;
+    static_cast<Wiring&>(*this) = wiring;
+}
+
+void GameManager::ReportMissingStartUpReferences() {
+    if (m_ReportedMissingReferences) return;
+    m_ReportedMissingReferences = true;
+    const char* missing = !m_Board && !m_Spawner ? "board and spawner" : !m_Board ? "board" : "spawner";
+    Logger::w(std::string("[GameManager] Start-up waits: no ") + missing + " wired");
 }
 
 bool GameManager::HasStartUpReferences() const {
@@ -160,30 +184,7 @@ bool GameManager::HasStartUpReferences() const {
 }
 
 void GameManager::ReleaseMembers() {
-    m_Board = nullptr;
-    m_Spawner = nullptr;
-    m_Input = nullptr;
-    m_Loading = nullptr;
-    m_Tutorial = nullptr;
-    m_Score = nullptr;
-    m_Menu = nullptr;
-    m_GameOver = nullptr;
-    m_Continue = nullptr;
-    m_BoosterPrompt = nullptr;
-    m_Rating = nullptr;
-    m_WaitingScreen = nullptr;
-    m_Highscore = nullptr;
-    m_PausePopup = nullptr;
-    m_Camera = nullptr;
-    m_Transition = nullptr;
-    m_StarProgressBar = m_Chest = m_BoardNode = m_BonusGroup = m_TrayGroup = nullptr;
-    m_BoosterController = nullptr;
-    m_BombHighlightTargetHandler = nullptr;
-    m_GridElementTypeConfigures = nullptr;
-    m_BreakingEffectPrefab = nullptr;
-    m_TutorialCaption = nullptr;
-    m_FloatingPoints = nullptr;
-    m_DebugReadouts = nullptr;
+    static_cast<Wiring&>(*this) = Wiring{};
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
     m_AffectedElementsByBomb.clear();
@@ -349,6 +350,7 @@ bool GameManager::BuildMatch() {
                        !PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "").empty();
     const bool lastEnded = PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false) ||
                            PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) == 0;
+    ResumeDailyAtStartUp();  // a daily in play when the game was stopped is played on
     m_Board->LoadBoardData();
     m_Spawner->LoadSavedBlocks();
     m_Spawner->ShowBlocks();

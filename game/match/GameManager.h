@@ -5,11 +5,12 @@
 // playable moment.
 //
 // One per scene (a Singleton). Every reference is authored: the scene builder (or a test) wires
-// them in and they are borrowed; the scene owns the objects. A missing reference skips its step.
+// them in once through Wire and they are borrowed; the scene owns the objects.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
 #include "game/rules/BlockAngle.h"
+#include "game/rules/DailyChallenge.h"
 #include "game/services/PlatformServices.h"
 #include "game/tutorial/TutorialData.h"
 
@@ -43,6 +45,7 @@ class BlockBomb;
 class BlockSpawner;
 class BombHighlightTargetHandler;
 class BoosterController;
+class DailyMode;
 class DebugReadouts;
 class GridElement;
 class GUIBoosterPrompt;
@@ -61,15 +64,10 @@ class TutorialController;
 class TutorialCaption;
 class FloatingPoints;
 
-class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost {
-public:
-    // The shared bound on the two start-up waits for outside services.
-    static constexpr float kLoadingTimeout = 10;
-    static constexpr float kWideAspect = 0.5625f;  // 9:16: the layout threshold
-    // Real seconds after start before the analytics queued so far are sent.
-    static constexpr float kQueuedAnalyticsDelay = 10;
-
-    // --- authored references (set by the scene builder) ---
+// What the scene builder wires into the game manager: every reference is borrowed, the scene
+// owns the objects. Only the board and the spawner are required; a missing other reference
+// skips its step.
+struct GameManagerWiring {
     Board* m_Board = nullptr;
     BlockSpawner* m_Spawner = nullptr;
     PlayerInput* m_Input = nullptr;
@@ -101,6 +99,23 @@ public:
     const engine::Prefab* m_BreakingEffectPrefab = nullptr;
     // The read-outs, present only in a debug run.
     DebugReadouts* m_DebugReadouts = nullptr;
+};
+
+// The wiring is a private base: the match code names its references as its own members, and
+// nothing outside writes them but through Wire.
+class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost, private GameManagerWiring {
+public:
+    // The shared bound on the two start-up waits for outside services.
+    static constexpr float kLoadingTimeout = 10;
+    static constexpr float kWideAspect = 0.5625f;  // 9:16: the layout threshold
+    // Real seconds after start before the analytics queued so far are sent.
+    static constexpr float kQueuedAnalyticsDelay = 10;
+
+    // The scene's references, given once by the scene builder (or a test) before the first
+    // frame; a second wiring is refused. Without a board and a spawner the match never starts.
+    using Wiring = GameManagerWiring;
+    void Wire(const Wiring& wiring);
+    const Wiring& wiring() const { return *this; }
 
     // --- lifecycle ---
     void Awake() override;
@@ -240,6 +255,16 @@ public:
     void HandlePlacedBomb();
     const std::vector<GridElement*>& affectedElementsByBomb() const { return m_AffectedElementsByBomb; }
 
+    // --- the daily challenge (GameManagerDaily.cpp) ---
+    // Plays `day`'s challenge (today or an earlier day of this month) in place of the endless
+    // match, which is kept aside; false (logged) when it cannot start now or that day is not
+    // playable. Today's first finished attempt is the day's result, any other practice.
+    bool PlayDaily(CalendarDay day);
+    // Back to the endless match as it was kept; does nothing outside a daily.
+    bool LeaveDaily();
+    DailyMode& daily();
+    const DailyMode* dailyMode() const { return m_Daily.get(); }
+
     // --- debug read-outs (written by the spawner, passed on to m_DebugReadouts) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
     void UpdateDebugFitBlockDataText(int blockId, int angle);
@@ -279,6 +304,8 @@ private:
         std::vector<GridElement*> cells, starCells;
         engine::Vec3 target{};  // where the piece lands
         int earnedStars = 0;
+        int angle = 0;           // the piece's angle in degrees, for the daily's replay
+        GridCoordinate cell0{};  // the board cell under the piece's cell 0
     };
     // The piece leaves the tray: shadow off, touch off, its sound, score and landing point.
     PlacedMove LiftBlock(int index);
@@ -326,6 +353,8 @@ private:
     void CollectCheckingElements(const Block& block);
     void HighlightPieceCells(Block& block);
     bool HasStartUpReferences() const;
+    // Names, once, the required references a start-up waits for.
+    void ReportMissingStartUpReferences();
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
     // The step's caption, read from what it asks: a turn when the middle piece does not fit its
@@ -346,7 +375,16 @@ private:
     void DisarmBomb();
     // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
     void EndRotateMode();
+    // The daily's side of the match's steps (GameManagerDaily.cpp).
+    engine::Routine DoSwitchToDaily();
+    engine::Routine DoSwitchToEndless();
+    void ResumeDailyAtStartUp();
+    void RecordDailyMove(const PlacedMove& move, bool trayDealt);
+    void ShowBoostersOff(bool off);
+    bool InDaily() const;
 
+    bool m_Wired = false;
+    bool m_ReportedMissingReferences = false;
     engine::HoldList<ScreenType> m_ScreenTypes{ScreenType::NORMAL};
     engine::HoldToken m_LeaderboardHold;
     std::vector<GridElement*> m_CheckingElements;
@@ -374,6 +412,7 @@ private:
     bool m_BoostersDeclined = false;
     // What the prompt shows now: whether it is up, and the switch and bomb it names.
     bool m_BoosterOfferShown = false, m_OfferedSwitch = false, m_OfferedBomb = false;
+    std::shared_ptr<DailyMode> m_Daily;  // made on first use
 };
 
 }  // namespace Quarn

@@ -1,4 +1,5 @@
 #include "game/supply/BlockSpawner.h"
+#include "game/supply/DailySpawnData.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,6 +82,7 @@ engine::Routine BlockSpawner::ConfigureRoutine(Callback onComplete) {
     m_Node = &node();
     m_Blocks = {};
     m_SpawnedCount = 0;
+    SeedDeal(DrawMatchSeed());
     m_SpawnedPreloadCount = 0;
     if (m_SpawningPositions.size() < size_t(kSlotCount)) Logger::e("Block Spawner: need 3 spawning positions");
     ConfigureSpawnDataList();
@@ -94,7 +96,10 @@ void BlockSpawner::ConfigureSpawnDataList() {
     if (!m_BlockConfigures) return;
     const RemoteConfigure* remote = RemoteConfigure::Instance();
     std::span<const int32_t> fit, unique;
-    if (remote) {
+    if (m_FixedDeal) {
+        fit = m_FixedDeal->fitIds;
+        unique = m_FixedDeal->uniqueIds;
+    } else if (remote) {
         fit = remote->canFitBlockIdArray;
         unique = remote->uniqueBlockIdInOneSpawnArray;
     }
@@ -106,9 +111,21 @@ void BlockSpawner::ConfigureSpawnDataList() {
 
 // ---------------------------------------------------------------- rules
 
+void BlockSpawner::UseFixedDeal(const DailySpawnData* data) {
+    m_FixedDeal = data;
+    m_CurrentSpawnRule.reset();
+    ConfigureSpawnDataList();
+}
+
+int BlockSpawner::Opens() const {
+    return m_FixedDeal ? m_FixedDeal->opens : PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+}
+
 void BlockSpawner::UpdateCurrentSpawnRule() {
     RemoteConfigure* remote = RemoteConfigure::Instance();
-    const std::vector<SpawnByTurnRule>* rules = remote ? remote->GetCurrentSpawnRules() : nullptr;
+    const std::vector<SpawnByTurnRule>* rules = m_FixedDeal && m_FixedDeal->roadMap ? &m_FixedDeal->roadMap->rules
+                                                : remote                            ? remote->GetCurrentSpawnRules()
+                                                                                    : nullptr;
     if (!rules) return;
     if (const SpawnByTurnRule* found = SpawnRules::UpdateRule(*rules, m_SpawnedCount, m_BlockSpawnDataList))
         m_CurrentSpawnRule = *found;
@@ -131,7 +148,7 @@ SpawnModel BlockSpawner::Model() {
         for (auto [type, count] : b->typeCountDictionary())
             if (int(type) >= 0 && int(type) < kGridElementTypeCount) model.colourCounts[size_t(type)] = count;
     model.colourCount = Colours().GetBlockTypeCount();
-    model.opens = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+    model.opens = Opens();
     return model;
 }
 
@@ -224,7 +241,7 @@ GridElementType BlockSpawner::GetRandomBlockType() {
 }
 
 int BlockSpawner::GetRandomTotalStarsForOneSpawningBlock() {
-    return SpawnRules::DrawStarCount(PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0), m_SpawnedCount, random());
+    return SpawnRules::DrawStarCount(Opens(), m_SpawnedCount, random());
 }
 
 Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridElementType type, BlockAngle angle,
@@ -374,7 +391,19 @@ bool BlockSpawner::CheckIfUserRotatedBlock(int index, BlockAngle currentAngle) c
 
 // ---------------------------------------------------------------- match
 
-void BlockSpawner::Reset(PreloadGameType preloadGameType) {
+uint64_t BlockSpawner::DrawMatchSeed() {
+    engine::Random& source = scene().random();
+    const uint64_t high = source.NextU32();
+    return (high << 32) | source.NextU32();
+}
+
+void BlockSpawner::SeedDeal(uint64_t seed) { m_DealRandom.Seed(seed); }
+
+void BlockSpawner::Reset(PreloadGameType preloadGameType, std::optional<uint64_t> dealSeed) {
+    SeedDeal(dealSeed ? *dealSeed : DrawMatchSeed());
+    // A new match counts the colours it deals from nothing, as the rules core's match does.
+    if (Board* b = board())
+        for (auto& entry : b->typeCountDictionary()) entry.second = 0;
     SetSpawnedCount(0);
     m_PreloadGameType = preloadGameType;
     m_SpawnedPreloadCount = 0;
@@ -468,8 +497,6 @@ void BlockSpawner::SetSpawnedCount(int count) {
 Board* BlockSpawner::board() const { return m_Board; }
 
 const GridElementTypeConfigures& BlockSpawner::Colours() const { return GameManager::ColoursInForce(scene()); }
-
-engine::Random& BlockSpawner::random() { return scene().random(); }
 
 GridElementType BlockSpawner::RandomPieceColour() {
     const GridElementTypeData* data = Colours().GetRandomData(random());

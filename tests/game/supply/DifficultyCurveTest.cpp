@@ -55,9 +55,8 @@ public:
         PrefsUtils::SetStore(&store);
         PrefsUtils::SetInt(Consts::PREFS_DIFFICULTY, difficulty);
         auto* gm = world.Create("GameManager")->AddComponent<GameManager>();
-        gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
         board = Board::Create(world.scene);
-        gm->m_Board = board;
+        gm->Wire({.m_Board = board, .m_GridElementTypeConfigures = &ArtBook::Shared().Colours()});
         remote = world.Create("Remote")->AddComponent<RemoteConfigure>();
         remote->FetchBlockSpawningData();
         spawner = BlockSpawner::Create(world.scene);
@@ -65,6 +64,7 @@ public:
         spawner->Configure(nullptr);
         board->Configure(nullptr);
         world.Step(12);
+        matchSeed = spawner->dealRandom().seed();
     }
     ~SceneMatch() { PrefsUtils::SetStore(nullptr); }
 
@@ -97,6 +97,7 @@ public:
     }
 
     RemoteConfigure* remote = nullptr;
+    uint64_t matchSeed = 0;  // the seed the spawner's deal stream started from
 
 private:
     std::array<int, 6> TrayView() const {
@@ -299,7 +300,8 @@ TEST(DifficultyCurve, TheSceneAndTheRulesAlonePlayTheSameMatch) {
         for (uint64_t seed : {3ull, 11ull}) {
             SceneMatch scene(difficulty, seed);
             const Played inScene = scene.Play();
-            const Played onRules = PlayOnRules(*scene.remote, seed);
+            // The scene draws each match's deal seed from its own source; the rules deal from that seed.
+            const Played onRules = PlayOnRules(*scene.remote, scene.matchSeed);
             EXPECT_EQ(inScene.trays, onRules.trays) << "difficulty " << difficulty << " seed " << seed;
             EXPECT_EQ(inScene.traysSurvived, onRules.traysSurvived) << "difficulty " << difficulty << " seed " << seed;
             EXPECT_EQ(inScene.score, onRules.score) << "difficulty " << difficulty << " seed " << seed;
