@@ -21,7 +21,8 @@ constexpr size_t kMoves = 200;
 std::string Replay200(const DailySpawnData& data, ReplayChallenge& challenge) {
     ReplayDocument best;
     for (int64_t n = 0; n < 730 && best.moves.size() < kMoves; ++n) {
-        const ReplayChallenge c = data.ChallengeFor(DailyChallenge::FromDayNumber(DailyChallenge::DayNumber({2027, 1, 1}) + n));
+        const ReplayChallenge c =
+            data.ChallengeFor(DailyChallenge::FromDayNumber(DailyChallenge::DayNumber({2027, 1, 1}) + n));
         MatchModel match(c.records, c.rules, {c.seed, c.opens});
         ReplayDocument doc{.challenge = c.id, .documentHash = c.documentHash};
         match.DealTray();

@@ -42,7 +42,7 @@ int VerifyReplayFile(const SimOptions& options, std::FILE* out, std::FILE* err) 
         return 1;
     }
     const auto day = DailyChallenge::ParseDate(options.date) ? DailyChallenge::ParseDate(options.date)
-                                                              : DailyChallenge::DayOfId(read.document->challenge);
+                                                             : DailyChallenge::DayOfId(read.document->challenge);
     // A replay that names no day is checked against a day it cannot match, so it is refused as of the wrong day.
     const ReplayChallenge challenge = data.ChallengeFor(day.value_or(CalendarDay{2000, 1, 1}));
     const ReplayVerdict verdict = VerifyReplay(*read.document, challenge);

@@ -31,7 +31,8 @@ bool GameManager::PlayDaily(CalendarDay day) {
         return false;
     }
     if (!mode.Playable(day)) {
-        Logger::w({"[Daily]", DailyChallenge::DateText(day), "is not playable on", DailyChallenge::DateText(mode.Today())});
+        Logger::w(
+            {"[Daily]", DailyChallenge::DateText(day), "is not playable on", DailyChallenge::DateText(mode.Today())});
         return false;
     }
     if (!mode.Challenge()) return false;

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Daily, DailyReplayTampered,
     ::testing::Values(
         Tampered{"OntoAFilledCell", OntoFilledCell, "move 2: illegal cell", 1},
-        Tampered{"AMoveAfterTheEnd", AfterTheEnd, "a move after the end",
-                 int(PlayedReplay().moves.size())},
+        Tampered{"AMoveAfterTheEnd", AfterTheEnd, "a move after the end", int(PlayedReplay().moves.size())},
         Tampered{"AnotherDaysId",
                  [](ReplayDocument d) {
                      d.challenge = "daily-2027-01-04";
