@@ -43,6 +43,10 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (flag == "--version") {
+            o.version = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             result.error =
                 flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument '" + ShortForMessage(flag) + "'";
@@ -107,6 +111,7 @@ std::string SimUsageText() {
            "  --opens N          app starts of the simulated player, for the star chance (default 3)\n"
            "  --jobs N           worker threads; 0 is one per core (default 0)\n"
            "  --svg FILE         where the survival chart goes (default quarn-sim-survival.svg)\n"
+           "  --version          show the version and the commit it was built from\n"
            "\n"
            "  --verify FILE      check a daily replay on the rules alone and print the score it computes\n"
            "  --date YYYY-MM-DD  with --verify: the day the replay must be of (default: the replay's own)\n"

@@ -13,6 +13,7 @@
 #include "DailyVerify.h"
 #include "SimCommandLine.h"
 #include "SimulationData.h"
+#include "game/app/CommandLine.h"
 
 int main(int argc, char** argv) {
     using namespace Quarn;
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     const SimOptions& options = parsed.options;
     if (options.help) {
         std::fputs(SimUsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(VersionText("quarn-sim").c_str(), stdout);
         return 0;
     }
     if (!options.verifyFile.empty()) return VerifyReplayFile(options, stdout, stderr);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/foundation/AppVersion.h"
+
 namespace Quarn {
 
 namespace {
@@ -43,7 +45,12 @@ std::string UsageText() {
            "  --ads demo|none       the local demo ad network, or none: no ads (default:\n"
            "                        demo in a window, none headless)\n"
            "  --debug               show the debug labels\n"
+           "  --version             show the version and the commit it was built from\n"
            "  --help                show this help\n";
+}
+
+std::string VersionText(std::string_view program) {
+    return std::string(program).append(" ").append(kAppVersion).append(" (commit ").append(kAppCommit).append(")\n");
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,6 +76,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--debug") {
             o.debug = true;
         } else if (a == "--frames") {

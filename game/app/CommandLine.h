@@ -32,6 +32,7 @@ enum class AdsMode { Default, Demo, None };
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     bool debug = false;
     int frames = -1;         // headless: frames to run (-1: the default)
     std::string screenshot;  // PNG written after the last frame
@@ -60,6 +61,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// What --version prints for a program of this build: its name, the version and the commit.
+std::string VersionText(std::string_view program);
 // Reads one --pref value; empty error on success.
 std::string ParsePrefArg(const std::string& text, PrefArg& out);
 

@@ -16,6 +16,7 @@
 #include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
+#include "game/foundation/AppVersion.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
@@ -292,6 +293,8 @@ bool IsPlaying(engine::Scene& /*scene*/) {
 nlohmann::ordered_json DumpState(engine::Scene& scene) {
     nlohmann::ordered_json doc;
     doc["state"] = nullptr;
+    doc["version"] = kAppVersion;
+    doc["commit"] = kAppCommit;
     doc["time"] = scene.time().timeSinceLevelLoad();
     DumpScreen(doc, scene);
     if (SoundManager::s_InstanceExists()) {
