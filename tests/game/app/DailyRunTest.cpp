@@ -113,8 +113,9 @@ class DailyRun : public testing::Test {
 protected:
     fs::path Path(const std::string& name) const { return tmp.path() / name; }
     std::vector<std::string> Args(const fs::path& script, CalendarDay today) const {
-        return {"--headless", "--seed", "7", "--data-dir", data.string(), "--date", DailyChallenge::DateText(today),
-                "--script", script.string()};
+        return {
+            "--headless", "--seed",       "7", "--data-dir", data.string(), "--date", DailyChallenge::DateText(today),
+            "--script",   script.string()};
     }
     void StoreReturningPlayer() {
         engine::SqlitePreferenceStore store(data / "prefs.db");
@@ -233,8 +234,8 @@ TEST_F(DailyRun, TheEndlessMatchKeptAsideComesBackByteForByte) {
 
     // A daily move, then back: killed at once, so nothing saves the endless match again.
     const std::vector<ReplayMove> moves = RulesMoves(kDay, 5);
-    const json back = RunAndKill("until-playing\ndaily play\nwait 0.5\n" + PlaceLines(moves, 0, 1) +
-                                 "daily leave\nwait 0.5\n");
+    const json back =
+        RunAndKill("until-playing\ndaily play\nwait 0.5\n" + PlaceLines(moves, 0, 1) + "daily leave\nwait 0.5\n");
     EXPECT_EQ(back["daily"]["playing"], false);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Stored(keys[i]), before[i]) << keys[i];
     engine::SqlitePreferenceStore store(data / "prefs.db");
