@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/ButtonBooster.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/DailyMode.h"
@@ -56,9 +57,9 @@ engine::Routine GameManager::DoSwitchToDaily() {
     // An empty board, the shipped deal from the day's seed, no score: one flush with the aside copy.
     m_Board->ResetAllElements();
     m_Board->EraseSavedBoard();
-    m_Spawner->UseFixedDeal(data);
-    m_Spawner->Reset(PreloadGameType::CLASSIC, challenge.seed);
     if (m_Score) m_Score->Reset(false);
+    m_Spawner->UseFixedDeal(data);
+    m_Spawner->Reset(PreloadGameType::CLASSIC, challenge.seed);  // flushes
     ShowBoostersOff(true);
     PrefsUtils::Save();
     co_await engine::NextFrame();
@@ -116,6 +117,12 @@ void GameManager::ResumeDailyAtStartUp() {
     if (data && mode.Resume(*day, DailyStore::PlayingPractice())) {
         m_Spawner->UseFixedDeal(data);
         ShowBoostersOff(true);
+        // Stopped before the daily's first tray was saved: it starts over from its seed.
+        if (PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "").empty()) {
+            if (m_Score) m_Score->Reset(false);
+            m_Spawner->Reset(PreloadGameType::CLASSIC, data->ChallengeFor(*day).seed);
+            mode.Begin(*day);
+        }
         return;
     }
     // Nothing to resume (the daily had ended, or its replay is gone): the endless match comes back.

@@ -15,7 +15,7 @@ namespace Quarn {
 struct SceneOptions {
     bool debug = false;               // the debug read-outs are shown
     bool canQuit = true;              // the app may close itself (the quit panel offers it)
-    std::optional<CalendarDay> date;  // today's date fixed for the daily challenge (tests)
+    std::optional<CalendarDay> date;  // the daily challenge's today (--date); none: the clock
 };
 
 // Registers every scene and loads the one a run starts with.

@@ -48,5 +48,23 @@ TEST(SpawnerSeededDeal, DealsTheTraysItAlwaysHas) {
     }
 }
 
+// Line breaks, particles and shakes draw from the scene's random source between trays; the deal
+// has its own stream, so however many draws they take, the same seed deals the same trays.
+TEST(SpawnerSeededDeal, EffectsDrawingFromTheSceneLeaveTheTraysAlone) {
+    // Eight trays of one seed, with the scene's source drawn from between them or not.
+    auto trays = [](bool effectsDraw) {
+        SpawnerTestWorld t({.seed = 1});
+        t.UseRules({Rule(1, -1, "1,2,3,6,7", 2, "2-3,3-2")});
+        std::vector<std::vector<SlotView>> dealt;
+        for (int tray = 0; tray < 8; ++tray) {
+            for (int draw = 0; effectsDraw && draw < tray + 3; ++draw) t.w.scene.random().NextU32();
+            t.spawner->SpawnAllBlocks();
+            dealt.push_back(t.Tray());
+        }
+        return dealt;
+    };
+    EXPECT_EQ(trays(true), trays(false));
+}
+
 }  // namespace
 }  // namespace Quarn

@@ -1,0 +1,246 @@
+// The daily challenge through the real `quarn` executable and `quarn-sim`: a daily played by a
+// script is killed at a move chosen at random, resumed by the next launch and finished; its
+// replay is accepted by `quarn-sim --verify` with the game's score; the streak it earned
+// survives relaunches and breaks on a missed day (`--date`); and the endless match kept aside
+// comes back byte for byte. The moves are the rules core's own (the shipped challenge played by
+// a random bot), so every one of them fits only if the game deals what the rules deal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestFiles.h"
+#include "engine/core/Random.h"
+#include "engine/desktop/SqlitePreferenceStore.h"
+#include "engine/resources/TextResources.h"
+#include "game/foundation/Consts.h"
+#include "game/match/DailyStore.h"
+#include "game/rules/MatchModel.h"
+#include "game/rules/PlacementBot.h"
+#include "game/supply/DailySpawnData.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using nlohmann::json;
+using namespace Quarn;
+
+constexpr CalendarDay kDay{2027, 1, 3};
+constexpr const char* kMoveWait = "wait 1.2\n";  // a placement lands, clears and deals in less
+
+// A process started with stderr to `log`; killed if still running at the end.
+class Child {
+public:
+    Child(const char* binary, const std::vector<std::string>& args, const fs::path& log) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, (log.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> all{binary};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, binary, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ > 0) Kill();
+    }
+    bool running() { return pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == 0; }
+    int Wait() {
+        if (pid_ > 0) waitpid(pid_, &status_, 0);
+        pid_ = -1;
+        return status_;
+    }
+    int Kill() {
+        kill(pid_, SIGKILL);
+        return Wait();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+// The day's match on the rules alone, played by a random bot to its dead end.
+std::vector<ReplayMove> RulesMoves(CalendarDay day, uint64_t botSeed) {
+    static const DailySpawnData data = [] {
+        DailySpawnData d;
+        std::string error;
+        EXPECT_TRUE(DailySpawnData::Load(engine::TextResources(QUARN_SOURCE_RESOURCES), d, error)) << error;
+        return d;
+    }();
+    const ReplayChallenge c = data.ChallengeFor(day);
+    MatchModel match(c.records, c.rules, {c.seed, c.opens});
+    engine::Random bot(botSeed);
+    std::vector<ReplayMove> moves;
+    match.DealTray();
+    for (;;) {
+        const Placement p = PlacementBot::Choose(BotPolicy::Random, match.board(), match.trayShapes(), bot);
+        if (!p.found()) return moves;
+        moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
+        match.Place(p);
+        if (match.TrayEmpty()) match.DealTray();
+    }
+}
+
+std::string PlaceLines(const std::vector<ReplayMove>& moves, size_t from, size_t to) {
+    std::string text;
+    for (size_t i = from; i < to && i < moves.size(); ++i)
+        text += "place " + std::to_string(moves[i].slot) + " " + std::to_string(moves[i].x) + " " +
+                std::to_string(moves[i].y) + "\n" + kMoveWait;
+    return text;
+}
+
+class DailyRun : public testing::Test {
+protected:
+    fs::path Path(const std::string& name) const { return tmp.path() / name; }
+    std::vector<std::string> Args(const fs::path& script, CalendarDay today) const {
+        return {
+            "--headless", "--seed",       "7", "--data-dir", data.string(), "--date", DailyChallenge::DateText(today),
+            "--script",   script.string()};
+    }
+    void StoreReturningPlayer() {
+        engine::SqlitePreferenceStore store(data / "prefs.db");
+        store.SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
+        store.SetInt(Consts::PREFS_PLAYED_MATCH_COUNT, 1);
+        ASSERT_TRUE(store.Flush());
+    }
+
+    // Runs the script to its end and returns the state it dumps last.
+    json Run(const std::string& script, CalendarDay today = kDay) {
+        const fs::path file = Path("run.txt"), dump = Path("run.json");
+        fs::remove(dump);
+        testing_support::WriteBytes(file, script + "dump " + dump.string() + "\nquit\n");
+        Child child(QUARN_BINARY, Args(file, today), Path("run.log"));
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(Path("run.log"));
+        const std::string text = testing_support::ReadBytes(dump);
+        return json::accept(text) ? json::parse(text) : json();
+    }
+
+    // Runs the script, dumps, then stands still on a FIFO nobody reads and is killed there.
+    json RunAndKill(const std::string& script, CalendarDay today = kDay) {
+        const fs::path stall = Path("stall.fifo"), dump = Path("kill.json"), file = Path("killed.txt");
+        fs::remove(stall);
+        fs::remove(dump);
+        EXPECT_EQ(mkfifo(stall.c_str(), 0600), 0);
+        testing_support::WriteBytes(file, script + "dump " + dump.string() + "\ndump " + stall.string() + "\n");
+        Child child(QUARN_BINARY, Args(file, today), Path("killed.log"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        std::string text;
+        while (!json::accept(text = testing_support::ReadBytes(dump))) {
+            if (!child.running() || std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "never reached the kill point:\n" << testing_support::ReadBytes(Path("killed.log"));
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const int status = child.Kill();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        return json::parse(text);
+    }
+
+    std::string Stored(const char* key) {
+        engine::SqlitePreferenceStore store(data / "prefs.db");
+        return store.GetString(key, "");
+    }
+
+    testing_support::ScratchDir tmp{"quarn-daily"};
+    fs::path data = tmp.path() / "data";
+};
+
+TEST_F(DailyRun, KilledAtARandomMoveItResumesAndEndsWithAReplayTheVerifierAccepts) {
+    StoreReturningPlayer();
+    const std::vector<ReplayMove> moves = RulesMoves(kDay, 5);
+    ASSERT_GT(moves.size(), 3u);
+    std::mt19937 pick(std::random_device{}());
+    const size_t killAt = 1 + pick() % (moves.size() - 2);
+    SCOPED_TRACE("killed after move " + std::to_string(killAt) + " of " + std::to_string(moves.size()));
+
+    // The first tray is the rules' own first tray, as quarn-sim prints it.
+    const json killed = RunAndKill("until-playing\ndaily play\nwait 0.5\n" + PlaceLines(moves, 0, killAt));
+    ASSERT_TRUE(killed.is_object());
+    EXPECT_TRUE(killed["daily"]["playing"].get<bool>());
+    EXPECT_EQ(killed["daily"]["moves"], killAt) << "a move the game did not take";
+
+    // The next launch plays the daily on from its last whole move.
+    const json ended = Run("until-playing\ndump " + Path("resumed.json").string() + "\n" +
+                           PlaceLines(moves, killAt, moves.size()) + "wait 4\n");
+    const json resumed = json::parse(testing_support::ReadBytes(Path("resumed.json")));
+    EXPECT_TRUE(resumed["daily"]["playing"].get<bool>());
+    EXPECT_EQ(resumed["daily"]["moves"], killAt);
+    EXPECT_EQ(resumed["daily"]["id"], "daily-2027-01-03");
+    ASSERT_TRUE(ended.is_object());
+    EXPECT_EQ(ended["state"], "Lose");
+    EXPECT_TRUE(ended["daily"]["finished"].get<bool>());
+    EXPECT_EQ(ended["daily"]["moves"], moves.size());
+    const int score = ended["daily"]["score"].get<int>();
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(ended["daily"]["result"], score) << "the day's result is the finished daily's score";
+    EXPECT_EQ(ended["daily"]["streak"], 1);
+
+    // The replay it kept is accepted on the rules alone, with the same score.
+    const fs::path replay = Path("replay.json");
+    testing_support::WriteBytes(replay, Stored(DailyStore::PREFS_DAILY_LAST_REPLAY));
+    Child sim(QUARN_SIM_BINARY, {"--verify", replay.string()}, Path("sim.log"));
+    const int status = sim.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(Path("sim.log"));
+    EXPECT_NE(testing_support::ReadBytes(Path("sim.log.out")).find("score " + std::to_string(score) + " ("),
+              std::string::npos)
+        << testing_support::ReadBytes(Path("sim.log.out"));
+
+    // The streak is stored: the next day's launch still has it, a missed day breaks it.
+    const json nextDay = Run("until-playing\n", {2027, 1, 4});
+    EXPECT_EQ(nextDay["daily"]["today"], "2027-01-04");
+    EXPECT_EQ(nextDay["daily"]["playing"], false) << "the finished daily gave the endless match back";
+    EXPECT_EQ(nextDay["daily"]["result"], nullptr);
+    EXPECT_EQ(nextDay["daily"]["streak"], 1);
+    const json missed = Run("until-playing\n", {2027, 1, 5});
+    EXPECT_EQ(missed["daily"]["streak"], 0);
+    EXPECT_EQ(missed["daily"]["bestStreak"], 1);
+}
+
+TEST_F(DailyRun, TheEndlessMatchKeptAsideComesBackByteForByte) {
+    StoreReturningPlayer();
+    // An endless move, saved; the store as it stands is the endless match.
+    RunAndKill("until-playing\ndrag -3.4 -7.69 -0.5 -2.95\nwait 1.5\nfocus lost\n");
+    const char* keys[] = {Consts::PREFS_BOARD_SAVED_DATA, Consts::PREFS_BLOCK_SAVED_DATA};
+    std::vector<std::string> before;
+    for (const char* key : keys) before.push_back(Stored(key));
+    ASSERT_FALSE(before[0].empty()) << "the endless move placed nothing";
+    int lastScore = 0;
+    {
+        engine::SqlitePreferenceStore store(data / "prefs.db");
+        lastScore = store.GetInt(Consts::PREFS_LAST_SCORE, -1);
+    }
+
+    // A daily move, then back: killed at once, so nothing saves the endless match again.
+    const std::vector<ReplayMove> moves = RulesMoves(kDay, 5);
+    const json back =
+        RunAndKill("until-playing\ndaily play\nwait 0.5\n" + PlaceLines(moves, 0, 1) + "daily leave\nwait 0.5\n");
+    EXPECT_EQ(back["daily"]["playing"], false);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Stored(keys[i]), before[i]) << keys[i];
+    engine::SqlitePreferenceStore store(data / "prefs.db");
+    EXPECT_EQ(store.GetInt(Consts::PREFS_LAST_SCORE, -1), lastScore);
+    EXPECT_FALSE(store.HasKey(DailyStore::PREFS_ENDLESS_ASIDE));
+}
+
+}  // namespace
