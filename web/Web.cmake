@@ -8,6 +8,10 @@ set(QUARN_WEB_WARNINGS -Wall -Wextra -Wno-missing-field-initializers -Wno-deprec
 if(QUARN_WERROR)
   list(APPEND QUARN_WEB_WARNINGS -Werror)
 endif()
+# As natively, an implicit conversion that may change a value; here size_t is 32 bits wide, so
+# this also finds a 64-bit size put into a size_t. Clang's -Wconversion would include sign
+# changes, which GCC's does not for C++: those stay out, as in the desktop build.
+set(QUARN_WEB_CODE_WARNINGS ${QUARN_WEB_WARNINGS} -Wconversion -Wno-sign-conversion)
 # The game catches the JSON and decoder errors it throws. A routine resuming the routine it
 # awaited is a tail call (every browser the game targets has them: Chrome 112, Firefox 121,
 # Safari 18.2).
@@ -29,12 +33,12 @@ endforeach()
 add_library(quarn_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(quarn_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(quarn_engine SYSTEM PUBLIC ${QUARN_HOST_HEADERS})
-target_compile_options(quarn_engine PRIVATE ${QUARN_WEB_WARNINGS})
+target_compile_options(quarn_engine PRIVATE ${QUARN_WEB_CODE_WARNINGS})
 # Packed into the page's virtual file system at these paths (see below).
 target_compile_definitions(quarn_engine PUBLIC QUARN_SOURCE_RESOURCES="/resources")
 
 add_library(quarn_game STATIC ${GAME_SOURCES})
-target_compile_options(quarn_game PRIVATE ${QUARN_WEB_WARNINGS})
+target_compile_options(quarn_game PRIVATE ${QUARN_WEB_CODE_WARNINGS})
 target_link_libraries(quarn_game PUBLIC quarn_engine)
 
 # scripts/web.sh packs cut-down copies of the fonts; without it, the whole ones.
@@ -43,7 +47,7 @@ set(QUARN_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is built"
 set(QUARN_WEB_OUT ${QUARN_WEB_SITE})
 file(GLOB QUARN_WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/quarn-web/*.cpp)
 add_executable(quarn ${QUARN_WEB_APP_SOURCES})
-target_compile_options(quarn PRIVATE ${QUARN_WEB_WARNINGS})
+target_compile_options(quarn PRIVATE ${QUARN_WEB_CODE_WARNINGS})
 target_link_libraries(quarn PRIVATE quarn_game)
 set_target_properties(quarn PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QUARN_WEB_OUT})
 target_link_options(quarn PRIVATE
@@ -61,7 +65,7 @@ set_property(TARGET quarn APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/p
 
 # The icons, painted by the game's art under node at build time (scripts/web.sh runs it).
 add_executable(quarn-icons ${CMAKE_SOURCE_DIR}/apps/quarn-icons/main.cpp)
-target_compile_options(quarn-icons PRIVATE ${QUARN_WEB_WARNINGS})
+target_compile_options(quarn-icons PRIVATE ${QUARN_WEB_CODE_WARNINGS})
 target_link_libraries(quarn-icons PRIVATE quarn_game)
 set_target_properties(quarn-icons PROPERTIES SUFFIX ".js")
 # Compiled at once from the file: this Emscripten would fetch() it, which newer node refuses for a path.

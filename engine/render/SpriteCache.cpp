@@ -159,7 +159,7 @@ fs::path SpriteCache::PathOf(const std::string& name) const { return folder_ / (
 std::optional<SpriteCache::Sprites> SpriteCache::Load(const std::string& name) const {
     const fs::path path = PathOf(name);
     std::error_code ec;
-    const auto size = fs::file_size(path, ec);
+    const uintmax_t fileSize = fs::file_size(path, ec);
     if (ec) {
         ++missing_;
         return std::nullopt;
@@ -169,7 +169,8 @@ std::optional<SpriteCache::Sprites> SpriteCache::Load(const std::string& name) c
         return std::nullopt;
     };
     const size_t header = sizeof kMagic + sizeof(uint32_t) + sizeof(uint64_t) + sizeof(uint32_t);
-    if (size > kMaxFileBytes || size < header + sizeof(uint64_t)) return broken();
+    if (fileSize > kMaxFileBytes || fileSize < header + sizeof(uint64_t)) return broken();
+    const size_t size = size_t(fileSize);  // within the bound above, so it fits a 32-bit size_t too
     std::vector<uint8_t> bytes(size);
     std::ifstream file(path, std::ios::binary);
     if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return broken();

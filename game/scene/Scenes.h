@@ -1,15 +1,19 @@
 // Scenes registers the game's scenes with the engine and loads the first one.
 #pragma once
 
-#include "game/app/CommandLine.h"
-
 namespace engine {
 class Scene;
 }
 
 namespace Quarn {
 
+// What the scenes take from a run's options.
+struct SceneOptions {
+    bool debug = false;   // the debug read-outs are shown
+    bool canQuit = true;  // the app may close itself (the quit panel offers it)
+};
+
 // Registers every scene and loads the one a run starts with.
-void StartGame(engine::Scene& scene, const AppOptions& options);
+void StartGame(engine::Scene& scene, const SceneOptions& options);
 
 }  // namespace Quarn

@@ -2,7 +2,9 @@
 // "GamePlay", whose game manager starts up on the fixed clock. The preference store is
 // passed in so that one store can outlive a world and be read by the next one, as a
 // relaunch would. Each world is a fresh run: the analytics facade starts empty and unready.
-// Helpers turn world points into touches and step until play starts.
+// Helpers turn world points into touches and step until play starts. The art is the same in
+// every world of a test run: the first paints it and keeps it in the build folder, the others
+// load it from there, as a relaunched game does (see QuarnBinary.KeptArtShowsTheSamePicture...).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
+#include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
 #include "game/services/AnalyticsHelper.h"
 
@@ -69,7 +72,8 @@ public:
         sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         engine::Log::SetEcho(false);
         w.scene.screen().Resize(width, height);
-        Quarn::StartGame(w.scene, options);
+        Quarn::StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), QUARN_TEST_KEPT_ART);
+        Quarn::StartGame(w.scene, options.sceneOptions());
     }
     ~GamePlayWorld() {
         w.scene.Shutdown();
