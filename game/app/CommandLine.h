@@ -53,7 +53,7 @@ struct AppOptions {
     // Whether the run has the demo ad network, the default resolved.
     bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
     // What the scenes take of these options.
-    SceneOptions sceneOptions() const { return {.debug = debug, .canQuit = canQuit}; }
+    SceneOptions sceneOptions() const { return {.debug = debug, .canQuit = canQuit, .date = date}; }
 };
 
 struct ParseResult {

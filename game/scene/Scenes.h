@@ -1,6 +1,10 @@
 // Scenes registers the game's scenes with the engine and loads the first one.
 #pragma once
 
+#include <optional>
+
+#include "game/rules/DailyChallenge.h"
+
 namespace engine {
 class Scene;
 }
@@ -9,8 +13,9 @@ namespace Quarn {
 
 // What the scenes take from a run's options.
 struct SceneOptions {
-    bool debug = false;   // the debug read-outs are shown
-    bool canQuit = true;  // the app may close itself (the quit panel offers it)
+    bool debug = false;               // the debug read-outs are shown
+    bool canQuit = true;              // the app may close itself (the quit panel offers it)
+    std::optional<CalendarDay> date;  // today's date fixed for the daily challenge (tests)
 };
 
 // Registers every scene and loads the one a run starts with.
