@@ -45,6 +45,9 @@ git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
   tar --null -T - -cf - | tar -xf - -C "$source"
 jobs="${QUARN_PACKAGE_JOBS:-$(nproc)}"
+# The test's package is only unpacked and checked, never shipped: no debug information, which
+# is most of the compile time and is stripped out of the package anyway (there is no -dbgsym).
+[ "$test" = 1 ] && export DEB_CXXFLAGS_APPEND="-g0"
 echo "Building the package quarn-blocks $version (commit $commit) with $jobs jobs"
 start=$(date +%s)
 (cd "$source" && QUARN_COMMIT="$commit" DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" \

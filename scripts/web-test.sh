@@ -25,13 +25,13 @@ cp -r build/web "$work/changed"
 printf 'x' >> "$work/changed/quarn.data"
 version="${release#quarn-blocks-web-}"
 python3 scripts/web-dist.py "$work/changed" "$work/changed-dist" "$version" > /dev/null
+export LC_ALL=C
 names() { (cd "$1" && find . -type f -name '*.[0-9a-f]*.*' | sort); }
+unhashed() { sed 's/\.[0-9a-f]\{16\}\././' | sort; }
 before="$(names "$work/$release")"
 after="$(names "$work/changed-dist/$release")"
-unhashed() { sed 's/\.[0-9a-f]\{16\}\././' | sort; }
 differ="$(comm -3 <(echo "$before" | unhashed) <(echo "$after" | unhashed) | wc -l)"
 [ "$differ" = 0 ] || { echo "web test: FAILED: the two releases hold different files"; exit 1; }
-# Sorted after the hashes are cut: the hashed names sort in any order.
 renamed="$(comm -13 <(echo "$before") <(echo "$after") | unhashed | tr '\n' ' ')"
 [ "$renamed" = "./quarn.data ./quarn.js " ] || { echo "web test: FAILED: a changed data file renamed '$renamed', not the data and its loader"; exit 1; }
 echo "web test: a release with changed data renames only the data and the loader that names it"
