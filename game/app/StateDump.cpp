@@ -15,10 +15,12 @@
 #include "game/boosters/StarProgress.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchShare.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIConsent.h"
+#include "game/screens/GUIToast.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -260,6 +262,18 @@ void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
         DumpBoosters(doc, gm, *boosters);
 }
 
+// The last share card and where it went, and the note on screen.
+void DumpShare(nlohmann::ordered_json& doc, engine::Scene& scene) {
+    if (const MatchShare* share = scene.FindObjectOfType<MatchShare>()) {
+        const MatchShare::Record& last = share->lastShare();
+        doc["share"] = {{"count", last.count}, {"ok", last.ok},         {"file", last.file},
+                        {"text", last.text},   {"link", last.fragment}, {"textCopied", last.textCopied},
+                        {"error", last.error}, {"width", last.width},   {"height", last.height}};
+    }
+    if (const GUIToast* toast = scene.FindObjectOfType<GUIToast>())
+        doc["toast"] = {{"shown", toast->showing()}, {"text", toast->showing() ? toast->text() : std::string()}};
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -279,6 +293,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     if (const IdleDecorations* idle = IdleDecorations::Find(scene))
         doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};
     if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
+    DumpShare(doc, scene);
     doc["ads"] = DumpAds(scene);
     DumpTargets(doc, scene);
     return doc;

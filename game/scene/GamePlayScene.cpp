@@ -23,6 +23,7 @@
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchShare.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/IdleDecorations.h"
@@ -38,6 +39,7 @@
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
+#include "game/screens/GUIToast.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
 #include "game/screens/MultipleResolutionCamera.h"
@@ -208,6 +210,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     gm->m_Score = score;
     gm->m_Menu = menu;
     gm->m_GameOver = GUIGameOver::Create(scene);
+    gm->m_GameOver->m_Share = MatchShare::Create(scene, GUIToast::Create(scene));
     gm->m_Continue = GUIContinue::Create(scene);
     gm->m_BoosterPrompt = GUIBoosterPrompt::Create(scene);
     gm->m_Rating = GUIRating::Create(scene);

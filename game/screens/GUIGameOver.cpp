@@ -20,6 +20,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchShare.h"
 #include "game/screens/CanvasResize.h"
 #include "game/screens/GUIGameOverEvent.h"
 #include "game/screens/GUIRating.h"
@@ -102,7 +103,10 @@ void GUIGameOver::ShowRating() {
     GameManager::Instance()->ShowRating(int(GUIRating::Type::FromGameOver));
 }
 
-void GUIGameOver::Share() { SoundManager::Instance()->PlayClick(); }
+void GUIGameOver::Share() {
+    SoundManager::Instance()->PlayClick();
+    if (m_Share) m_Share->ShareMatch(GameManager::Instance()->board(), m_Score, m_Highscore);
+}
 
 void GUIGameOver::OnHided() {
     StopCountUp();
@@ -217,6 +221,7 @@ void GUIGameOver::ReleaseMembers() {
     m_CountUp = {};
     m_AnimatorState.clear();
     m_PopInNodes.clear();
+    m_Share = nullptr;
     m_Canvas = nullptr;
     m_HighscoreText = nullptr;
     m_CurrentScoreText = nullptr;

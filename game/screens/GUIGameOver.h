@@ -35,6 +35,7 @@ class Text;
 namespace Quarn {
 
 class GUIGameOverEvent;
+class MatchShare;
 
 class GUIGameOver : public BaseBehaviour {
 public:
@@ -59,6 +60,7 @@ public:
     GUIGameOverEvent* m_AnimationEvents = nullptr;
     engine::Image* m_ShadowImage = nullptr;
     std::vector<engine::Node*> m_PopInNodes;
+    MatchShare* m_Share = nullptr;  // makes the share card; none: Share only clicks
 
     // Looks up missing parts; input receiver, scaler and canvas off; the hidden pose.
     void Configure();
