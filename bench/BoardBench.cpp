@@ -33,7 +33,7 @@ struct HalfFilledBoard {
         engine::Log::SetEcho(false);
         Quarn::PrefsUtils::SetStore(&store);
         auto* gm = scene.CreateObject("GameManager")->AddComponent<Quarn::GameManager>();
-        gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
+        gm->Wire({.m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours()});
         board = Quarn::Board::Create(scene, nullptr);
         board->Configure(nullptr);
         for (int i = 0; i < 11; ++i) scene.Step(engine::Time::kFixedStep);

@@ -57,9 +57,8 @@ struct SpawnerOnHalfFilledBoard {
         Quarn::PrefsUtils::SetString(Quarn::Consts::PREFS_SPAWN_BLOCK_GROUPS, Groups());
         Quarn::PrefsUtils::SetString(Quarn::Consts::PREFS_SPAWN_ROADMAP, RoadMap(fitInterval));
         auto* gm = scene.CreateObject("GameManager")->AddComponent<Quarn::GameManager>();
-        gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
         board = Quarn::Board::Create(scene, nullptr);
-        gm->m_Board = board;
+        gm->Wire({.m_Board = board, .m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours()});
         board->Configure(nullptr);
         for (int i = 0; i < 11; ++i) scene.Step(engine::Time::kFixedStep);
         scene.CreateObject("RemoteConfigure")->AddComponent<Quarn::RemoteConfigure>()->FetchBlockSpawningData();

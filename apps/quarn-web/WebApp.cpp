@@ -28,23 +28,35 @@ namespace {
 
 // The page copies the new file system out to IndexedDB (and keeps the document for a reload
 // that comes before that copy is done).
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, PersistPreferences, (const char* document), {
     if (Module['quarnPersist']) Module['quarnPersist'](UTF8ToString(document));
 });
+// clang-format on
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, MarkFirstFrame, (), {
     if (Module['quarnFirstFrame']) Module['quarnFirstFrame']();
 });
+// clang-format on
 
 // The page counts the WebGL contexts given back, for automation.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, NoteContextRestored, (int restores), {
     if (Module['quarnContextRestored']) Module['quarnContextRestored'](restores);
 });
+// clang-format on
 
 // A player's quit leaves the page the way the back navigation would.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, LeavePage, (), {
     if (Module['quarnLeave']) Module['quarnLeave']();
 });
+// clang-format on
 
 }  // namespace
 

@@ -13,17 +13,34 @@ namespace {
 
 bool g_scriptFailed = false;
 
-EM_JS(int, SetUpAdScript, (const char* clientId, const char* scriptUrl, int testMode),
-      { return Module['quarnH5'].setUp(UTF8ToString(clientId), UTF8ToString(scriptUrl), testMode != = 0) ? 1 : 0; });
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(int, SetUpAdScript, (const char* clientId, const char* scriptUrl, int testMode), {
+    return Module['quarnH5'].setUp(UTF8ToString(clientId), UTF8ToString(scriptUrl), testMode !== 0) ? 1 : 0;
+});
+// clang-format on
 
-EM_JS(void, CallAdConfig, (int soundOn), { Module['quarnH5'].adConfig(soundOn != = 0); });
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(void, CallAdConfig, (int soundOn), { Module['quarnH5'].adConfig(soundOn !== 0); });
+// clang-format on
 
-EM_JS(void, CallAdBreak, (int breakId, const char* type, const char* name),
-      { Module['quarnH5'].adBreak(breakId, UTF8ToString(type), UTF8ToString(name)); });
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(void, CallAdBreak, (int breakId, const char* type, const char* name), {
+    Module['quarnH5'].adBreak(breakId, UTF8ToString(type), UTF8ToString(name));
+});
+// clang-format on
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, CallShowAdFn, (int breakId), { Module['quarnH5'].showReward(breakId); });
+// clang-format on
 
-EM_JS(void, SetPageGameSound, (int on), { Module['quarnH5'].setGameSound(on != = 0); });
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(void, SetPageGameSound, (int on), { Module['quarnH5'].setGameSound(on !== 0); });
+// clang-format on
 
 }  // namespace
 

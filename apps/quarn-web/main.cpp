@@ -12,9 +12,12 @@ namespace {
 Quarn::WebApp* g_app = nullptr;  // made once, kept until the page goes
 
 // The page says so in words, where the game would have been.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, ShowCannotStart, (), {
     if (Module['quarnCannotStart']) Module['quarnCannotStart']();
 });
+// clang-format on
 
 void Frame() {
     if (!g_app->Frame()) emscripten_cancel_main_loop();

@@ -32,10 +32,10 @@ bool SdlPlatform::Open(const WindowOptions& options) {
     // Keep the phone shape but fit a small display.
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-        float fit = std::min(1.0f, std::min(float(usable.w) / w, float(usable.h - 40) / h));
+        float fit = std::min(1.0f, std::min(float(usable.w) / float(w), float(usable.h - 40) / float(h)));
         if (fit > 0.2f && fit < 1.0f) {
-            w = int(w * fit);
-            h = int(h * fit);
+            w = int(float(w) * fit);
+            h = int(float(h) * fit);
         }
     }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,

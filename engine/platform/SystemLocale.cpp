@@ -25,12 +25,17 @@ bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; 
 #if defined(__EMSCRIPTEN__)
 
 // Double quotes only: the preprocessor reads these bodies too.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, ReadNavigatorLanguage, (char* out, int size), {
-    const text = (typeof navigator != = "undefined" && navigator.language) || "";
+    const text = (typeof navigator !== "undefined" && navigator.language) || "";
     stringToUTF8(String(text).slice(0, 64), out, size);
     return 1;
 });
+// clang-format on
 
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, ReadIntlTimeZone, (char* out, int size), {
     let zone = "";
     try {
@@ -40,6 +45,7 @@ EM_JS(int, ReadIntlTimeZone, (char* out, int size), {
     stringToUTF8(String(zone).slice(0, 80), out, size);
     return 1;
 });
+// clang-format on
 
 std::string Read(int (*reader)(char*, int)) {
     char text[96] = {};

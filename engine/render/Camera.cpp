@@ -18,14 +18,14 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
     const Screen& sc = screen();
     float ppu = pixelsPerUnit();
     Vec3 c = node().position();
-    return {c.x + (s.x - sc.width * 0.5f) / ppu, c.y + (s.y - sc.height * 0.5f) / ppu, s.z};
+    return {c.x + (s.x - float(sc.width) * 0.5f) / ppu, c.y + (s.y - float(sc.height) * 0.5f) / ppu, s.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
     const Screen& sc = screen();
     float ppu = pixelsPerUnit();
     Vec3 c = node().position();
-    return {(w.x - c.x) * ppu + sc.width * 0.5f, (w.y - c.y) * ppu + sc.height * 0.5f, w.z};
+    return {(w.x - c.x) * ppu + float(sc.width) * 0.5f, (w.y - c.y) * ppu + float(sc.height) * 0.5f, w.z};
 }
 
 }  // namespace engine

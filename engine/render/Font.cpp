@@ -31,9 +31,9 @@ Font::Font(std::string path, std::vector<unsigned char> data, std::unique_ptr<Im
     : path_(std::move(path)), data_(std::move(data)), impl_(std::move(impl)), id_(NextFontId()) {
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-    ascent_ = asc * impl_->emScale;
-    descent_ = desc * impl_->emScale;
-    lineGap_ = gap * impl_->emScale;
+    ascent_ = float(asc) * impl_->emScale;
+    descent_ = float(desc) * impl_->emScale;
+    lineGap_ = float(gap) * impl_->emScale;
 }
 
 Font::~Font() = default;
@@ -79,11 +79,11 @@ bool Font::HasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->inf
 float Font::Advance(uint32_t cp) const {
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &adv, &lsb);
-    return adv * impl_->emScale;
+    return float(adv) * impl_->emScale;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right)) * impl_->emScale;
+    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
 }
 
 float Font::MeasureLine(std::string_view utf8) const {

@@ -179,7 +179,7 @@ void PixelCanvas::PaintCoverage(const Rect& bounds, float pad, const engine::Pai
     bool solid = paint.isSolid();
     Color solidColor = paint.PremultipliedAt({});
     EachTile(s.x0, s.y0, s.x1, s.y1, tile, [&](int x, int y, TileCover cover) {
-        Vec2 p{x + 0.5f, y + 0.5f};
+        Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
         float cov = cover == TileCover::Full ? 1.0f : coverage(p);
         if (cov <= 0) return;
         Blend(x, y, solid ? solidColor : paint.PremultipliedAt(p), cov, mode);
@@ -271,7 +271,7 @@ void PixelCanvas::Bevel(const Shape& shape, float width, Color light, Color dark
         return r.known && (r.lo > 0.5f || r.hi < -width) ? TileCover::None : TileCover::Partial;
     };
     EachTile(s.x0, s.y0, s.x1, s.y1, band, [&](int x, int y, TileCover) {
-        Vec2 p{x + 0.5f, y + 0.5f};
+        Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
         float d = shape.Distance(p);
         if (d > 0.5f || d < -width) return;
         const float h = 0.5f;
@@ -320,22 +320,22 @@ void PixelCanvas::DrawScaled(const PixelCanvas& source, Rect dest, float opacity
     // Shrink by halves first so bilinear sampling never skips source pixels.
     const PixelCanvas* src = &source;
     PixelCanvas reduced(1, 1);
-    while (src->width_ > 2 * dest.width && src->height_ > 2 * dest.height) {
+    while (float(src->width_) > 2 * dest.width && float(src->height_) > 2 * dest.height) {
         reduced = src->Halved();
         src = &reduced;
     }
-    float sx = src->width_ / dest.width, sy = src->height_ / dest.height;
+    float sx = float(src->width_) / dest.width, sy = float(src->height_) / dest.height;
     Span s = Clip(dest, 0);
     for (int y = s.y0; y < s.y1; ++y) {
         // Partial coverage of the destination's edge pixels keeps its edges smooth.
-        float covY = Clamp01(std::min(y + 1.0f, dest.yMax()) - std::max(float(y), dest.y));
+        float covY = Clamp01(std::min(float(y) + 1.0f, dest.yMax()) - std::max(float(y), dest.y));
         for (int x = s.x0; x < s.x1; ++x) {
-            float covX = Clamp01(std::min(x + 1.0f, dest.xMax()) - std::max(float(x), dest.x));
+            float covX = Clamp01(std::min(float(x) + 1.0f, dest.xMax()) - std::max(float(x), dest.x));
             float cov = covX * covY * opacity;
             if (cov <= 0) continue;
-            float u = (x + 0.5f - dest.x) * sx - 0.5f, v = (y + 0.5f - dest.y) * sy - 0.5f;
+            float u = (float(x) + 0.5f - dest.x) * sx - 0.5f, v = (float(y) + 0.5f - dest.y) * sy - 0.5f;
             int iu = int(std::floor(u)), iv = int(std::floor(v));
-            float fu = u - iu, fv = v - iv;
+            float fu = u - float(iu), fv = v - float(iv);
             auto texel = [&](int tx, int ty) {
                 return src->At(std::clamp(tx, 0, src->width_ - 1), std::clamp(ty, 0, src->height_ - 1));
             };

@@ -73,7 +73,8 @@ void Renderer::DrawWorld(const Camera& camera, Affine2 screenToOutput) {
     const Screen& screen = const_cast<Camera&>(camera).scene().screen();
     float ppu = camera.pixelsPerUnit();
     Vec3 c = camera.node().position();
-    Affine2 worldToScreen{ppu, 0, 0, ppu, screen.width * 0.5f - c.x * ppu, screen.height * 0.5f - c.y * ppu};
+    Affine2 worldToScreen{
+        ppu, 0, 0, ppu, float(screen.width) * 0.5f - c.x * ppu, float(screen.height) * 0.5f - c.y * ppu};
     Affine2 worldToOutput = screenToOutput * worldToScreen;
     for (const WorldItem& item : world_) {
         DrawContext ctx{list_, glyphs_, white_, worldToOutput * item.graphic->node().worldMatrix(), Color::White()};

@@ -176,7 +176,7 @@ std::vector<Vec2> Shape::StarPoints(Vec2 centre, int points, float outerRadius, 
     int n = std::max(2, points);
     for (int k = 0; k < 2 * n; ++k) {
         float r = k % 2 == 0 ? outerRadius : innerRadius;
-        float deg = rotationDegrees + k * 180.0f / n;
+        float deg = rotationDegrees + float(k) * 180.0f / float(n);
         // Degree 0 is straight up; counter-clockwise as seen.
         pts.push_back(RotateVec({0, -r}, deg) + centre);
     }

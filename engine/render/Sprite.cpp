@@ -22,9 +22,11 @@ Rect Sprite::bounds() const {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-float Sprite::u0() const { return texture_ && texture_->width() ? rect_.x / texture_->width() : 0.0f; }
-float Sprite::u1() const { return texture_ && texture_->width() ? rect_.xMax() / texture_->width() : 1.0f; }
-float Sprite::vTop() const { return texture_ && texture_->height() ? rect_.y / texture_->height() : 0.0f; }
-float Sprite::vBottom() const { return texture_ && texture_->height() ? rect_.yMax() / texture_->height() : 1.0f; }
+float Sprite::u0() const { return texture_ && texture_->width() ? rect_.x / float(texture_->width()) : 0.0f; }
+float Sprite::u1() const { return texture_ && texture_->width() ? rect_.xMax() / float(texture_->width()) : 1.0f; }
+float Sprite::vTop() const { return texture_ && texture_->height() ? rect_.y / float(texture_->height()) : 0.0f; }
+float Sprite::vBottom() const {
+    return texture_ && texture_->height() ? rect_.yMax() / float(texture_->height()) : 1.0f;
+}
 
 }  // namespace engine

@@ -34,44 +34,41 @@ namespace {
 
 // Our own history entry: the back navigation pops it, the game hears "back", and the entry is
 // put back so the next one is heard too.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, InstallPageListeners, (), {
-    history.pushState({quarn : true}, "");
-    window.addEventListener(
-        'popstate', function() {
-            history.pushState({quarn : true}, "");
-            Module['_quarn_back']();
-        });
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden')
-                Module['_quarn_page_hidden']();
-            else
-                Module['_quarn_page_shown']();
-        });
-    window.addEventListener(
-        'pagehide', function() { Module['_quarn_page_hidden'](); });
-    window.addEventListener(
-        'pageshow', function(e) {
-            if (e.persisted) Module['_quarn_page_shown']();
-        });
+    history.pushState({quarn: true}, "");
+    window.addEventListener('popstate', function() {
+        history.pushState({quarn: true}, "");
+        Module['_quarn_back']();
+    });
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') Module['_quarn_page_hidden']();
+        else Module['_quarn_page_shown']();
+    });
+    window.addEventListener('pagehide', function() { Module['_quarn_page_hidden'](); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) Module['_quarn_page_shown'](); });
 });
+// clang-format on
 
 // The notch and the system bars, in CSS pixels: top, right, bottom, left. CSS alone knows them
 // (env(safe-area-inset-*)); a hidden element padded by them is measured.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, ReadSafeInsets, (float* out), {
     var probe = document.getElementById('quarn-safe-area');
     if (!probe) {
         probe = document.createElement('div');
         probe.id = 'quarn-safe-area';
-        probe.style.cssText =
-            'position:fixed;visibility:hidden;pointer-events:none;' +
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
             'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
         document.body.appendChild(probe);
     }
     var style = getComputedStyle(probe);
-    var sides = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
+    var sides = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
     for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -21,7 +21,10 @@ inline std::string FillIn(std::string_view pattern, std::initializer_list<Quarn:
     std::string out(pattern);
     size_t index = 0;
     for (const Quarn::Logger::Item& value : values) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
+        // Appended, not concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on "{" + string.
+        std::string mark = "{";
+        mark += std::to_string(index++);
+        mark += '}';
         const size_t at = out.find(mark);
         if (at != std::string::npos) out.replace(at, mark.size(), AsText(value));
     }

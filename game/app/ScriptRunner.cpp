@@ -43,7 +43,7 @@ int FramesFor(float seconds) { return int(std::lround(double(seconds) * 60.0)); 
 engine::Vec2 ToScreen(engine::Scene& scene, float x, float y) {
     if (engine::Camera* cam = scene.mainCamera()) return cam->WorldToScreenPoint({x, y, 0}).xy();
     // No camera yet: treat the world as centred pixels.
-    return {x + scene.screen().width * 0.5f, y + scene.screen().height * 0.5f};
+    return {x + float(scene.screen().width) * 0.5f, y + float(scene.screen().height) * 0.5f};
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ void DumpBoard(nlohmann::ordered_json& doc, const Board& board) {
 // up (it steps aside while a booster is at work) and which boosters it names.
 nlohmann::ordered_json DumpBoosterPrompt(const GameManager& gm) {
     if (!gm.offeringBoosters()) return nullptr;
-    const GUIBoosterPrompt* prompt = gm.m_BoosterPrompt;
+    const GUIBoosterPrompt* prompt = gm.wiring().m_BoosterPrompt;
     return {{"shown", prompt && prompt->isOpen()},
             {"switch", prompt && prompt->offersSwitch()},
             {"bomb", prompt && prompt->offersBomb()}};

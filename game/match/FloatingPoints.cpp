@@ -35,7 +35,10 @@ FloatingPoints* FloatingPoints::Create(engine::Scene& scene) {
 }
 
 void FloatingPoints::Show(int points, engine::Vec3 at) {
-    m_LastText = "+" + std::to_string(points);
+    // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + string and on
+    // assigning a one-letter literal to a string.
+    m_LastText.assign(1, '+');
+    m_LastText += std::to_string(points);
     m_LastPosition = at;
     m_LastShownAt = time().time();
     engine::Text* label = m_Labels[m_Next];

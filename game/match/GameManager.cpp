@@ -106,7 +106,11 @@ void GameManager::InitFirebase() {
 
 void GameManager::Update() {
     if (m_TaskState == TaskState::Running) return;
-    if (m_State == GameState::StartUp && HasStartUpReferences()) {
+    if (m_State == GameState::StartUp) {
+        if (!HasStartUpReferences()) {
+            ReportMissingStartUpReferences();
+            return;
+        }
         m_TaskState = TaskState::Running;
         StartRoutine(DoStartUp());
     } else if (m_State == GameState::Lose) {
@@ -154,36 +158,30 @@ void GameManager::SaveMatch() {
     PrefsUtils::Save();
 }
 
+void GameManager::Wire(const Wiring& wiring) {
+    // References swapped under a running match would leave it half on each set.
+    if (m_Wired) {
+        Logger::e("[GameManager] Wired a second time: the first wiring stands");
+        return;
+    }
+    m_Wired = true;
+    static_cast<Wiring&>(*this) = wiring;
+}
+
+void GameManager::ReportMissingStartUpReferences() {
+    if (m_ReportedMissingReferences) return;
+    m_ReportedMissingReferences = true;
+    const char* missing = !m_Board && !m_Spawner ? "board and spawner" : !m_Board ? "board" : "spawner";
+    Logger::w(std::string("[GameManager] Start-up waits: no ") + missing + " wired");
+}
+
 bool GameManager::HasStartUpReferences() const {
     // A manager made bare (tests of single subsystems) has nothing to start.
     return m_Board && m_Spawner;
 }
 
 void GameManager::ReleaseMembers() {
-    m_Board = nullptr;
-    m_Spawner = nullptr;
-    m_Input = nullptr;
-    m_Loading = nullptr;
-    m_Tutorial = nullptr;
-    m_Score = nullptr;
-    m_Menu = nullptr;
-    m_GameOver = nullptr;
-    m_Continue = nullptr;
-    m_BoosterPrompt = nullptr;
-    m_Rating = nullptr;
-    m_WaitingScreen = nullptr;
-    m_Highscore = nullptr;
-    m_PausePopup = nullptr;
-    m_Camera = nullptr;
-    m_Transition = nullptr;
-    m_StarProgressBar = m_Chest = m_BoardNode = m_BonusGroup = m_TrayGroup = nullptr;
-    m_BoosterController = nullptr;
-    m_BombHighlightTargetHandler = nullptr;
-    m_GridElementTypeConfigures = nullptr;
-    m_BreakingEffectPrefab = nullptr;
-    m_TutorialCaption = nullptr;
-    m_FloatingPoints = nullptr;
-    m_DebugReadouts = nullptr;
+    static_cast<Wiring&>(*this) = Wiring{};
     m_CheckingElements.clear();
     m_WillBreakElementCoordinates.clear();
     m_AffectedElementsByBomb.clear();

@@ -5,7 +5,7 @@
 // playable moment.
 //
 // One per scene (a Singleton). Every reference is authored: the scene builder (or a test) wires
-// them in and they are borrowed; the scene owns the objects. A missing reference skips its step.
+// them in once through Wire and they are borrowed; the scene owns the objects.
 #pragma once
 
 #include <array>
@@ -61,15 +61,10 @@ class TutorialController;
 class TutorialCaption;
 class FloatingPoints;
 
-class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost {
-public:
-    // The shared bound on the two start-up waits for outside services.
-    static constexpr float kLoadingTimeout = 10;
-    static constexpr float kWideAspect = 0.5625f;  // 9:16: the layout threshold
-    // Real seconds after start before the analytics queued so far are sent.
-    static constexpr float kQueuedAnalyticsDelay = 10;
-
-    // --- authored references (set by the scene builder) ---
+// What the scene builder wires into the game manager: every reference is borrowed, the scene
+// owns the objects. Only the board and the spawner are required; a missing other reference
+// skips its step.
+struct GameManagerWiring {
     Board* m_Board = nullptr;
     BlockSpawner* m_Spawner = nullptr;
     PlayerInput* m_Input = nullptr;
@@ -101,6 +96,23 @@ public:
     const engine::Prefab* m_BreakingEffectPrefab = nullptr;
     // The read-outs, present only in a debug run.
     DebugReadouts* m_DebugReadouts = nullptr;
+};
+
+// The wiring is a private base: the match code names its references as its own members, and
+// nothing outside writes them but through Wire.
+class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost, private GameManagerWiring {
+public:
+    // The shared bound on the two start-up waits for outside services.
+    static constexpr float kLoadingTimeout = 10;
+    static constexpr float kWideAspect = 0.5625f;  // 9:16: the layout threshold
+    // Real seconds after start before the analytics queued so far are sent.
+    static constexpr float kQueuedAnalyticsDelay = 10;
+
+    // The scene's references, given once by the scene builder (or a test) before the first
+    // frame; a second wiring is refused. Without a board and a spawner the match never starts.
+    using Wiring = GameManagerWiring;
+    void Wire(const Wiring& wiring);
+    const Wiring& wiring() const { return *this; }
 
     // --- lifecycle ---
     void Awake() override;
@@ -326,6 +338,8 @@ private:
     void CollectCheckingElements(const Block& block);
     void HighlightPieceCells(Block& block);
     bool HasStartUpReferences() const;
+    // Names, once, the required references a start-up waits for.
+    void ReportMissingStartUpReferences();
     // The held piece covers exactly the current tutorial step's target cells.
     bool IsTutorialTarget() const;
     // The step's caption, read from what it asks: a turn when the middle piece does not fit its
@@ -347,6 +361,8 @@ private:
     // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
     void EndRotateMode();
 
+    bool m_Wired = false;
+    bool m_ReportedMissingReferences = false;
     engine::HoldList<ScreenType> m_ScreenTypes{ScreenType::NORMAL};
     engine::HoldToken m_LeaderboardHold;
     std::vector<GridElement*> m_CheckingElements;

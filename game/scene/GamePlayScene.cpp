@@ -117,7 +117,7 @@ engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const s
 
 // The spawner's read-outs for a debug run: turn and difficulty, the last best fit, and under each
 // tray slot the shape, angle and group it was dealt from.
-void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, engine::Node* trayGroup) {
+DebugReadouts* MakeDebugReadouts(engine::Scene& scene, engine::Node* trayGroup) {
     engine::Text* spawnedCount =
         MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
     engine::Text* fitBlock =
@@ -132,7 +132,7 @@ void MakeDebugReadouts(engine::Scene& scene, GameManager& gm, engine::Node* tray
     readouts->m_SpawnedCountText = spawnedCount;
     readouts->m_BlockFitDataText = fitBlock;
     readouts->m_GroupIdTextInBottomBlocks = groups;
-    gm.m_DebugReadouts = readouts;
+    return readouts;
 }
 
 // With the demo ad network in force (the ad manager then works over its services), the scene
@@ -188,8 +188,6 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
 
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     Vantor::Ads::SetAdHost(gm);
-    gm->m_Board = board;
-    gm->m_Spawner = spawner;
     spawner->m_Board = board;
     // The read-outs belong to whichever manager runs the match when the spawner writes.
     spawner->m_Readouts.spawnedCount = [](int count) {
@@ -202,44 +200,48 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
         if (GameManager::s_InstanceExists())
             GameManager::Instance()->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
     };
-    gm->m_Input = input;
-    gm->m_Loading = loading;
-    gm->m_Tutorial = TutorialController::Create(scene);
-    gm->m_TutorialCaption = TutorialCaption::Create(scene);
-    gm->m_FloatingPoints = FloatingPoints::Create(scene);
-    gm->m_Score = score;
-    gm->m_Menu = menu;
-    gm->m_GameOver = GUIGameOver::Create(scene);
-    gm->m_GameOver->m_Share = MatchShare::Create(scene, GUIToast::Create(scene));
-    gm->m_Continue = GUIContinue::Create(scene);
-    gm->m_BoosterPrompt = GUIBoosterPrompt::Create(scene);
-    gm->m_Rating = GUIRating::Create(scene);
-    gm->m_WaitingScreen = waiting;
-    gm->m_Highscore = GUIHighscore::Create(scene);
-    gm->m_PausePopup = GUIPausePopup::Create(scene, debugLabels);
-    gm->m_PausePopup->m_Consent = consent;
-    gm->m_Camera = camera;
-    gm->m_Transition = transition;
-    gm->m_StarProgressBar = starBar;
-    gm->m_Chest = chest;
-    gm->m_BoardNode = boardGroup;
-    gm->m_BonusGroup = bonusGroup;
-    gm->m_TrayGroup = trayGroup;
-    gm->m_BoosterController = BoosterController::Create(scene, {starBar, chest, bonusGroup});
-    gm->m_BoosterController->m_Spawner = spawner;
-    gm->m_BoosterController->m_MatchStartingUp = [] {
+    // The match's screens and helpers, made in the order they draw and update.
+    GameManager::Wiring wiring{.m_Board = board,
+                               .m_Spawner = spawner,
+                               .m_Input = input,
+                               .m_Loading = loading,
+                               .m_Tutorial = TutorialController::Create(scene),
+                               .m_TutorialCaption = TutorialCaption::Create(scene),
+                               .m_FloatingPoints = FloatingPoints::Create(scene),
+                               .m_Score = score,
+                               .m_Menu = menu,
+                               .m_GameOver = GUIGameOver::Create(scene),
+                               .m_Continue = GUIContinue::Create(scene),
+                               .m_BoosterPrompt = GUIBoosterPrompt::Create(scene),
+                               .m_Rating = GUIRating::Create(scene),
+                               .m_WaitingScreen = waiting,
+                               .m_Highscore = GUIHighscore::Create(scene),
+                               .m_PausePopup = GUIPausePopup::Create(scene, debugLabels),
+                               .m_Camera = camera,
+                               .m_Transition = transition,
+                               .m_StarProgressBar = starBar,
+                               .m_Chest = chest,
+                               .m_BoardNode = boardGroup,
+                               .m_BonusGroup = bonusGroup,
+                               .m_TrayGroup = trayGroup,
+                               .m_BoosterController = BoosterController::Create(scene, {starBar, chest, bonusGroup}),
+                               .m_BombHighlightTargetHandler = BombHighlightTargetHandler::Create(scene),
+                               .m_GridElementTypeConfigures = &ArtBook::Shared().Colours(),
+                               .m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect()};
+    wiring.m_PausePopup->m_Consent = consent;
+    wiring.m_GameOver->m_Share = MatchShare::Create(scene, GUIToast::Create(scene));
+    wiring.m_BoosterController->m_Spawner = spawner;
+    wiring.m_BoosterController->m_MatchStartingUp = [] {
         return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::StartUp;
     };
-    gm->m_BombHighlightTargetHandler = BombHighlightTargetHandler::Create(scene);
-    gm->m_BombHighlightTargetHandler->m_Board = board;
-    gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
-    gm->m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect();
+    wiring.m_BombHighlightTargetHandler->m_Board = board;
     auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");
-    back->m_Rating = gm->m_Rating;
-    back->m_PausePopup = gm->m_PausePopup;
+    back->m_Rating = wiring.m_Rating;
+    back->m_PausePopup = wiring.m_PausePopup;
     back->m_Quit = GUIQuit::Create(scene, canQuit);
-    back->m_RewardedVideoPopup = gm->m_BoosterController->_rewardedVideoPopup;
-    if (debugLabels) MakeDebugReadouts(scene, *gm, trayGroup);
+    back->m_RewardedVideoPopup = wiring.m_BoosterController->_rewardedVideoPopup;
+    if (debugLabels) wiring.m_DebugReadouts = MakeDebugReadouts(scene, trayGroup);
+    gm->Wire(wiring);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
 }
 

@@ -209,7 +209,7 @@ TEST_F(BlockTest, BreakBurstsOneHalfSizeEffectPerCellWithTheColourIcon) {
                               o.AddComponent<BreakBlockAnimation>();
                           }};
     auto* gm = w.Create("GameManager")->AddComponent<GameManager>();
-    gm->m_BreakingEffectPrefab = &effect;
+    gm->Wire({.m_BreakingEffectPrefab = &effect});
     Block* square = Spawn("Block_4");
     square->node().SetPosition({1, 2, 0});
     square->Break();

@@ -28,7 +28,7 @@ TEST(BoardLook, EveryColourReadsOnTheFramedGrid) {
     background->AddComponent<engine::SpriteRenderer>(Quarn::ArtBook::Shared().Background())->SetSortingOrder(-100);
 
     auto* gm = f.world.Create("GameManager")->AddComponent<Quarn::GameManager>();
-    gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
+    gm->Wire({.m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours()});
     Quarn::Board* board = Quarn::Board::Create(f.world.scene, nullptr);
     board->node().SetPosition(kBoardPosition);
     board->Configure(nullptr);

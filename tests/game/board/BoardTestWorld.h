@@ -23,10 +23,9 @@ public:
     explicit BoardTestWorld(bool build = true) {
         Quarn::PrefsUtils::SetStore(&store);
         gm = w.Create("GameManager")->AddComponent<Quarn::GameManager>();
-        gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
         boardParent = w.Create("BoardParent");
         board = Quarn::Board::Create(w.scene, &boardParent->node());
-        gm->m_Board = board;
+        gm->Wire({.m_Board = board, .m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours()});
         if (build) {
             board->Configure(nullptr);
             w.Step(Quarn::Board::GRID_NUMBER);

@@ -23,7 +23,7 @@ class BombTarget : public testing::Test {
 protected:
     void SetUp() override {
         auto* gm = w.s.world.Create("GameManager")->AddComponent<Quarn::GameManager>();
-        gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
+        gm->Wire({.m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours()});
         board = Quarn::Board::Create(w.s.world.scene, nullptr);
         board->node().SetPosition({0, 1.05f, 0});
         board->Configure(nullptr);

@@ -147,7 +147,7 @@ TEST_P(Blast, ABombDroppedOnAFullBoardEmptiesItsSquareAndSendsItsStars) {
     EXPECT_FALSE(button(BoosterType::SWITCH).enabled());
 
     DragAndHold(SlotAt(1), FingerFor(c.target.x, c.target.y));
-    const Quarn::BombHighlightTargetHandler& frame = *gm().m_BombHighlightTargetHandler;
+    const Quarn::BombHighlightTargetHandler& frame = *gm().wiring().m_BombHighlightTargetHandler;
     const engine::Node* corners[4] = {frame._topLeftCorner, frame._topRightCorner, frame._bottomLeftCorner,
                                       frame._bottomRightCorner};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Shown(corners[i]), c.cornersShown[i]) << "corner " << i;

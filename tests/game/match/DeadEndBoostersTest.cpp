@@ -67,7 +67,7 @@ protected:
     BoosterController& boosters() { return *gm().pBoosterController(); }
     Quarn::BlockSpawner& spawner() { return *gm().spawner(); }
     Quarn::Board& board() { return *gm().board(); }
-    Quarn::GUIBoosterPrompt& prompt() { return *gm().m_BoosterPrompt; }
+    Quarn::GUIBoosterPrompt& prompt() { return *gm().wiring().m_BoosterPrompt; }
     Vec3 SlotAt(int i) { return spawner().spawningPositions()[size_t(i)]->position(); }
     Vec3 FingerFor(int x, int y) { return board().GetWorldPositionByGridIndex(x, y) - Vec3{0, Block::kLift, 0}; }
     bool RingShown(BoosterType type) { return boosters().ButtonOf(type)->m_HighlightRenderer->enabled(); }
@@ -135,7 +135,7 @@ TEST_P(AtADeadEnd, TheBoostersHeldComeFirstAndTheDeadEndOnlyAfter) {
         EXPECT_FALSE(RingShown(BoosterType::ROTATE)) << "a rotate turns a piece but makes no room";
         EXPECT_TRUE(HintPulsing());
         EXPECT_EQ(Ends(), 0) << "no dead end yet";
-        EXPECT_FALSE(gm().m_Continue->isCountingDown());
+        EXPECT_FALSE(gm().wiring().m_Continue->isCountingDown());
         g->w.StepSeconds(10);
         EXPECT_TRUE(prompt().isOpen()) << "the prompt waits for the player";
     }
@@ -188,7 +188,7 @@ TEST_P(AtADeadEnd, TheBoostersHeldComeFirstAndTheDeadEndOnlyAfter) {
             break;
         case Outcome::ContinueOffer:
             EXPECT_EQ(gm().pState(), GameState::Playing);
-            EXPECT_TRUE(gm().m_Continue->isCountingDown());
+            EXPECT_TRUE(gm().wiring().m_Continue->isCountingDown());
             EXPECT_EQ(Ends(), 1);
             break;
     }

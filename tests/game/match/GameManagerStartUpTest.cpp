@@ -2,7 +2,10 @@
 // on focus loss that a relaunch restores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../scene/GamePlayWorld.h"
+#include "CaseName.h"
 #include "game/app/StateDump.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Board.h"
@@ -16,6 +19,7 @@ namespace {
 
 using Quarn::GameState;
 using testing_support::GamePlayWorld;
+using testing_support::TestWorld;
 
 TEST(GameManagerStartUp, ReachesPlayingOnceBoardProgressBarPauseAndTransitionHaveRun) {
     engine::MemoryPreferenceStore store;
@@ -122,5 +126,73 @@ TEST(GameManagerLayout, TallScreenMovesBoardAndTray) {
     EXPECT_NEAR(g.gm()->board()->GetWorldPositionByGridIndex(0, 0).y, 0.7f - 4.5f, 1e-4f);
     EXPECT_NEAR(g.gm()->spawner()->spawningPositions()[0]->position().y, -8.18f, 1e-4f);
 }
+
+// The scene is wired once: a later wiring (even an empty one) leaves the match on its own
+// references and says so.
+TEST(GameManagerWiring, ASecondWiringIsRefusedAndLogged) {
+    engine::MemoryPreferenceStore store;
+    testing_support::ReturningPlayer returning(store);
+    GamePlayWorld g(store);
+    for (int frame = 0; frame < 60 && !g.gm(); ++frame) g.w.Step();
+    ASSERT_NE(g.gm(), nullptr);
+    ASSERT_EQ(g.gm()->pState(), GameState::StartUp);
+    Quarn::Board* board = g.gm()->board();
+    ASSERT_NE(board, nullptr);
+    g.gm()->Wire({});
+    EXPECT_GE(g.LogIndex("[GameManager] Wired a second time: the first wiring stands"), 0);
+    EXPECT_EQ(g.gm()->board(), board);
+    EXPECT_NE(g.gm()->wiring().m_PausePopup, nullptr);
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    EXPECT_EQ(Quarn::DumpState(g.w.scene)["tray"].size(), 3u);
+}
+
+struct MissingWiringCase {
+    const char* name;
+    bool board, spawner;
+    const char* line;
+    friend void PrintTo(const MissingWiringCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GameManagerMissingWiring : public testing::TestWithParam<MissingWiringCase> {};
+
+// A manager without its board or spawner never starts its match, and names what it waits for
+// once, not every frame.
+TEST_P(GameManagerMissingWiring, StartUpWaitsAndNamesWhatIsMissingOnce) {
+    const MissingWiringCase& c = GetParam();
+    engine::MemoryPreferenceStore store;
+    Quarn::PrefsUtils::SetStore(&store);
+    std::vector<std::string> log;
+    const int sink = engine::Log::AddSink([&log](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+    engine::Log::SetEcho(false);
+    {
+        TestWorld w(testing_support::TestWorldOptions{7, &store});
+        auto* gm = w.Create("GameManager")->AddComponent<Quarn::GameManager>();
+        Quarn::GameManager::Wiring wiring;
+        if (c.board) wiring.m_Board = Quarn::Board::Create(w.scene);
+        if (c.spawner) wiring.m_Spawner = Quarn::BlockSpawner::Create(w.scene);
+        gm->Wire(wiring);
+        w.Step(30);
+        EXPECT_EQ(gm->pState(), GameState::StartUp);
+        EXPECT_EQ(gm->taskState(), Quarn::TaskState::Idle);
+        w.scene.Shutdown();
+    }
+    engine::Log::SetEcho(true);
+    engine::Log::RemoveSink(sink);
+    Quarn::PrefsUtils::SetStore(nullptr);
+    auto count = [&log](const std::string& text) {
+        return std::count_if(log.begin(), log.end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("[GameManager] Start-up waits"), 1);
+    EXPECT_EQ(count(c.line), 1);
+    EXPECT_EQ(count("[GameManager] StartUp"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameManagerMissingWiring,
+    testing::Values(MissingWiringCase{"NoSpawner", true, false, "Start-up waits: no spawner wired"},
+                    MissingWiringCase{"NoBoard", false, true, "Start-up waits: no board wired"},
+                    MissingWiringCase{"Neither", false, false, "Start-up waits: no board and spawner wired"}),
+    testing_support::CaseName());
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(GamePlayScene, DebugReadOutsExistOnlyInADebugRunAndFollowTheDeal) {
         engine::MemoryPreferenceStore store;
         GamePlayWorld plain(store);
         ASSERT_GT(plain.StepUntilPlaying(), 0);
-        EXPECT_EQ(plain.gm()->m_DebugReadouts, nullptr);
+        EXPECT_EQ(plain.gm()->wiring().m_DebugReadouts, nullptr);
     }
     engine::MemoryPreferenceStore store;
     store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
@@ -89,20 +89,20 @@ TEST(GamePlayScene, DebugReadOutsExistOnlyInADebugRunAndFollowTheDeal) {
     GamePlayWorld g(store, 7, 1080, 1920, options);
     ASSERT_GT(g.StepUntilPlaying(), 0);
     Quarn::GameManager* gm = g.gm();
-    ASSERT_NE(gm->m_DebugReadouts, nullptr);
-    ASSERT_NE(gm->m_DebugReadouts->m_SpawnedCountText, nullptr);
-    EXPECT_EQ(gm->m_DebugReadouts->m_SpawnedCountText->text().rfind("Spawned: 1\nDifficulty: ", 0), 0u)
-        << gm->m_DebugReadouts->m_SpawnedCountText->text();
+    ASSERT_NE(gm->wiring().m_DebugReadouts, nullptr);
+    ASSERT_NE(gm->wiring().m_DebugReadouts->m_SpawnedCountText, nullptr);
+    EXPECT_EQ(gm->wiring().m_DebugReadouts->m_SpawnedCountText->text().rfind("Spawned: 1\nDifficulty: ", 0), 0u)
+        << gm->wiring().m_DebugReadouts->m_SpawnedCountText->text();
     for (int slot = 0; slot < 3; ++slot) {
-        const std::string& text = gm->m_DebugReadouts->m_GroupIdTextInBottomBlocks[size_t(slot)]->text();
+        const std::string& text = gm->wiring().m_DebugReadouts->m_GroupIdTextInBottomBlocks[size_t(slot)]->text();
         const int id = gm->spawner()->GetBlock(slot)->Id();
         EXPECT_EQ(text.rfind("Block " + std::to_string(id) + " angle ", 0), 0u) << text;
         EXPECT_NE(text.find(" \nIn Group "), std::string::npos) << text;
     }
     gm->UpdateDebugFitBlockDataText(12, 90);
-    EXPECT_EQ(gm->m_DebugReadouts->m_BlockFitDataText->text(), "Fit Block Id: 12 | Angle: 90");
+    EXPECT_EQ(gm->wiring().m_DebugReadouts->m_BlockFitDataText->text(), "Fit Block Id: 12 | Angle: 90");
     gm->SelectBlock(0, gm->spawner()->spawningPositions()[0]->position());  // a pick-up clears it
-    EXPECT_EQ(gm->m_DebugReadouts->m_BlockFitDataText->text(), "");
+    EXPECT_EQ(gm->wiring().m_DebugReadouts->m_BlockFitDataText->text(), "");
 }
 
 // Every way the spawner sets its count refreshes the read-out: a restored tray, a reset and
@@ -117,7 +117,9 @@ TEST(GamePlayScene, TheSpawnedCountReadOutFollowsEveryChangeOfTheCount) {
         EXPECT_GT(g->StepUntilPlaying(), 0);
         return g;
     };
-    auto shown = [](GamePlayWorld& g) { return g.gm()->m_DebugReadouts->m_SpawnedCountText->text().substr(0, 11); };
+    auto shown = [](GamePlayWorld& g) {
+        return g.gm()->wiring().m_DebugReadouts->m_SpawnedCountText->text().substr(0, 11);
+    };
 
     auto first = launch();
     first->w.scene.Focus(false);  // saves the tray with its count

@@ -88,7 +88,7 @@ protected:
     // The top of the demo network's banner strip, in world units: its height is in canvas units.
     float BannerTop() {
         const float pixelsPerUnit = float(GetParam().height) / (2 * camera().orthographicSize);
-        const auto* canvas = gm().m_PausePopup->sceneObject().GetComponent<engine::Canvas>();
+        const auto* canvas = gm().wiring().m_PausePopup->sceneObject().GetComponent<engine::Canvas>();
         return -camera().orthographicSize +
                Vantor::Ads::DemoAdScreen::kBannerHeight * canvas->scaleFactor() / pixelsPerUnit;
     }
@@ -158,7 +158,7 @@ TEST_P(PhoneMargin, BoardAndHeaderKeepClearOfTheSides) {
     const float boardRight = board.GetWorldPositionByGridIndex(Quarn::Board::GRID_NUMBER - 1, 0).x + 0.5f;
     EXPECT_GE(boardLeft, -half + margin);
     EXPECT_LE(boardRight, half - margin);
-    engine::Node* band = gm().m_Menu->node().Find("Background");
+    engine::Node* band = gm().wiring().m_Menu->node().Find("Background");
     ASSERT_NE(band, nullptr);
     const Rect header = Painted(*band->sceneObject()->GetComponent<engine::SpriteRenderer>());
     EXPECT_GE(header.x, -half + margin) << Describe(header);

@@ -57,7 +57,7 @@ TEST(RedrawFilter, AScriptedMatchLooksTheSameOnEveryFrameAndStillFramesAreNotDra
     ASSERT_TRUE(g.Playing());
     // The board at rest. The chest breathes and the booster buttons pulse without end, so they
     // are put away here: what is measured is a screen where nothing moves.
-    for (engine::Node* moving : {g.gm()->m_Chest, g.gm()->m_BonusGroup})
+    for (engine::Node* moving : {g.gm()->wiring().m_Chest, g.gm()->wiring().m_BonusGroup})
         if (moving) moving->sceneObject()->SetActive(false);
     for (int i = 0; i < 60; ++i) step();
     const int restingSkipped = skipped;

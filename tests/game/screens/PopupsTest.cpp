@@ -78,8 +78,8 @@ protected:
         world = std::make_unique<testing_support::GamePlayWorld>(store, 5, 1080, 1920, Options());
         ASSERT_GT(g().StepUntilPlaying(), 0);
         // The popups of the game scene, configured by its start-up.
-        pause = gm().m_PausePopup;
-        rating = gm().m_Rating;
+        pause = gm().wiring().m_PausePopup;
+        rating = gm().wiring().m_Rating;
         ASSERT_NE(pause, nullptr);
         ASSERT_NE(rating, nullptr);
         ASSERT_TRUE(pause->hasConfigured());

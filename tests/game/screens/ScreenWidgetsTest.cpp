@@ -60,7 +60,7 @@ TEST(GUILoading, WithoutItsProgressImageStartUpStillFinishes) {
     testing_support::GamePlayWorld g(store, 5);
     g.w.Step(2);  // the second frame loads the game scene (the first shows the loading screen)
     ASSERT_NE(g.gm(), nullptr);
-    Quarn::GUILoading* loading = g.gm()->m_Loading;
+    Quarn::GUILoading* loading = g.gm()->wiring().m_Loading;
     ASSERT_NE(loading, nullptr);
     loading->m_ProgressImage = nullptr;
     EXPECT_GT(g.StepUntilPlaying(), 0);

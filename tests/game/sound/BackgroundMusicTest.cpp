@@ -89,7 +89,7 @@ TEST_F(BackgroundMusic, TheSwitchIsHonouredFromLaunchAndThePausePopupsMusicButto
     EXPECT_FALSE(Playing());
     EXPECT_EQ(Music(), (nlohmann::ordered_json{{"on", false}, {"playing", false}}));
 
-    Quarn::GUIPausePopup* pause = world->gm()->m_PausePopup;
+    Quarn::GUIPausePopup* pause = world->gm()->wiring().m_PausePopup;
     world->gm()->ShowPausePopup();
     world->w.StepSeconds(Quarn::BasePopup::ANIMATION_DURATION + 0.05f);
     const auto& art = Quarn::ArtBook::Shared();

@@ -55,9 +55,8 @@ public:
         PrefsUtils::SetStore(&store);
         PrefsUtils::SetInt(Consts::PREFS_DIFFICULTY, difficulty);
         auto* gm = world.Create("GameManager")->AddComponent<GameManager>();
-        gm->m_GridElementTypeConfigures = &ArtBook::Shared().Colours();
         board = Board::Create(world.scene);
-        gm->m_Board = board;
+        gm->Wire({.m_Board = board, .m_GridElementTypeConfigures = &ArtBook::Shared().Colours()});
         remote = world.Create("Remote")->AddComponent<RemoteConfigure>();
         remote->FetchBlockSpawningData();
         spawner = BlockSpawner::Create(world.scene);

@@ -65,9 +65,8 @@ public:
         sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
         engine::Log::SetEcho(false);
         gm = w.Create("GameManager")->AddComponent<Quarn::GameManager>();
-        gm->m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours();
         board = Quarn::Board::Create(w.scene, nullptr);
-        gm->m_Board = board;
+        gm->Wire({.m_Board = board, .m_GridElementTypeConfigures = &Quarn::ArtBook::Shared().Colours()});
         board->Configure(nullptr);
         w.Step(Quarn::Board::GRID_NUMBER);
         remote = w.Create("RemoteConfigure")->AddComponent<Quarn::RemoteConfigure>();
