@@ -15,6 +15,14 @@ void Random::Seed(uint64_t seed) {
     NextU32();
 }
 
+bool Random::Restore(const State& state) {
+    if ((state.inc & 1u) == 0) return false;
+    seed_ = state.seed;
+    state_ = state.state;
+    inc_ = state.inc;
+    return true;
+}
+
 uint32_t Random::NextU32() {
     uint64_t old = state_;
     state_ = old * 6364136223846793005ULL + inc_;

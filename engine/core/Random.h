@@ -15,6 +15,15 @@ public:
     void Seed(uint64_t seed);
     uint64_t seed() const { return seed_; }
 
+    // Where the sequence stands: a stream saved and restored draws on exactly as before.
+    struct State {
+        uint64_t seed = 0, state = 0, inc = 0;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {seed_, state_, inc_}; }
+    // False (and nothing changed) for a state no seed can reach: PCG's increment is always odd.
+    bool Restore(const State& state);
+
     uint32_t NextU32();
     // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);

@@ -81,6 +81,7 @@ engine::Routine BlockSpawner::ConfigureRoutine(Callback onComplete) {
     m_Node = &node();
     m_Blocks = {};
     m_SpawnedCount = 0;
+    SeedDeal(DrawMatchSeed());
     m_SpawnedPreloadCount = 0;
     if (m_SpawningPositions.size() < size_t(kSlotCount)) Logger::e("Block Spawner: need 3 spawning positions");
     ConfigureSpawnDataList();
@@ -374,7 +375,19 @@ bool BlockSpawner::CheckIfUserRotatedBlock(int index, BlockAngle currentAngle) c
 
 // ---------------------------------------------------------------- match
 
-void BlockSpawner::Reset(PreloadGameType preloadGameType) {
+uint64_t BlockSpawner::DrawMatchSeed() {
+    engine::Random& source = scene().random();
+    const uint64_t high = source.NextU32();
+    return (high << 32) | source.NextU32();
+}
+
+void BlockSpawner::SeedDeal(uint64_t seed) { m_DealRandom.Seed(seed); }
+
+void BlockSpawner::Reset(PreloadGameType preloadGameType, std::optional<uint64_t> dealSeed) {
+    SeedDeal(dealSeed ? *dealSeed : DrawMatchSeed());
+    // A new match counts the colours it deals from nothing, as the rules core's match does.
+    if (Board* b = board())
+        for (auto& entry : b->typeCountDictionary()) entry.second = 0;
     SetSpawnedCount(0);
     m_PreloadGameType = preloadGameType;
     m_SpawnedPreloadCount = 0;
@@ -468,8 +481,6 @@ void BlockSpawner::SetSpawnedCount(int count) {
 Board* BlockSpawner::board() const { return m_Board; }
 
 const GridElementTypeConfigures& BlockSpawner::Colours() const { return GameManager::ColoursInForce(scene()); }
-
-engine::Random& BlockSpawner::random() { return scene().random(); }
 
 GridElementType BlockSpawner::RandomPieceColour() {
     const GridElementTypeData* data = Colours().GetRandomData(random());

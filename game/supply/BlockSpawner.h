@@ -11,9 +11,11 @@
 // are pooled objects it takes from the scene's pool and gives back; the shape catalogue and
 // the templates are borrowed and outlive it. It reaches the board and the colour catalogue
 // only through the game manager, and the spawn rules through the remote configuration. Every
-// decision of a deal is the rules core's (SpawnRules, BestFit), taken from the scene's random
-// source, so a fixed seed deals a fixed sequence of trays; the spawner turns the decisions into
-// pieces and logs what went wrong.
+// decision of a deal is the rules core's (SpawnRules, BestFit), taken from the deal's own random
+// stream, seeded once per match: the effects' draws from the scene's source never reach it, so a
+// match seed and the moves alone fix every tray (the rules core's MatchModel deals the same ones).
+// The stream's state is saved with the tray. The spawner turns the decisions into pieces and logs
+// what went wrong.
 #pragma once
 
 #include <array>
@@ -26,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
 #include "game/board/PreloadGameType.h"
@@ -146,7 +149,14 @@ public:
     void HandleLose();
 
     // --- match ---
-    void Reset(PreloadGameType preloadGameType);
+    // A new match: an empty tray, the deal's stream seeded with `dealSeed`, else with a seed
+    // drawn from the scene's random source.
+    void Reset(PreloadGameType preloadGameType, std::optional<uint64_t> dealSeed = std::nullopt);
+    // The deal's stream starts over from `seed` (a new match's first tray follows).
+    void SeedDeal(uint64_t seed);
+    // A seed for a new match, drawn from the scene's random source.
+    uint64_t DrawMatchSeed();
+    const engine::Random& dealRandom() const { return m_DealRandom; }
     Block* GetBlock(int index) const;
     void RemoveBlock(int index);
     bool AnyBlockLeft() const;
@@ -212,9 +222,13 @@ private:
     Board* board() const;
     void WriteFitBlockData(int blockId, int angle) const;
     const GridElementTypeConfigures& Colours() const;
-    engine::Random& random();
+    engine::Random& random() { return m_DealRandom; }
+    // The deal's stream and colour counts back from a saved tray; false when it holds none.
+    template <class Json>
+    bool LoadDealState(const Json& root);
 
     engine::Node* m_Node = nullptr;
+    engine::Random m_DealRandom;
     std::vector<BlockSpawnData> m_BlockSpawnDataList;
     std::array<Block*, kSlotCount> m_Blocks{};
     int m_SpawnedCount = 0;

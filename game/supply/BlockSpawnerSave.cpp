@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/board/Block.h"
 #include "game/board/BlockConfigures.h"
+#include "game/board/Board.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
@@ -56,6 +59,30 @@ int SavedCount(int value, const char* what) {
     const int held = std::clamp(value, 0, kMaxSavedCount);
     if (held != value) Logger::e({"Block Spawner: saved", what, value, "is out of range; reading", held});
     return held;
+}
+
+// A 64-bit value as 16 hexadecimal digits: JSON numbers lose bits past 2^53.
+std::string Hex64(uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) out[size_t(i)] = kDigits[value & 15u];
+    return out;
+}
+
+template <class Json>
+std::optional<uint64_t> FromHex64(const Json& node, const char* key) {
+    if (!node.is_object()) return std::nullopt;
+    auto it = node.find(key);
+    if (it == node.end() || !it->is_string()) return std::nullopt;
+    const std::string& text = it->template get_ref<const std::string&>();
+    if (text.size() != 16) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1);
+        if (digit < 0) return std::nullopt;
+        value = (value << 4) | uint64_t(digit);
+    }
+    return value;
 }
 
 nlohmann::ordered_json EmptySlotRecord() { return {{"numberId", -1}, {"type", -1}, {"blockAngle", 0}}; }
@@ -158,6 +185,16 @@ std::string BlockSpawner::GetSavedBlocksData() const {
     }
     root["allBlockSpawnedCount"] = std::move(counts);
     root["lastSpawnedAngles"] = std::move(angles);
+    // Where the deal's stream stands and the colours dealt, so a resumed match deals on as it would have.
+    const engine::Random::State deal = m_DealRandom.state();
+    root["deal"] = {{"seed", Hex64(deal.seed)}, {"state", Hex64(deal.state)}, {"inc", Hex64(deal.inc)}};
+    auto colours = nlohmann::ordered_json::array();
+    if (const Board* b = board())
+        for (int type = 0; type < kGridElementTypeCount; ++type) {
+            auto it = b->typeCountDictionary().find(GridElementType(type));
+            colours.push_back(it == b->typeCountDictionary().end() ? 0 : it->second);
+        }
+    root["colourCounts"] = std::move(colours);
     return anyPiece ? root.dump() : std::string();
 }
 
@@ -189,6 +226,28 @@ void BlockSpawner::LoadSavedBlocks() {
     LoadBlocksByJsonNode(root);
     UpdateCurrentSpawnRule();
     LoadSavedCounters(root);  // the saved values win over the rule update's clearing
+    // A tray saved before the deal had its own stream deals on from a fresh one.
+    if (!LoadDealState(root)) SeedDeal(DrawMatchSeed());
+}
+
+template <class Json>
+bool BlockSpawner::LoadDealState(const Json& root) {
+    const auto deal = root.find("deal");
+    if (deal == root.end()) return false;
+    const auto seed = FromHex64(*deal, "seed"), state = FromHex64(*deal, "state"), inc = FromHex64(*deal, "inc");
+    if (!seed || !state || !inc || !m_DealRandom.Restore({*seed, *state, *inc})) {
+        Logger::e("Block Spawner: the saved deal state is unreadable; dealing on from a fresh stream");
+        return false;
+    }
+    const Json* colours = ArrayAt(root, "colourCounts");
+    Board* b = board();
+    if (b && colours && colours->size() == size_t(kGridElementTypeCount))
+        for (int type = 1; type < kGridElementTypeCount; ++type) {
+            auto it = b->typeCountDictionary().find(GridElementType(type));
+            if (it != b->typeCountDictionary().end())
+                it->second = SavedCount(AsInt((*colours)[size_t(type)], 0), "colour count");
+        }
+    return true;
 }
 
 void BlockSpawner::LoadBlocksByJsonNode(const nlohmann::json& dataNode) { LoadBlocks(dataNode); }

@@ -18,7 +18,7 @@ using testing_support::SlotView;
 using testing_support::SpawnerTestWorld;
 
 constexpr const char* kExample =
-    R"({"blocks":[{"numberId":5,"type":3,"blockAngle":90,"starCoords":[{"x":1,"y":0}]},{"numberId":-1,"type":-1,"blockAngle":0},{"numberId":2,"type":6,"blockAngle":0}],"spawnedCount":7,"allBlockSpawnedCount":[0,2,1,0],"lastSpawnedAngles":[0,90,0,0]})";
+    R"({"blocks":[{"numberId":5,"type":3,"blockAngle":90,"starCoords":[{"x":1,"y":0}]},{"numberId":-1,"type":-1,"blockAngle":0},{"numberId":2,"type":6,"blockAngle":0}],"spawnedCount":7,"allBlockSpawnedCount":[0,2,1,0],"lastSpawnedAngles":[0,90,0,0],"deal":{"seed":"00000000000000ff","state":"0123456789abcdef","inc":"0000000000000003"},"colourCounts":[0,4,0,3,0,0,2,0,0]})";
 
 class SpawnerSave : public ::testing::Test {
 protected:
@@ -36,7 +36,11 @@ TEST_F(SpawnerSave, TheExampleTrayRoundTripsByteForByte) {
     EXPECT_EQ(t.spawner->spawnedCount(), 7);
     EXPECT_EQ(t.spawner->GetSpawnDataById(2)->spawnedCountOnARow, 2);
     EXPECT_EQ(t.spawner->GetSpawnDataById(2)->lastSpawnAngle, BlockAngle::ANGLE_90);
-    for (auto [type, count] : t.board->typeCountDictionary()) EXPECT_EQ(count, 0);  // loaded pieces are not counted
+    // The colours dealt so far and the deal's stream are the saved ones, not a recount.
+    EXPECT_EQ(t.board->typeCountDictionary().at(GridElementType(1)), 4);
+    EXPECT_EQ(t.board->typeCountDictionary().at(GridElementType(3)), 3);
+    EXPECT_EQ(t.board->typeCountDictionary().at(GridElementType(6)), 2);
+    EXPECT_EQ(t.spawner->dealRandom().state(), (engine::Random::State{0xff, 0x0123456789abcdefULL, 3}));
 
     PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, "");
     t.spawner->SaveBlocks();

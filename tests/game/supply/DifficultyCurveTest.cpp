@@ -64,6 +64,7 @@ public:
         spawner->Configure(nullptr);
         board->Configure(nullptr);
         world.Step(12);
+        matchSeed = spawner->dealRandom().seed();
     }
     ~SceneMatch() { PrefsUtils::SetStore(nullptr); }
 
@@ -96,6 +97,7 @@ public:
     }
 
     RemoteConfigure* remote = nullptr;
+    uint64_t matchSeed = 0;  // the seed the spawner's deal stream started from
 
 private:
     std::array<int, 6> TrayView() const {
@@ -298,7 +300,8 @@ TEST(DifficultyCurve, TheSceneAndTheRulesAlonePlayTheSameMatch) {
         for (uint64_t seed : {3ull, 11ull}) {
             SceneMatch scene(difficulty, seed);
             const Played inScene = scene.Play();
-            const Played onRules = PlayOnRules(*scene.remote, seed);
+            // The scene draws each match's deal seed from its own source; the rules deal from that seed.
+            const Played onRules = PlayOnRules(*scene.remote, scene.matchSeed);
             EXPECT_EQ(inScene.trays, onRules.trays) << "difficulty " << difficulty << " seed " << seed;
             EXPECT_EQ(inScene.traysSurvived, onRules.traysSurvived) << "difficulty " << difficulty << " seed " << seed;
             EXPECT_EQ(inScene.score, onRules.score) << "difficulty " << difficulty << " seed " << seed;

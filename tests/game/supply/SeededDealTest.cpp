@@ -31,6 +31,7 @@ TEST(SpawnerSeededDeal, DealsTheTraysItAlwaysHas) {
                "2,3,4,5,6,7,8,9,18,10,11,12,13,14,15,16", "4,5,7,8");
     t.FillRow(0, {3, 4});
     t.FillRow(5, {0, 1, 2});
+    t.spawner->SeedDeal(1);  // the match seed: the deal's own stream, apart from the scene's
     // Shape id, angle, colour and stars by slot; tray 11 holds a once-per-tray fallback (shape 1
     // at the angle drawn for the shape it replaces).
     const std::vector<std::vector<SlotView>> expected = {

@@ -1,0 +1,174 @@
+#include "game/rules/Replay.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/rules/BlockAngle.h"
+#include "game/rules/DailyChallenge.h"
+#include "game/rules/MatchModel.h"
+
+namespace Quarn {
+
+namespace {
+
+using Json = nlohmann::json;
+
+ReplayRead Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// An integer field within [lo, hi]; false for anything else (a float, a string, out of range).
+bool IntField(const Json& node, const char* key, int64_t lo, int64_t hi, int& out) {
+    auto it = node.find(key);
+    if (it == node.end() || !it->is_number_integer()) return false;
+    const int64_t v = it->is_number_unsigned() ? (it->get<uint64_t>() > uint64_t(hi) ? hi + 1 : int64_t(it->get<uint64_t>()))
+                                               : it->get<int64_t>();
+    if (v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+bool StringField(const Json& node, const char* key, size_t maxSize, std::string& out) {
+    auto it = node.find(key);
+    if (it == node.end() || !it->is_string()) return false;
+    const std::string& text = it->get_ref<const std::string&>();
+    if (text.size() > maxSize) return false;
+    out = text;
+    return true;
+}
+
+bool IsHex16(const std::string& text) {
+    if (text.size() != 16) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string MoveText(size_t index) { return "move " + std::to_string(index + 1); }
+
+}  // namespace
+
+std::string WriteReplay(const ReplayDocument& document) {
+    Json moves = Json::array();
+    for (const ReplayMove& m : document.moves)
+        moves.push_back({{"slot", m.slot}, {"angle", m.angle}, {"x", m.x}, {"y", m.y}});
+    Json root = {{"format", ReplayDocument::kFormat},
+                 {"version", ReplayDocument::kVersion},
+                 {"challenge", document.challenge},
+                 {"documentHash", document.documentHash},
+                 {"moves", std::move(moves)},
+                 {"score", document.score},
+                 {"trays", document.trays}};
+    return root.dump();
+}
+
+ReplayRead ReadReplay(std::string_view text) {
+    if (text.size() > ReplayDocument::kMaxBytes)
+        return Refused("bad form: the document is " + std::to_string(text.size()) + " bytes, more than " +
+                       std::to_string(ReplayDocument::kMaxBytes));
+    // A deep document is refused while it is read: the parse itself must not recurse without end.
+    bool tooDeep = false;
+    const Json::parser_callback_t bound = [&](int depth, Json::parse_event_t, Json&) {
+        if (depth > ReplayDocument::kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), tooDeep ? nullptr : bound);
+    } catch (const Json::exception& e) {
+        if (tooDeep) return Refused("bad form: nested deeper than " + std::to_string(ReplayDocument::kMaxDepth));
+        return Refused(std::string("bad form: not JSON (") + e.what() + ")");
+    }
+    if (tooDeep) return Refused("bad form: nested deeper than " + std::to_string(ReplayDocument::kMaxDepth));
+    if (!root.is_object()) return Refused("bad form: not a JSON object");
+    std::string format;
+    if (!StringField(root, "format", 64, format) || format != ReplayDocument::kFormat)
+        return Refused("bad form: \"format\" is not \"" + std::string(ReplayDocument::kFormat) + "\"");
+    int version = 0;
+    if (!IntField(root, "version", INT32_MIN, INT32_MAX, version)) return Refused("bad form: no integer \"version\"");
+    if (version != ReplayDocument::kVersion)
+        return Refused("unknown version: " + std::to_string(version) + " (this build reads version " +
+                       std::to_string(ReplayDocument::kVersion) + ")");
+
+    ReplayDocument doc;
+    if (!StringField(root, "challenge", 64, doc.challenge)) return Refused("bad form: no \"challenge\" id");
+    if (!StringField(root, "documentHash", 64, doc.documentHash) || !IsHex16(doc.documentHash))
+        return Refused("bad form: \"documentHash\" is not 16 hex digits");
+    if (!IntField(root, "score", 0, INT32_MAX, doc.score)) return Refused("bad form: \"score\" is not a count");
+    if (!IntField(root, "trays", 0, INT32_MAX, doc.trays)) return Refused("bad form: \"trays\" is not a count");
+    auto moves = root.find("moves");
+    if (moves == root.end() || !moves->is_array()) return Refused("bad form: no \"moves\" array");
+    if (moves->size() > ReplayDocument::kMaxMoves)
+        return Refused("bad form: " + std::to_string(moves->size()) + " moves, more than " +
+                       std::to_string(ReplayDocument::kMaxMoves));
+    doc.moves.reserve(moves->size());
+    for (size_t i = 0; i < moves->size(); ++i) {
+        const Json& m = (*moves)[i];
+        ReplayMove move;
+        if (!m.is_object() || !IntField(m, "slot", INT32_MIN, INT32_MAX, move.slot) ||
+            !IntField(m, "angle", INT32_MIN, INT32_MAX, move.angle) || !IntField(m, "x", -1000, 1000, move.x) ||
+            !IntField(m, "y", -1000, 1000, move.y))
+            return Refused("bad form: " + MoveText(i) + " is not {slot, angle, x, y} of integers");
+        doc.moves.push_back(move);
+    }
+    return {std::move(doc), {}};
+}
+
+ReplayVerdict VerifyReplay(const ReplayDocument& document, const ReplayChallenge& challenge) {
+    ReplayVerdict verdict;
+    const auto fail = [&](int move, std::string reason) {
+        verdict.badMove = move;
+        verdict.reason = std::move(reason);
+        return verdict;
+    };
+    if (!DailyChallenge::DayOfId(document.challenge))
+        return fail(-1, "wrong day: \"" + document.challenge + "\" is not a daily challenge id");
+    if (document.challenge != challenge.id)
+        return fail(-1, "wrong day: the replay is of " + document.challenge + ", not " + challenge.id);
+    if (document.documentHash != challenge.documentHash)
+        return fail(-1, "tampered hash: the replay names challenge document " + document.documentHash + ", this one is " +
+                            challenge.documentHash);
+
+    MatchModel match(challenge.records, challenge.rules, {challenge.seed, challenge.opens});
+    match.DealTray();
+    for (size_t i = 0; i < document.moves.size(); ++i) {
+        const ReplayMove& move = document.moves[i];
+        const int index = int(i);
+        if (move.slot < 0 || move.slot > 2)
+            return fail(index, MoveText(i) + ": wrong slot " + std::to_string(move.slot) + " (slots are 0 to 2)");
+        const TrayPiece& piece = match.tray()[size_t(move.slot)];
+        bool anyFits = false;
+        for (const TrayPiece& p : match.tray()) anyFits = anyFits || (p.shape && match.board().FitsAnywhere(*p.shape));
+        if (!anyFits) return fail(index, MoveText(i) + ": a move after the end (no tray piece fits the board)");
+        if (!piece.shape) return fail(index, MoveText(i) + ": wrong slot " + std::to_string(move.slot) + " (it is empty)");
+        if (move.angle != Degrees(piece.angle))
+            return fail(index, MoveText(i) + ": wrong angle " + std::to_string(move.angle) + " (the piece lies at " +
+                                   std::to_string(Degrees(piece.angle)) + ")");
+        if (!match.board().Fits(*piece.shape, move.x, move.y))
+            return fail(index, MoveText(i) + ": illegal cell (" + std::to_string(move.x) + ", " + std::to_string(move.y) +
+                                   ") for slot " + std::to_string(move.slot));
+        match.Place({move.slot, move.x, move.y});
+        verdict.score = match.score();
+        if (match.TrayEmpty()) match.DealTray();
+        verdict.trays = match.traysDealt();
+    }
+    verdict.score = match.score();
+    verdict.trays = match.traysDealt();
+    if (document.score != verdict.score)
+        return fail(-1, "score " + std::to_string(document.score) + " claimed, " + std::to_string(verdict.score) +
+                            " computed");
+    if (document.trays != verdict.trays)
+        return fail(-1, "trays " + std::to_string(document.trays) + " claimed, " + std::to_string(verdict.trays) +
+                            " dealt");
+    verdict.ok = true;
+    return verdict;
+}
+
+ReplayVerdict VerifyReplayText(std::string_view text, const ReplayChallenge& challenge) {
+    ReplayRead read = ReadReplay(text);
+    if (!read.document) {
+        ReplayVerdict verdict;
+        verdict.reason = read.error;
+        return verdict;
+    }
+    return VerifyReplay(*read.document, challenge);
+}
+
+}  // namespace Quarn
