@@ -101,7 +101,8 @@ ShareOutcome FileSharer::Share(const ShareItem& item) {
     fs::path path;
     std::FILE* f = OpenUnique(*folder_, SafeStem(item.fileName), path);
     if (!f) {
-        outcome.error = "cannot create a file in " + folder_->string() + ": " + std::error_code(errno, std::generic_category()).message();
+        outcome.error = "cannot create a file in " + folder_->string() + ": " +
+                        std::error_code(errno, std::generic_category()).message();
         return outcome;
     }
     const bool written = std::fwrite(item.png.data(), 1, item.png.size(), f) == item.png.size();

@@ -20,6 +20,8 @@
 #include "game/scene/IdleDecorations.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIConsent.h"
+#include "game/screens/GUIDaily.h"
+#include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIToast.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
@@ -270,6 +272,26 @@ void DumpShare(nlohmann::ordered_json& doc, engine::Scene& scene) {
                         {"text", last.text},   {"link", last.fragment}, {"textCopied", last.textCopied},
                         {"error", last.error}, {"width", last.width},   {"height", last.height}};
     }
+    if (const GUIDaily* daily = scene.FindObjectOfType<GUIDaily>()) {
+        const GUIDaily::Overview& shown = daily->overview();
+        nlohmann::ordered_json results = nlohmann::ordered_json::object();
+        for (const auto& [day, score] : shown.results) results[std::to_string(day)] = score;
+        const bool open =
+            daily->pStatus() == BasePopup::StatusEnums::Shown || daily->pStatus() == BasePopup::StatusEnums::Showing;
+        doc["dailyScreen"] = {{"shown", open},
+                              {"today", DailyChallenge::DateText(shown.today)},
+                              {"month", MonthTitle(shown.today)},
+                              {"results", std::move(results)},
+                              {"streak", shown.streak},
+                              {"bestStreak", shown.bestStreak},
+                              {"playButton", open && !shown.results.count(shown.today.day)}};
+    }
+    if (GameManager::s_InstanceExists())
+        if (const GUIGameOver* over = GameManager::Instance()->guiGameOver())
+            doc["gameOver"] = {{"state", over->animatorState()},
+                               {"score", over->score()},
+                               {"daily", over->dailyDate().empty() ? nlohmann::ordered_json()
+                                                                   : nlohmann::ordered_json(over->dailyDate())}};
     if (const GUIToast* toast = scene.FindObjectOfType<GUIToast>())
         doc["toast"] = {{"shown", toast->showing()}, {"text", toast->showing() ? toast->text() : std::string()}};
 }

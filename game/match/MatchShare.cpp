@@ -39,7 +39,7 @@ ShareCardContent MatchShare::CardOf(const Board* board, int score, int best, con
                 if (const GridElement* cell = board->GetElement(x, y); cell && cell->IsFilled())
                     card.cells[size_t(x)][size_t(y)] = cell->typeData->type;
     if (daily) {
-        card.caption = "DAILY " + daily->date;
+        card.caption = (daily->practice ? "PRACTICE " : "DAILY ") + daily->date;
         card.footer = std::to_string(daily->streak) + "-DAY STREAK";
     } else {
         card.caption = "SCORE";
@@ -50,7 +50,9 @@ ShareCardContent MatchShare::CardOf(const Board* board, int score, int best, con
 }
 
 std::string MatchShare::TextOf(int score, int best, const DailyShare* daily) {
-    if (daily) return "Quarn Blocks daily " + daily->date + ": " + Points(score) + ", " + std::to_string(daily->streak) + "-day streak";
+    if (daily)
+        return "Quarn Blocks daily " + daily->date + ": " + Points(score) + ", " + std::to_string(daily->streak) +
+               "-day streak";
     return "Quarn Blocks: " + Points(score) + ", best " + std::to_string(best);
 }
 
@@ -104,8 +106,8 @@ void MatchShare::Announce(const Record& record) {
         m_Toast->Show("Could not share the card");
         return;
     }
-    std::string note = record.file.find('/') != std::string::npos ? "Card saved to " + ShortPlace(record.file)
-                                                                  : "Card " + record.file;
+    std::string note =
+        record.file.find('/') != std::string::npos ? "Card saved to " + ShortPlace(record.file) : "Card " + record.file;
     if (record.textCopied) note += ", text copied";
     m_Toast->Show(note);
 }

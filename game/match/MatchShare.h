@@ -28,7 +28,8 @@ class GUIToast;
 struct DailyShare {
     std::string date;  // "2027-01-03"
     int streak = 0;
-    std::string fragment;  // the replay packed for a link; empty: no link
+    bool practice = false;  // a replay of a day that has its result, or an earlier day
+    std::string fragment;   // the replay packed for a link; empty: no link
 };
 
 class MatchShare : public BaseBehaviour {

@@ -18,8 +18,9 @@ ReplayRead Refused(std::string error) { return {std::nullopt, std::move(error)};
 bool IntField(const Json& node, const char* key, int64_t lo, int64_t hi, int& out) {
     auto it = node.find(key);
     if (it == node.end() || !it->is_number_integer()) return false;
-    const int64_t v = it->is_number_unsigned() ? (it->get<uint64_t>() > uint64_t(hi) ? hi + 1 : int64_t(it->get<uint64_t>()))
-                                               : it->get<int64_t>();
+    const int64_t v = it->is_number_unsigned()
+                          ? (it->get<uint64_t>() > uint64_t(hi) ? hi + 1 : int64_t(it->get<uint64_t>()))
+                          : it->get<int64_t>();
     if (v < lo || v > hi) return false;
     out = int(v);
     return true;
@@ -123,8 +124,8 @@ ReplayVerdict VerifyReplay(const ReplayDocument& document, const ReplayChallenge
     if (document.challenge != challenge.id)
         return fail(-1, "wrong day: the replay is of " + document.challenge + ", not " + challenge.id);
     if (document.documentHash != challenge.documentHash)
-        return fail(-1, "tampered hash: the replay names challenge document " + document.documentHash + ", this one is " +
-                            challenge.documentHash);
+        return fail(-1, "tampered hash: the replay names challenge document " + document.documentHash +
+                            ", this one is " + challenge.documentHash);
 
     MatchModel match(challenge.records, challenge.rules, {challenge.seed, challenge.opens});
     match.DealTray();
@@ -137,13 +138,14 @@ ReplayVerdict VerifyReplay(const ReplayDocument& document, const ReplayChallenge
         bool anyFits = false;
         for (const TrayPiece& p : match.tray()) anyFits = anyFits || (p.shape && match.board().FitsAnywhere(*p.shape));
         if (!anyFits) return fail(index, MoveText(i) + ": a move after the end (no tray piece fits the board)");
-        if (!piece.shape) return fail(index, MoveText(i) + ": wrong slot " + std::to_string(move.slot) + " (it is empty)");
+        if (!piece.shape)
+            return fail(index, MoveText(i) + ": wrong slot " + std::to_string(move.slot) + " (it is empty)");
         if (move.angle != Degrees(piece.angle))
             return fail(index, MoveText(i) + ": wrong angle " + std::to_string(move.angle) + " (the piece lies at " +
                                    std::to_string(Degrees(piece.angle)) + ")");
         if (!match.board().Fits(*piece.shape, move.x, move.y))
-            return fail(index, MoveText(i) + ": illegal cell (" + std::to_string(move.x) + ", " + std::to_string(move.y) +
-                                   ") for slot " + std::to_string(move.slot));
+            return fail(index, MoveText(i) + ": illegal cell (" + std::to_string(move.x) + ", " +
+                                   std::to_string(move.y) + ") for slot " + std::to_string(move.slot));
         match.Place({move.slot, move.x, move.y});
         verdict.score = match.score();
         if (match.TrayEmpty()) match.DealTray();
@@ -152,11 +154,11 @@ ReplayVerdict VerifyReplay(const ReplayDocument& document, const ReplayChallenge
     verdict.score = match.score();
     verdict.trays = match.traysDealt();
     if (document.score != verdict.score)
-        return fail(-1, "score " + std::to_string(document.score) + " claimed, " + std::to_string(verdict.score) +
-                            " computed");
+        return fail(
+            -1, "score " + std::to_string(document.score) + " claimed, " + std::to_string(verdict.score) + " computed");
     if (document.trays != verdict.trays)
-        return fail(-1, "trays " + std::to_string(document.trays) + " claimed, " + std::to_string(verdict.trays) +
-                            " dealt");
+        return fail(
+            -1, "trays " + std::to_string(document.trays) + " claimed, " + std::to_string(verdict.trays) + " dealt");
     verdict.ok = true;
     return verdict;
 }

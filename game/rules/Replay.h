@@ -29,8 +29,8 @@
 namespace Quarn {
 
 struct ReplayMove {
-    int slot = 0;   // 0 ... 2
-    int angle = 0;  // degrees: 0, 90, 180 or 270
+    int slot = 0;      // 0 ... 2
+    int angle = 0;     // degrees: 0, 90, 180 or 270
     int x = 0, y = 0;  // the board cell of the piece's cell 0
     bool operator==(const ReplayMove&) const = default;
 };
@@ -67,10 +67,10 @@ struct ReplayChallenge {
 
 struct ReplayVerdict {
     bool ok = false;
-    int score = 0;        // what the moves score, as far as they were played
-    int trays = 0;        // trays dealt
-    int badMove = -1;     // the first bad move's index; -1 when the fault is not a move's
-    std::string reason;   // empty when ok
+    int score = 0;       // what the moves score, as far as they were played
+    int trays = 0;       // trays dealt
+    int badMove = -1;    // the first bad move's index; -1 when the fault is not a move's
+    std::string reason;  // empty when ok
 };
 
 // The document as compact JSON.

@@ -1,5 +1,7 @@
 #include "game/rules/ReplayLink.h"
 
+#include "game/rules/DailyChallenge.h"
+
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -63,50 +65,19 @@ struct Reader {
     }
 };
 
-int DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// The 64-bit value of 16 hex digits; none for anything else.
+std::optional<uint64_t> HashValue(std::string_view hex) {
+    if (hex.size() != 16) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : hex) {
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        v = v << 4 | uint64_t(d);
+    }
+    return v;
 }
 
 }  // namespace
-
-std::optional<int> DaysOf(std::string_view date) {
-    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
-    auto number = [&](size_t from, size_t count, int& out) {
-        out = 0;
-        for (size_t i = from; i < from + count; ++i) {
-            if (date[i] < '0' || date[i] > '9') return false;
-            out = out * 10 + (date[i] - '0');
-        }
-        return true;
-    };
-    int y, m, d;
-    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d)) return std::nullopt;
-    if (m < 1 || m > 12 || d < 1) return std::nullopt;
-    constexpr std::array<int, 12> kLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kLengths[size_t(m - 1)] + (m == 2 && leap)) return std::nullopt;
-    return DaysFromCivil(y, m, d);
-}
-
-std::string DateOf(int days) {
-    days += 719468;
-    const int era = (days >= 0 ? days : days - 146096) / 146097;
-    const int doe = days - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    const int d = doy - (153 * mp + 2) / 5 + 1;
-    const int m = mp + (mp < 10 ? 3 : -9);
-    const int y = yoe + era * 400 + (m <= 2);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return text;
-}
 
 std::string Base64UrlEncode(const std::vector<uint8_t>& bytes) {
     std::string out;
@@ -133,11 +104,16 @@ std::optional<std::vector<uint8_t>> Base64UrlDecode(std::string_view text) {
     int bits = 0;
     for (char c : text) {
         int v = -1;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '-') v = 62;
-        else if (c == '_') v = 63;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '-')
+            v = 62;
+        else if (c == '_')
+            v = 63;
         if (v < 0) return std::nullopt;
         buffer = (buffer << 6 | uint32_t(v)) & 0xffffff;
         bits += 6;
@@ -150,19 +126,23 @@ std::optional<std::vector<uint8_t>> Base64UrlDecode(std::string_view text) {
     return out;
 }
 
-std::string Pack(const Replay& replay) {
-    const std::optional<int> days = DaysOf(replay.date);
-    if (!days || *days < 0 || *days > kMaxDays || replay.score < 0 || replay.moves.size() > kMaxMoves) return {};
-    std::vector<uint8_t> bytes{kVersion, uint8_t(*days), uint8_t(*days >> 8)};
-    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(replay.documentHash >> (8 * i)));
+std::string Pack(const ReplayDocument& replay) {
+    const std::optional<CalendarDay> day = DailyChallenge::DayOfId(replay.challenge);
+    const std::optional<uint64_t> hash = HashValue(replay.documentHash);
+    const int64_t days = day ? DailyChallenge::DayNumber(*day) : -1;
+    if (days < 0 || days > kMaxDays || !hash || replay.score < 0 || replay.trays < 0 || replay.moves.size() > kMaxMoves)
+        return {};
+    std::vector<uint8_t> bytes{kVersion, uint8_t(days), uint8_t(days >> 8)};
+    for (int i = 0; i < 8; ++i) bytes.push_back(uint8_t(*hash >> (8 * i)));
     PutVarint(bytes, uint32_t(replay.score));
+    PutVarint(bytes, uint32_t(replay.trays));
     PutVarint(bytes, uint32_t(replay.moves.size()));
     uint32_t buffer = 0;
     int bits = 0;
-    for (const Move& m : replay.moves) {
-        const int turns = Degrees(m.angle) / 90;
+    for (const ReplayMove& m : replay.moves) {
+        const int turns = m.angle / 90;
         if (m.slot < 0 || m.slot > 2 || m.x < 0 || m.x >= kBoardSide || m.y < 0 || m.y >= kBoardSide ||
-            Degrees(m.angle) % 90 != 0 || turns < 0 || turns > 3)
+            m.angle % 90 != 0 || turns < 0 || turns > 3)
             return {};
         const uint32_t code = uint32_t(m.slot) | uint32_t(turns) << 2 | uint32_t(m.x * kBoardSide + m.y) << 4;
         buffer |= code << bits;
@@ -195,19 +175,22 @@ Unpacked Unpack(std::string_view fragment) {
     const size_t body = bytes.size() - 2;
     const uint16_t check = uint16_t(bytes[body] | bytes[body + 1] << 8);
     Reader r{bytes, 1};
-    uint32_t days = 0, hash = 0, score = 0, count = 0;
-    if (!r.Little(days, 2) || !r.Little(hash, 4) || !r.Varint(score) || !r.Varint(count) || r.at > body)
+    uint32_t days = 0, hashLow = 0, hashHigh = 0, score = 0, trays = 0, count = 0;
+    if (!r.Little(days, 2) || !r.Little(hashLow, 4) || !r.Little(hashHigh, 4) || !r.Varint(score) || !r.Varint(trays) ||
+        !r.Varint(count) || r.at > body)
         return refuse("truncated");
     if (score > uint32_t(INT32_MAX)) return refuse("score out of range");
+    if (trays > uint32_t(INT32_MAX)) return refuse("trays out of range");
     if (count > kMaxMoves) return refuse("too many moves");
     const size_t moveBytes = (size_t(count) * kMoveBits + 7) / 8;
     if (r.at + moveBytes > body) return refuse("truncated");
     if (r.at + moveBytes < body) return refuse("trailing bytes");
     if (Fletcher16(bytes, body) != check) return refuse("check does not match");
-    Replay replay;
-    replay.date = DateOf(int(days));
-    replay.documentHash = hash;
-    replay.score = int32_t(score);
+    ReplayDocument replay;
+    replay.challenge = DailyChallenge::IdFor(DailyChallenge::FromDayNumber(days));
+    replay.documentHash = DailyChallenge::Hex64(uint64_t(hashHigh) << 32 | hashLow);
+    replay.score = int(score);
+    replay.trays = int(trays);
     replay.moves.reserve(count);
     uint32_t buffer = 0;
     int bits = 0;
@@ -223,9 +206,10 @@ Unpacked Unpack(std::string_view fragment) {
         if (slot > 2) return refuse("move " + std::to_string(i + 1) + ": no tray slot " + std::to_string(slot));
         if (cell >= kBoardSide * kBoardSide)
             return refuse("move " + std::to_string(i + 1) + ": no board cell " + std::to_string(cell));
-        replay.moves.push_back({slot, BlockAngle(turns * 90), cell / kBoardSide, cell % kBoardSide});
+        replay.moves.push_back({slot, turns * 90, cell / kBoardSide, cell % kBoardSide});
     }
     if (buffer != 0) return refuse("stray bits after the moves");
+    if (!DailyChallenge::DayOfId(replay.challenge)) return refuse("no daily on " + replay.challenge);
     return {std::move(replay), {}};
 }
 

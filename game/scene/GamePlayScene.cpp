@@ -26,6 +26,7 @@
 #include "game/match/MatchShare.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/scene/DailyScreens.h"
 #include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/CanvasResize.h"
@@ -230,6 +231,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
                                .m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect()};
     wiring.m_PausePopup->m_Consent = consent;
     wiring.m_GameOver->m_Share = MatchShare::Create(scene, GUIToast::Create(scene));
+    WireDailyScreens(scene, *menu, *wiring.m_GameOver);
     wiring.m_BoosterController->m_Spawner = spawner;
     wiring.m_BoosterController->m_MatchStartingUp = [] {
         return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::StartUp;

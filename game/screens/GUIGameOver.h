@@ -51,6 +51,8 @@ public:
     engine::Canvas* m_Canvas = nullptr;  // the own object's, when not wired
     engine::Text* m_HighscoreText = nullptr;
     engine::Text* m_CurrentScoreText = nullptr;
+    engine::Text* m_CaptionText = nullptr;                   // "SCORE", or the daily's day
+    engine::Text* m_BestLabelText = nullptr;                 // "BEST", or "STREAK" after a daily
     engine::GraphicRaycaster* m_GraphicRaycaster = nullptr;  // the own object's, when not wired
     engine::CanvasScaler* m_CanvasScaler = nullptr;          // optional; the own object's, when not wired
     // What the animator moves: the panel (child "Panel", with its group and event receiver),
@@ -66,8 +68,9 @@ public:
     void Configure();
     // Dims the board (the backdrop alone, fading in) until Show brings the panel over it.
     void ShowBackdrop();
-    // Opens the screen and counts the score up from zero; shows the best as it is. A backdrop
-    // already up stays up.
+    // Opens the screen and counts the score up from zero; shows the best as it is, or after a
+    // daily (the share's m_DailyOf names one) the day and its streak. A backdrop already up
+    // stays up.
     void Show(int score, int highscore);
     // Plays the hide animation; OnHided follows at its end.
     void Hide();
@@ -85,6 +88,8 @@ public:
     bool isCountingUp() const;
     int score() const { return m_Score; }
     int highscore() const { return m_Highscore; }
+    // The daily this screen shows the end of; empty after the endless match.
+    const std::string& dailyDate() const { return m_DailyDate; }
 
     // The screen on its own canvas, not configured yet.
     static GUIGameOver* Create(engine::Scene& scene);
@@ -104,6 +109,7 @@ private:
 
     int m_Score = 0;
     int m_Highscore = 0;
+    std::string m_DailyDate;
     engine::RoutineHandle m_CountUp{};
     engine::Sequence m_Animation;
     std::string m_AnimatorState;

@@ -43,17 +43,17 @@ TEST_P(PicturesFolderFromEnvironment, TakesAnAbsoluteFolderAndFallsBackSafely) {
     EXPECT_EQ(!note.empty(), c.noted) << note;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, PicturesFolderFromEnvironment,
-    testing::Values(FolderCase{"Set", "/srv/pics", "/home/p", "/srv/pics", false},
-                    FolderCase{"Unset", nullptr, "/home/p", "/home/p/Pictures", false},
-                    FolderCase{"Empty", "", "/home/p", "/home/p/Pictures", false},
-                    FolderCase{"Relative", "pics", "/home/p", "/home/p/Pictures", true},
-                    FolderCase{"ControlCharacter", "/srv/p\nics", "/home/p", "/home/p/Pictures", true},
-                    FolderCase{"TooLong", kLong.c_str(), "/home/p", "/home/p/Pictures", true},
-                    FolderCase{"NoHome", nullptr, nullptr, std::nullopt, false},
-                    FolderCase{"RelativeHome", "x", "home", std::nullopt, true}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Values, PicturesFolderFromEnvironment,
+                         testing::Values(FolderCase{"Set", "/srv/pics", "/home/p", "/srv/pics", false},
+                                         FolderCase{"Unset", nullptr, "/home/p", "/home/p/Pictures", false},
+                                         FolderCase{"Empty", "", "/home/p", "/home/p/Pictures", false},
+                                         FolderCase{"Relative", "pics", "/home/p", "/home/p/Pictures", true},
+                                         FolderCase{"ControlCharacter", "/srv/p\nics", "/home/p", "/home/p/Pictures",
+                                                    true},
+                                         FolderCase{"TooLong", kLong.c_str(), "/home/p", "/home/p/Pictures", true},
+                                         FolderCase{"NoHome", nullptr, nullptr, std::nullopt, false},
+                                         FolderCase{"RelativeHome", "x", "home", std::nullopt, true}),
+                         testing_support::CaseName());
 
 ShareItem Item(std::string name) {
     ShareItem item;
@@ -90,8 +90,8 @@ TEST(FileSharer, AFolderThatCannotBeMadeOrNoFolderFailsWithAReasonAndLeavesNothi
     testing_support::WriteBytes(dir.path() / "file", "x");
     bool copied = false;
     auto copy = [&](const std::string&, std::string&) { return copied = true; };
-    for (std::optional<fs::path> folder : {std::optional<fs::path>(dir.path() / "file" / "Pictures"),
-                                           std::optional<fs::path>()}) {
+    for (std::optional<fs::path> folder :
+         {std::optional<fs::path>(dir.path() / "file" / "Pictures"), std::optional<fs::path>()}) {
         FileSharer sharer(folder, copy);
         engine::ShareOutcome outcome = sharer.Share(Item("card.png"));
         EXPECT_FALSE(outcome.ok);

@@ -49,8 +49,8 @@ struct Picture {
 Picture Decode(const std::string& bytes) {
     Picture p;
     int channels = 0;
-    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                int(bytes.size()), &p.width, &p.height, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                                &p.width, &p.height, &channels, 4);
     if (!data) return p;
     p.rgba.assign(data, data + size_t(p.width) * size_t(p.height) * 4);
     stbi_image_free(data);
@@ -186,15 +186,13 @@ TEST_P(ShareLines, NameTheMatchItsPointsAndTheBestOrTheStreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShareLines,
-    testing::Values(TextCase{"Endless", 412, 1200, std::nullopt, "Quarn Blocks: 412 points, best 1200",
-                             "quarn-blocks-412.png"},
-                    TextCase{"OnePoint", 1, 1, std::nullopt, "Quarn Blocks: 1 point, best 1", "quarn-blocks-1.png"},
-                    TextCase{"Daily", 412, 0, Quarn::DailyShare{"2027-01-03", 5, "AQID"},
-                             "Quarn Blocks daily 2027-01-03: 412 points, 5-day streak",
-                             "quarn-blocks-daily-2027-01-03.png"},
-                    TextCase{"DailyFirstDay", 0, 0, Quarn::DailyShare{"2027-01-04", 1, ""},
-                             "Quarn Blocks daily 2027-01-04: 0 points, 1-day streak",
-                             "quarn-blocks-daily-2027-01-04.png"}),
+    testing::Values(
+        TextCase{"Endless", 412, 1200, std::nullopt, "Quarn Blocks: 412 points, best 1200", "quarn-blocks-412.png"},
+        TextCase{"OnePoint", 1, 1, std::nullopt, "Quarn Blocks: 1 point, best 1", "quarn-blocks-1.png"},
+        TextCase{"Daily", 412, 0, Quarn::DailyShare{"2027-01-03", 5, false, "AQID"},
+                 "Quarn Blocks daily 2027-01-03: 412 points, 5-day streak", "quarn-blocks-daily-2027-01-03.png"},
+        TextCase{"DailyFirstDay", 0, 0, Quarn::DailyShare{"2027-01-04", 1, false, ""},
+                 "Quarn Blocks daily 2027-01-04: 0 points, 1-day streak", "quarn-blocks-daily-2027-01-04.png"}),
     testing_support::CaseName());
 
 }  // namespace

@@ -13,25 +13,24 @@
 namespace {
 
 using namespace Quarn::ReplayLink;
-using Quarn::BlockAngle;
+using Quarn::ReplayDocument;
 
-Replay RandomRun(size_t moves, uint64_t seed = 3) {
+ReplayDocument RandomRun(size_t moves, uint64_t seed = 3) {
     engine::Random random(seed);
-    Replay r{"2027-01-03", 0xdeadbeef, 412, {}};
+    ReplayDocument r{"daily-2027-01-03", "0123456789abcdef", {}, 412, 21};
     for (size_t i = 0; i < moves; ++i)
-        r.moves.push_back({random.Range(0, 3), BlockAngle(random.Range(0, 4) * 90), random.Range(0, 10),
-                           random.Range(0, 10)});
+        r.moves.push_back({random.Range(0, 3), random.Range(0, 4) * 90, random.Range(0, 10), random.Range(0, 10)});
     return r;
 }
 
 TEST(ReplayLink, PacksARunAndUnpacksTheSameRun) {
-    std::vector<Replay> runs = {RandomRun(0), RandomRun(1), RandomRun(60), RandomRun(kMaxMoves)};
-    runs.push_back({"1970-01-01", 0, 0, {{2, BlockAngle::ANGLE_270, 9, 9}, {0, BlockAngle::ANGLE_0, 0, 0}}});
-    runs.push_back({"2149-06-06", 0xffffffff, INT32_MAX, {{1, BlockAngle::ANGLE_90, 5, 3}}});
-    runs.push_back({"2028-02-29", 7, 99, RandomRun(7).moves});
-    for (const Replay& run : runs) {
+    std::vector<ReplayDocument> runs = {RandomRun(0), RandomRun(1), RandomRun(60), RandomRun(kMaxMoves)};
+    runs.push_back({"daily-2000-01-01", "0000000000000000", {{2, 270, 9, 9}, {0, 0, 0, 0}}, 0, 0});
+    runs.push_back({"daily-2149-06-06", "ffffffffffffffff", {{1, 90, 5, 3}}, INT32_MAX, INT32_MAX});
+    runs.push_back({"daily-2028-02-29", "fedcba9876543210", RandomRun(7).moves, 99, 3});
+    for (const ReplayDocument& run : runs) {
         const std::string fragment = Pack(run);
-        ASSERT_FALSE(fragment.empty()) << run.date << " " << run.moves.size();
+        ASSERT_FALSE(fragment.empty()) << run.challenge << " " << run.moves.size();
         EXPECT_LE(fragment.size(), kPrefix.size() + kMaxFragmentChars);
         const Unpacked back = Unpack("#" + fragment);
         ASSERT_TRUE(back.replay) << back.error;
@@ -41,12 +40,16 @@ TEST(ReplayLink, PacksARunAndUnpacksTheSameRun) {
 }
 
 TEST(ReplayLink, RefusesToPackWhatNoLinkCanCarry) {
-    Replay badSlot = RandomRun(2), badCell = RandomRun(2), badDate = RandomRun(2), tooMany = RandomRun(kMaxMoves + 1), negative = RandomRun(1);
+    ReplayDocument badSlot = RandomRun(2), badCell = RandomRun(2), badAngle = RandomRun(2), badDay = RandomRun(2),
+                   badHash = RandomRun(2), tooMany = RandomRun(kMaxMoves + 1), negative = RandomRun(1);
     badSlot.moves[1].slot = 3;
     badCell.moves[0].x = 10;
-    badDate.date = "2027-02-30";
+    badAngle.moves[0].angle = 45;
+    badDay.challenge = "daily-2027-02-30";
+    badHash.documentHash = "0123456789ABCDEF";
     negative.score = -1;
-    for (const Replay& r : {badSlot, badCell, badDate, tooMany, negative}) EXPECT_EQ(Pack(r), "");
+    for (const ReplayDocument& r : {badSlot, badCell, badAngle, badDay, badHash, tooMany, negative})
+        EXPECT_EQ(Pack(r), "") << r.challenge;
 }
 
 struct BadFragment {
@@ -84,19 +87,20 @@ std::vector<BadFragment> BadFragments() {
         {"BadAlphabet", good.substr(0, 12) + "+/" + good.substr(14), "not base64url"},
         {"Padding", good + "==", "not base64url"},
         {"LoneCharacter", std::string(kPrefix) + "A", "not base64url"},
-        {"Truncated", good.substr(0, good.size() - 6), "truncated"},
+        {"Truncated", good.substr(0, good.size() - 8), "truncated"},
         {"HeaderOnly", std::string(kPrefix) + "AQ", "truncated"},
+        {"BeforeTheDailies", Forged([](std::vector<uint8_t>& b) { b[1] = 0, b[2] = 0; }),
+         "no daily on daily-1970-01-01"},
         {"WrongVersion", Forged([](std::vector<uint8_t>& b) { b[0] = 2; }), "unknown version 2"},
         {"ChangedBit", flipped, "check does not match"},
-        {"ChangedScoreOldCheck", Forged([](std::vector<uint8_t>& b) { b[7] ^= 1; }, false), "check does not match"},
+        {"ChangedScoreOldCheck", Forged([](std::vector<uint8_t>& b) { b[11] ^= 1; }, false), "check does not match"},
         {"TrailingBytes", Forged([](std::vector<uint8_t>& b) { b.push_back(0); }), "trailing bytes"},
-        {"TooManyMoves",
-         Forged([](std::vector<uint8_t>& b) {
-             b[9] = 0x81, b.insert(b.begin() + 10, 0x40);  // 8,193 moves
+        {"TooManyMoves", Forged([](std::vector<uint8_t>& b) {
+             b[14] = 0x81, b.insert(b.begin() + 15, 0x40);  // 8,193 moves
          }),
          "too many moves"},
-        {"NoSuchSlot", Forged([](std::vector<uint8_t>& b) { b[10] |= 3; }), "move 1: no tray slot 3"},
-        {"NoSuchCell", Forged([](std::vector<uint8_t>& b) { b[10] |= 0xf0, b[11] |= 0x07; }),
+        {"NoSuchSlot", Forged([](std::vector<uint8_t>& b) { b[15] |= 3; }), "move 1: no tray slot 3"},
+        {"NoSuchCell", Forged([](std::vector<uint8_t>& b) { b[15] |= 0xf0, b[16] |= 0x07; }),
          "move 1: no board cell 127"},
         {"StrayPadding", Forged([](std::vector<uint8_t>& b) { b.back() |= 0x80; }), "stray bits after the moves"},
     };
@@ -111,13 +115,5 @@ TEST_P(RefusedFragment, IsRefusedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fragments, RefusedFragment, testing::ValuesIn(BadFragments()), testing_support::CaseName());
-
-TEST(ReplayLink, DaysCountFromTheEpochBothWays) {
-    EXPECT_EQ(DaysOf("1970-01-01"), 0);
-    EXPECT_EQ(DaysOf("2027-01-03"), 20821);
-    EXPECT_EQ(DateOf(20821), "2027-01-03");
-    for (const char* bad : {"2027-1-03", "2027-13-01", "2027-02-29", "20x7-01-01", "2027-01-00", ""})
-        EXPECT_FALSE(DaysOf(bad)) << bad;
-}
 
 }  // namespace
