@@ -70,7 +70,9 @@ void GUIDaily::Refresh() {
         }
         if (cell.score) cell.score->SetText(finished ? std::to_string(result->second) : std::string());
         if (cell.face) {
-            const engine::Color tone = finished ? ArtPalette::kGold : playable ? ArtPalette::kBoardTop : ArtPalette::kHollow;
+            const engine::Color tone = finished   ? ArtPalette::kGold
+                                       : playable ? ArtPalette::kBoardTop
+                                                  : ArtPalette::kHollow;
             cell.face->SetColor(tone.WithAlpha(playable || finished ? 1.0f : 0.55f));
         }
         if (cell.ring) cell.ring->SetAlpha(cell.day == today.day ? 1.0f : 0.0f);
@@ -125,8 +127,8 @@ void GUIDaily::ReleaseMembers() {
 namespace {
 
 engine::RectTransform* MakeCapsule(engine::Scene& scene, engine::Node& panel, const char* name, engine::Vec2 at,
-                                   engine::Vec2 size, ArtBook::ButtonTone tone, const char* word,
-                                   engine::Color outline, std::function<void()> press) {
+                                   engine::Vec2 size, ArtBook::ButtonTone tone, const char* word, engine::Color outline,
+                                   std::function<void()> press) {
     engine::RectTransform* rect = UiFactory::MakeElement(scene, panel, name, {0.5f, 0.5f}, at, size);
     UiFactory::AddImage(*rect, ArtBook::Shared().ActionButton(tone));
     rect->sceneObject().AddComponent<engine::Button>()->AddListener(std::move(press));
@@ -151,8 +153,7 @@ void BuildMonth(engine::Scene& scene, engine::Node& panel, GUIDaily& screen) {
     screen.m_MonthText = MakeLabel(scene, panel, "Month", {0, kMonthY}, {800, 90}, 62, ArtPalette::kIceWhite, true);
     const float left = -3 * kCellWidth;
     for (int c = 0; c < 7; ++c)
-        MakeLabel(scene, panel, "Weekday", {left + float(c) * kCellWidth, kWeekdayY}, {100, 60}, 40,
-                  kPanelPale, false)
+        MakeLabel(scene, panel, "Weekday", {left + float(c) * kCellWidth, kWeekdayY}, {100, 60}, 40, kPanelPale, false)
             ->SetText(kWeekdays[c]);
     for (int i = 0; i < GUIDaily::kCells; ++i) {
         const int row = i / 7, col = i % 7;
@@ -185,10 +186,10 @@ GUIDaily* GUIDaily::Create(engine::Scene& scene) {
 
     // Today, the streaks, Play and Close.
     screen->m_TodayText = MakeLabel(scene, panel, "Today", {0, kTodayY}, {800, 80}, 54, ArtPalette::kPopupGold, true);
-    screen->m_PlayButton = &MakeCapsule(scene, panel, "DailyPlayButton", {0, kPlayY}, {560, 140},
-                                        ArtBook::ButtonTone::Green, "Play", ArtPalette::kGreenDeep,
-                                        [screen] { screen->PressedPlay(); })
-                                ->sceneObject();
+    screen->m_PlayButton =
+        &MakeCapsule(scene, panel, "DailyPlayButton", {0, kPlayY}, {560, 140}, ArtBook::ButtonTone::Green, "Play",
+                     ArtPalette::kGreenDeep, [screen] { screen->PressedPlay(); })
+             ->sceneObject();
     struct Streak {
         const char* name;
         const char* caption;
