@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (Debian 12). As root it runs apt-get; otherwise
 # it prints the exact command to run and stops.
-# Usage: scripts/deps.sh [build|test|web]
+# Usage: scripts/deps.sh [build|test|web|package]
 set -euo pipefail
 kind="${1:-build}"
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsqlite3-dev libopenal-dev
@@ -12,8 +12,13 @@ if [ "$kind" = web ]; then
   packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools python3 chromium nodejs)
   command -v npm > /dev/null 2>&1 || packages+=(npm)
 fi
+# The Debian package and its checks (scripts/package.sh), which the test run includes.
+package_tools=(git debhelper dpkg-dev lintian desktop-file-utils appstream xvfb xdotool x11-utils)
+if [ "$kind" = package ]; then
+  packages+=("${package_tools[@]}")
+fi
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format "${package_tools[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,8 @@
 # formatting, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # every test.
 # Any sanitizer report fails the run. Then builds the browser game and plays it in Chromium
-# (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out.
+# (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out. Last it builds the Debian package and
+# checks it unpacked (scripts/package.sh --test); QUARN_SKIP_PACKAGE=1 leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -22,3 +23,4 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 [ -n "${QUARN_SKIP_WEB:-}" ] || bash scripts/web-test.sh
+[ -n "${QUARN_SKIP_PACKAGE:-}" ] || bash scripts/package.sh --test

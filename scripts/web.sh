@@ -2,16 +2,19 @@
 # Builds the game for the browser into build/web/ (index.html, quarn.js, quarn.wasm, quarn.data
 # with the resources and fonts, the manifest, its icons and the service worker). Installs what
 # it needs with apt-get as root (otherwise prints the command); running it again only rebuilds
-# what changed.
-# Usage: scripts/web.sh [--serve [PORT]]   --serve: then serves build/web on 127.0.0.1
+# what changed. With --dist it also makes the release: build/web-dist/quarn-blocks-web-VERSION.zip,
+# the files named by their content's hash, with the headers to serve them with (HEADERS.md,
+# _headers, nginx.conf; scripts/web-dist.py).
+# Usage: scripts/web.sh [--dist] [--serve [PORT]]   --serve: then serves build/web on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-serve=0 port=8080
+serve=0 port=8080 dist=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --dist) dist=1 ;;
     --serve) serve=1; if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port="$2"; shift; fi ;;
-    *) echo "web.sh: unknown argument '$1' (usage: scripts/web.sh [--serve [PORT]])" >&2; exit 2 ;;
+    *) echo "web.sh: unknown argument '$1' (usage: scripts/web.sh [--dist] [--serve [PORT]])" >&2; exit 2 ;;
   esac
   shift
 done
@@ -51,6 +54,11 @@ node "$objects/quarn-icons.js" "$site/icons"
 version="$(cat "$site"/quarn.js "$site"/quarn.wasm "$site"/quarn.data "$site"/index.html "$site"/manifest.webmanifest | sha256sum | cut -c1-16)"
 sed -i "s/@BUILD@/$version/" "$site/sw.js"
 echo "Built the browser game in build/web/ ($(du -sh "$site" | cut -f1), build $version)"
+if [ "$dist" = 1 ]; then
+  # The version this build was made with, as the game itself says it.
+  release="$(sed -n 's/.*kAppVersion = "\([0-9.]*\)";/\1/p' "$objects/generated/game/foundation/AppVersion.h")"
+  python3 scripts/web-dist.py "$site" "$root/build/web-dist" "$release"
+fi
 
 if [ "$serve" = 1 ]; then
   echo "Serving on http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -191,6 +191,9 @@ window.quarn = {
   firstFrameMs: null,
   synced: 0,
   contextRestores: 0,  // WebGL contexts lost and given back, each redrawn
+  // The build's version and commit, as the state document and `quarn --version` give them.
+  get version() { var s = this.state(); return s && s.version; },
+  get commit() { var s = this.state(); return s && s.commit; },
   state: function() {
     if (!Module['calledRun']) return null;
     return JSON.parse(UTF8ToString(Module['_quarn_state_json']()));

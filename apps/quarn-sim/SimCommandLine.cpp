@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/app/CommandLine.h"
+#include "game/rules/DailyChallenge.h"
 #include "game/services/RemoteConfigure.h"
 
 namespace Quarn {
@@ -42,6 +43,10 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (flag == "--version") {
+            o.version = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             result.error =
                 flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument '" + ShortForMessage(flag) + "'";
@@ -56,7 +61,13 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
             o.fitIds = value;
         else if (flag == "--unique-ids")
             o.uniqueIds = value;
-        else if (flag == "--svg")
+        else if (flag == "--verify")
+            o.verifyFile = value;
+        else if (flag == "--date" || flag == "--daily-tray") {
+            if (!DailyChallenge::ParseDate(value))
+                result.error = flag + " needs a day as YYYY-MM-DD, not '" + ShortForMessage(value) + "'";
+            (flag == "--date" ? o.date : o.dailyTray) = value;
+        } else if (flag == "--svg")
             o.svgFile = value;
         else if (flag == "--matches")
             intFlag(flag, value, 1, 1'000'000, o.matches);
@@ -100,8 +111,14 @@ std::string SimUsageText() {
            "  --opens N          app starts of the simulated player, for the star chance (default 3)\n"
            "  --jobs N           worker threads; 0 is one per core (default 0)\n"
            "  --svg FILE         where the survival chart goes (default quarn-sim-survival.svg)\n"
+           "  --version          show the version and the commit it was built from\n"
            "\n"
-           "Exit status: 0 done, 1 the chart could not be written, 2 a bad flag or a bad document.\n";
+           "  --verify FILE      check a daily replay on the rules alone and print the score it computes\n"
+           "  --date YYYY-MM-DD  with --verify: the day the replay must be of (default: the replay's own)\n"
+           "  --daily-tray YYYY-MM-DD  print the first tray of that day's daily challenge\n"
+           "\n"
+           "Exit status: 0 done (a replay accepted), 1 the chart could not be written or the replay was\n"
+           "refused (the first bad move and why), 2 a bad flag or a bad document.\n";
 }
 
 }  // namespace Quarn

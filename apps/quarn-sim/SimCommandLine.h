@@ -24,6 +24,10 @@ struct SimOptions {
     int opens = 3;       // app starts of the simulated player, for the star chance
     std::string svgFile = "quarn-sim-survival.svg";
     bool help = false;
+    bool version = false;
+    std::string verifyFile;  // a replay to check instead of a simulation
+    std::string date;        // the day a replay must be of (YYYY-MM-DD); empty: the replay's own
+    std::string dailyTray;   // a day (YYYY-MM-DD) whose first daily tray to print instead
 };
 
 struct SimParseResult {

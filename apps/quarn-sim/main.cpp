@@ -1,5 +1,6 @@
 // quarn-sim: the balance simulator. Plays whole matches on the spawn data with a bot and
-// reports, per difficulty, how long they last. See `quarn-sim --help` and docs/art-and-data.md.
+// reports, per difficulty, how long they last; checks daily replays (`--verify`). See `quarn-sim --help` and
+// docs/art-and-data.md.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,8 +10,10 @@
 
 #include "BalanceReport.h"
 #include "BalanceSimulator.h"
+#include "DailyVerify.h"
 #include "SimCommandLine.h"
 #include "SimulationData.h"
+#include "game/app/CommandLine.h"
 
 int main(int argc, char** argv) {
     using namespace Quarn;
@@ -24,6 +27,12 @@ int main(int argc, char** argv) {
         std::fputs(SimUsageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(VersionText("quarn-sim").c_str(), stdout);
+        return 0;
+    }
+    if (!options.verifyFile.empty()) return VerifyReplayFile(options, stdout, stderr);
+    if (!options.dailyTray.empty()) return PrintDailyTray(options, stdout, stderr);
     SimulationData data;
     std::string error;
     if (!SimulationData::Load(options, data, error)) {

@@ -17,5 +17,9 @@ int main(int argc, char** argv) {
         std::fputs(Quarn::UsageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.version) {
+        std::fputs(Quarn::VersionText("quarn").c_str(), stdout);
+        return 0;
+    }
     return Quarn::RunApp(parsed.options);
 }

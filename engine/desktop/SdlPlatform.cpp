@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,12 @@ bool SdlPlatform::Open(const WindowOptions& options) {
     // A software renderer draws into the window's own memory; without this SDL would first
     // make a GPU renderer just to show that memory (over 100 ms where the GPU is emulated).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL 2 reads the class from these when the video system starts (it has no hint for it);
+    // one the player set is kept.
+    if (!options.windowClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;

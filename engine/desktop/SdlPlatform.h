@@ -35,6 +35,9 @@ struct WindowOptions {
     std::string title = "Quarn Blocks";
     int width = 540;  // window points
     int height = 960;
+    // The window's class (X11 WM_CLASS, the Wayland app id): the desktop entry names the same
+    // one, so the desktop shows the window under the game's name and icon. Empty: SDL's default.
+    std::string windowClass;
 };
 
 class SdlPlatform {

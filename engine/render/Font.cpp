@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 
 namespace engine {
 
@@ -57,8 +59,13 @@ std::shared_ptr<const Font> Font::Load(const std::string& path) {
 }
 
 std::string Font::DefaultDirectory() {
+    constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
     const char* dir = std::getenv("QUARN_FONT_DIR");
-    return dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
+    if (!dir || !*dir) return kSystemFonts;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+    Log::Error(std::string("QUARN_FONT_DIR is not a folder, using ") + kSystemFonts + ": " + ShortForMessage(dir));
+    return kSystemFonts;
 }
 
 std::shared_ptr<const Font> Font::Default(FontWeight weight) {

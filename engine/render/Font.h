@@ -4,7 +4,8 @@
 // once loaded and shared by std::shared_ptr between text components and glyph atlases.
 //
 // The default faces are DejaVu Sans Bold and Regular, found under the directory named by the
-// QUARN_FONT_DIR environment variable, else /usr/share/fonts/truetype/dejavu. They are loaded
+// QUARN_FONT_DIR environment variable when it names a folder, else
+// /usr/share/fonts/truetype/dejavu. They are loaded
 // once per process and never change afterwards: that cache is the only shared state here.
 #pragma once
 

@@ -6,33 +6,52 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 
 namespace {
+
+#ifdef QUARN_INSTALLED_RESOURCES
 fs::path ExecutableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();
 }
+#endif
+
+bool IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+// Says where the resources come from: a run that finds the wrong ones shows why in its log.
+std::string Found(const fs::path& folder, std::string_view why) {
+    std::string path = folder.lexically_normal().string();
+    Log::Info(std::string("Resources from ").append(path).append(" (").append(why).append(")"));
+    return path;
+}
+
 }  // namespace
 
 std::string TextResources::DefaultFolder() {
-    if (const char* env = std::getenv("QUARN_RESOURCES"); env && *env) return env;
-    fs::path dir = ExecutableDir();
-    if (!dir.empty()) {
-        for (fs::path candidate : {dir / "resources", dir / ".." / "share" / "quarn" / "resources"}) {
-            std::error_code ec;
-            if (fs::is_directory(candidate, ec)) return candidate.string();
-        }
+    if (const char* env = std::getenv(kFolderVariable); env && *env) {
+        if (IsFolder(env)) return Found(env, std::string(kFolderVariable) + " names it");
+        Log::Error(std::string(kFolderVariable) + " is not a folder, looking elsewhere: " + ShortForMessage(env));
     }
-#ifdef QUARN_SOURCE_RESOURCES
-    return QUARN_SOURCE_RESOURCES;
-#else
-    return "resources";
+#ifdef QUARN_INSTALLED_RESOURCES
+    // An installed game: the data folder beside the programs' folder.
+    if (fs::path dir = ExecutableDir(); IsFolder(dir) && IsFolder(dir / QUARN_INSTALLED_RESOURCES))
+        return Found(dir / QUARN_INSTALLED_RESOURCES, "installed beside the binary");
 #endif
+#ifdef QUARN_SOURCE_RESOURCES
+    // A build folder, or the browser's packed files.
+    if (IsFolder(QUARN_SOURCE_RESOURCES)) return Found(QUARN_SOURCE_RESOURCES, "the source tree's");
+#endif
+    Log::Error("No resources folder found (set " + std::string(kFolderVariable) + " or install the game)");
+    return "resources";
 }
 
 std::optional<std::string> TextResources::Load(const std::string& name) const {

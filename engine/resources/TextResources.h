@@ -12,9 +12,11 @@ class TextResources {
 public:
     explicit TextResources(std::string folder) : folder_(std::move(folder)) {}
 
-    // $QUARN_RESOURCES, else resources/ beside the executable or in ../share/quarn, else the
-    // source tree's resources folder.
+    // The shipped resources' folder: $QUARN_RESOURCES when it names a folder (tests), else the
+    // installed one relative to the binary (../share/quarn), else the source tree's resources
+    // folder (a build folder). The log says which.
     static std::string DefaultFolder();
+    static constexpr const char* kFolderVariable = "QUARN_RESOURCES";
 
     std::optional<std::string> Load(const std::string& name) const;
     const std::string& folder() const { return folder_; }

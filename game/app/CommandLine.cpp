@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/foundation/AppVersion.h"
+
 namespace Quarn {
 
 namespace {
@@ -32,6 +34,7 @@ std::string UsageText() {
            "  --data-dir DIR        where saves, logs and crash reports live\n"
            "                        (default $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
            "  --seed N              fixed random seed (default: from the clock)\n"
+           "  --date YYYY-MM-DD     today's date for the daily challenge (default: the clock, UTC)\n"
            "  --size WxH            screen size in pixels (default 540x960)\n"
            "  --script FILE         headless: run an automation script (see docs/automation.md)\n"
            "  --dump-state FILE     headless: write the game state as JSON at the end\n"
@@ -42,7 +45,12 @@ std::string UsageText() {
            "  --ads demo|none       the local demo ad network, or none: no ads (default:\n"
            "                        demo in a window, none headless)\n"
            "  --debug               show the debug labels\n"
+           "  --version             show the version and the commit it was built from\n"
            "  --help                show this help\n";
+}
+
+std::string VersionText(std::string_view program) {
+    return std::string(program).append(" ").append(kAppVersion).append(" (commit ").append(kAppCommit).append(")\n");
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -68,6 +76,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--debug") {
             o.debug = true;
         } else if (a == "--frames") {
@@ -83,6 +93,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             uint64_t seed = 0;
             if (!ParseNumber(v, seed)) return r.error = "bad number for --seed: " + ShortForMessage(v), r;
             o.seed = seed;
+        } else if (a == "--date") {
+            if (!value(v)) return r;
+            o.date = DailyChallenge::ParseDate(v);
+            if (!o.date) return r.error = "bad day for --date (YYYY-MM-DD): " + ShortForMessage(v), r;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
         } else if (a == "--dump-state") {

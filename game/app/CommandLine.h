@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/MessageText.h"
+#include "game/rules/DailyChallenge.h"
 
 namespace Quarn {
 
@@ -31,11 +32,13 @@ enum class AdsMode { Default, Demo, None };
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     bool debug = false;
     int frames = -1;         // headless: frames to run (-1: the default)
     std::string screenshot;  // PNG written after the last frame
     std::string dataDir;     // empty: $XDG_DATA_HOME/quarn or ~/.local/share/quarn
     std::optional<uint64_t> seed;
+    std::optional<CalendarDay> date;  // --date: the daily challenge's today
     int width = 540;
     int height = 960;
     std::string script;     // headless: automation script
@@ -58,6 +61,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// What --version prints for a program of this build: its name, the version and the commit.
+std::string VersionText(std::string_view program);
 // Reads one --pref value; empty error on success.
 std::string ParsePrefArg(const std::string& text, PrefArg& out);
 

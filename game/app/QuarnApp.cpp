@@ -31,6 +31,7 @@
 #include "game/app/Script.h"
 #include "game/app/ScriptRunner.h"
 #include "game/app/StateDump.h"
+#include "game/foundation/AppVersion.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/scene/Preload.h"
@@ -170,7 +171,7 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
 
 int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::SdlPlatform platform;
-    if (!platform.Open({"Quarn Blocks", options.width, options.height})) return 1;
+    if (!platform.Open({"Quarn Blocks", options.width, options.height, kAppId})) return 1;
     const std::string windowAt = MsSinceStart();
     auto backend = engine::SdlRenderBackend::CreateForWindow(platform.window());
     if (!backend) return 1;

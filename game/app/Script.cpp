@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/app/CommandLine.h"
+#include "game/rules/DailyChallenge.h"
 
 namespace Quarn {
 
@@ -100,6 +101,29 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
         if (words.size() == 2 && (words[1] == "yes" || words[1] == "no"))
             return cmd.kind = Kind::Consent, cmd.path = words[1], "";
         return "consent takes 'yes' or 'no'";
+    }
+    if (name == "daily") {
+        if (words.size() == 2 && words[1] == "leave") return cmd.kind = Kind::Daily, cmd.path = "leave", "";
+        if (words.size() == 2 && words[1] == "play") return cmd.kind = Kind::Daily, cmd.path = "play", "";
+        if (words.size() == 3 && words[1] == "play") {
+            if (!DailyChallenge::ParseDate(words[2])) return "daily play takes a day as YYYY-MM-DD";
+            return cmd.kind = Kind::Daily, cmd.path = "play " + words[2], "";
+        }
+        return "daily takes 'play [YYYY-MM-DD]' or 'leave'";
+    }
+    if (name == "place") {
+        static constexpr int kMax[] = {2, 9, 9};
+        if (words.size() != 4) return "place takes a slot (0 to 2) and a board cell X Y (0 to 9)";
+        for (size_t i = 1; i < 4; ++i) {
+            int v = -1;
+            if (words[i].size() != 1 || words[i][0] < '0' || words[i][0] > char('0' + kMax[i - 1]))
+                return "place takes a slot (0 to 2) and a board cell X Y (0 to 9), not '" + ShortForMessage(words[i]) +
+                       "'";
+            v = words[i][0] - '0';
+            cmd.numbers.push_back(float(v));
+        }
+        cmd.kind = Kind::Place;
+        return "";
     }
     if (name == "tap-target") {
         // A name may hold spaces ("Use Rotate"): the rest of the line, one space between words.

@@ -9,7 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/app/TapTargets.h"
+#include "game/board/Block.h"
+#include "game/board/Board.h"
+#include "game/match/DailyMode.h"
+#include "game/match/GameManager.h"
 #include "game/screens/GUIConsent.h"
+#include "game/supply/BlockSpawner.h"
 
 namespace Quarn {
 
@@ -36,6 +41,15 @@ std::string AnswerConsent(engine::Scene& scene, bool yes) {
     if (!consent || !consent->IsOpen()) return "the consent screen is not open";
     consent->Answer(yes);
     return "";
+}
+
+// Starts or leaves the daily challenge; empty when done, else why it could not be.
+std::string ActOnDaily(engine::Scene& scene, const std::string& what) {
+    GameManager* gm = scene.FindObjectOfType<GameManager>();
+    if (!gm) return "there is no match";
+    if (what == "leave") return gm->LeaveDaily() ? "" : "no daily is played, or a piece is being placed";
+    const auto day = what.size() > 5 ? DailyChallenge::ParseDate(what.substr(5)) : gm->daily().Today();
+    return day && gm->PlayDaily(*day) ? "" : "the daily cannot start now (see the log)";
 }
 
 int FramesFor(float seconds) { return int(std::lround(double(seconds) * 60.0)); }
@@ -153,6 +167,44 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 if (!error.empty())
                     return {2, fileName + ":" + std::to_string(c.line) + ": " +
                                    (c.kind == Kind::Ad ? "ad " : "consent ") + c.path + ": " + error};
+                steps(1);
+                break;
+            }
+            case Kind::Daily: {
+                const std::string error = ActOnDaily(scene, c.path);
+                if (!error.empty())
+                    return {2, fileName + ":" + std::to_string(c.line) + ": daily " + c.path + ": " + error};
+                steps(2);
+                break;
+            }
+            case Kind::Place: {
+                // The finger takes the piece, carries it over the board and, once it is held,
+                // moves so that its cell 0 lies over the centre of the board cell: then lets go.
+                GameManager* gm = scene.FindObjectOfType<GameManager>();
+                const int slot = int(n[0]);
+                BlockSpawner* spawner = gm ? gm->spawner() : nullptr;
+                Block* block = spawner ? spawner->GetBlock(slot) : nullptr;
+                if (!block || !gm->board() || size_t(slot) >= spawner->spawningPositions().size())
+                    return {2, fileName + ":" + std::to_string(c.line) + ": place: slot " + std::to_string(slot) +
+                                   " holds no piece"};
+                const engine::Vec3 from = spawner->spawningPositions()[size_t(slot)]->position();
+                const engine::Vec3 cell = gm->board()->GetWorldPositionByGridIndex(int(n[1]), int(n[2]));
+                engine::Vec3 finger = cell - engine::Vec3{0, Block::kLift, 0};
+                input.PointerDown(kFinger, ToScreen(scene, from.x, from.y));
+                steps(1);
+                for (int i = 1; i <= 6; ++i) {
+                    const float t = float(i) / 6;
+                    input.PointerMove(
+                        kFinger, ToScreen(scene, from.x + (finger.x - from.x) * t, from.y + (finger.y - from.y) * t));
+                    steps(1);
+                }
+                steps(FramesFor(kDragHoldSeconds));
+                if (!block->elementTransforms().empty()) {
+                    finger = finger + (cell - block->elementTransforms().front()->position());
+                    input.PointerMove(kFinger, ToScreen(scene, finger.x, finger.y));
+                    steps(FramesFor(kDragHoldSeconds));
+                }
+                input.PointerUp(kFinger, ToScreen(scene, finger.x, finger.y));
                 steps(1);
                 break;
             }

@@ -1,5 +1,8 @@
 #include "game/app/StateDump.h"
 
+#include "game/match/DailyMode.h"
+#include "game/match/DailyStore.h"
+
 #include "engine/platform/SystemLocale.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -13,6 +16,7 @@
 #include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
+#include "game/foundation/AppVersion.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchShare.h"
@@ -252,8 +256,28 @@ nlohmann::ordered_json DumpBoosterPrompt(const GameManager& gm) {
             {"bomb", prompt && prompt->offersBomb()}};
 }
 
+// Today's challenge and the one in play: the day's result (null until a daily of today is
+// finished), the streaks, and the daily played now with its moves so far.
+nlohmann::ordered_json DumpDaily(const DailyMode* mode) {
+    const DailyMode clock;
+    const CalendarDay today = (mode ? mode : &clock)->Today();
+    const auto result = DailyStore::ResultOf(today);
+    const bool playing = mode && mode->playing();
+    return {{"today", DailyChallenge::DateText(today)},
+            {"id", playing ? mode->replay().challenge : DailyChallenge::IdFor(today)},
+            {"result", result ? nlohmann::ordered_json(*result) : nlohmann::ordered_json(nullptr)},
+            {"streak", DailyStore::Streak(today)},
+            {"bestStreak", DailyStore::BestStreak()},
+            {"playing", playing},
+            {"practice", playing && mode->practice()},
+            {"finished", playing && mode->finished()},
+            {"moves", playing ? int(mode->replay().moves.size()) : 0},
+            {"score", playing ? mode->replay().score : 0}};
+}
+
 void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
     doc["state"] = GameStateName(gm.pState());
+    doc["daily"] = DumpDaily(gm.dailyMode());
     const Board* board = gm.board();
     if (!board) return;
     DumpBoard(doc, *board);
@@ -305,6 +329,8 @@ bool IsPlaying(engine::Scene& /*scene*/) {
 nlohmann::ordered_json DumpState(engine::Scene& scene) {
     nlohmann::ordered_json doc;
     doc["state"] = nullptr;
+    doc["version"] = kAppVersion;
+    doc["commit"] = kAppCommit;
     doc["time"] = scene.time().timeSinceLevelLoad();
     DumpScreen(doc, scene);
     if (SoundManager::s_InstanceExists()) {

@@ -1,5 +1,7 @@
 #include "game/match/GameManager.h"
 
+#include "game/match/DailyMode.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -154,6 +156,7 @@ void GameManager::SaveMatch() {
     if (m_Board) PrefsUtils::SetString(Consts::PREFS_BOARD_SAVED_DATA, position.board);
     if (m_Spawner) PrefsUtils::SetString(Consts::PREFS_BLOCK_SAVED_DATA, position.blocks);
     if (m_Score) m_Score->SaveData(position.score);
+    if (InDaily()) daily().Save();
     SaveCurrentMatchPlayedDuration();
     PrefsUtils::Save();
 }
@@ -347,6 +350,7 @@ bool GameManager::BuildMatch() {
                        !PrefsUtils::GetString(Consts::PREFS_BLOCK_SAVED_DATA, "").empty();
     const bool lastEnded = PrefsUtils::GetBool(Consts::PREFS_ALREADY_END_GAME_WITHOUT_CONTINUE, false) ||
                            PrefsUtils::GetCount(Consts::PREFS_PLAYED_MATCH_COUNT) == 0;
+    ResumeDailyAtStartUp();  // a daily in play when the game was stopped is played on
     m_Board->LoadBoardData();
     m_Spawner->LoadSavedBlocks();
     m_Spawner->ShowBlocks();

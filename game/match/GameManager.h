@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
 #include "game/rules/BlockAngle.h"
+#include "game/rules/DailyChallenge.h"
 #include "game/services/PlatformServices.h"
 #include "game/tutorial/TutorialData.h"
 
@@ -43,6 +45,7 @@ class BlockBomb;
 class BlockSpawner;
 class BombHighlightTargetHandler;
 class BoosterController;
+class DailyMode;
 class DebugReadouts;
 class GridElement;
 class GUIBoosterPrompt;
@@ -252,6 +255,16 @@ public:
     void HandlePlacedBomb();
     const std::vector<GridElement*>& affectedElementsByBomb() const { return m_AffectedElementsByBomb; }
 
+    // --- the daily challenge (GameManagerDaily.cpp) ---
+    // Plays `day`'s challenge (today or an earlier day of this month) in place of the endless
+    // match, which is kept aside; false (logged) when it cannot start now or that day is not
+    // playable. Today's first finished attempt is the day's result, any other practice.
+    bool PlayDaily(CalendarDay day);
+    // Back to the endless match as it was kept; does nothing outside a daily.
+    bool LeaveDaily();
+    DailyMode& daily();
+    const DailyMode* dailyMode() const { return m_Daily.get(); }
+
     // --- debug read-outs (written by the spawner, passed on to m_DebugReadouts) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
     void UpdateDebugFitBlockDataText(int blockId, int angle);
@@ -291,6 +304,8 @@ private:
         std::vector<GridElement*> cells, starCells;
         engine::Vec3 target{};  // where the piece lands
         int earnedStars = 0;
+        int angle = 0;           // the piece's angle in degrees, for the daily's replay
+        GridCoordinate cell0{};  // the board cell under the piece's cell 0
     };
     // The piece leaves the tray: shadow off, touch off, its sound, score and landing point.
     PlacedMove LiftBlock(int index);
@@ -360,6 +375,13 @@ private:
     void DisarmBomb();
     // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
     void EndRotateMode();
+    // The daily's side of the match's steps (GameManagerDaily.cpp).
+    engine::Routine DoSwitchToDaily();
+    engine::Routine DoSwitchToEndless();
+    void ResumeDailyAtStartUp();
+    void RecordDailyMove(const PlacedMove& move, bool trayDealt);
+    void ShowBoostersOff(bool off);
+    bool InDaily() const;
 
     bool m_Wired = false;
     bool m_ReportedMissingReferences = false;
@@ -390,6 +412,7 @@ private:
     bool m_BoostersDeclined = false;
     // What the prompt shows now: whether it is up, and the switch and bomb it names.
     bool m_BoosterOfferShown = false, m_OfferedSwitch = false, m_OfferedBomb = false;
+    std::shared_ptr<DailyMode> m_Daily;  // made on first use
 };
 
 }  // namespace Quarn

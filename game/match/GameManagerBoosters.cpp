@@ -36,6 +36,7 @@ constexpr size_t kStarsPerBlast = 3;
 
 void GameManager::SelectBoosterRotate() {
     SoundManager::Instance()->PlayClick();
+    if (InDaily()) return;  // no boosters in a daily
     if (!m_BoosterController || !m_Spawner) return;
     BoosterController& boosters = *m_BoosterController;
     if (boosters.enabledRotate() && m_Spawner->CheckIfUserRotatedBlocks()) {
@@ -57,6 +58,7 @@ void GameManager::ConfirmPlacedRotatedBlock(int blockIndex, BlockAngle angle) {
 
 void GameManager::SelectBoosterSwitch() {
     SoundManager::Instance()->PlayClick();
+    if (InDaily()) return;  // no boosters in a daily
     if (!m_BoosterController || !m_Spawner || !m_BoosterController->IsAvailableSwitchTurn()) return;
     if (m_OfferingBoosters) ShowBoosterOffer(false);  // the way on is taken
     m_BoosterController->UseBoosterSwitch();
@@ -65,6 +67,7 @@ void GameManager::SelectBoosterSwitch() {
 
 void GameManager::SelectBoosterBomb() {
     SoundManager::Instance()->PlayClick();
+    if (InDaily()) return;  // no boosters in a daily
     if (!m_BoosterController || !m_Spawner) return;
     if (m_BoosterController->enabledBomb()) {
         m_BoosterController->CancelBoosterBomb();
@@ -80,6 +83,7 @@ void GameManager::SelectBoosterBomb() {
 
 void GameManager::ShowRewardedVideoPopup(BoosterType type) {
     SoundManager::Instance()->PlayClick();
+    if (InDaily()) return;
     if (m_BoosterController) m_BoosterController->ShowRewardedVideoPopup(type);
 }
 

@@ -8,6 +8,7 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/match/DailyMode.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
@@ -56,6 +57,7 @@ engine::Routine GameManager::DoLoseGame() {
     if (m_Score) m_Score->HandleLose();
     if (m_Board) m_Board->EraseSavedBoard();
     if (m_Spawner) m_Spawner->HandleLose();
+    if (InDaily()) daily().Finish(score);  // the day's result, stored now
     PrefsUtils::Save();
 
     // The board greys out.
@@ -89,6 +91,11 @@ engine::Routine GameManager::DoLoseGame() {
 
 void GameManager::Replay(PreloadGameType preloadGameType) {
     if (m_State == GameState::Replaying) return;
+    // A daily starts again as practice of its day.
+    if (InDaily()) {
+        PlayDaily(*daily().day());
+        return;
+    }
     DisarmBomb();
     EndRotateMode();  // the new tray is not in rotate mode: nor is the button
     StartRoutine(DoReplay(preloadGameType));
@@ -136,6 +143,10 @@ void GameManager::BeginNewMatch() {
 }
 
 void GameManager::ReplayAfterGameOver() {
+    if (InDaily()) {
+        PlayDaily(*daily().day());
+        return;
+    }
     DisarmBomb();
     EndRotateMode();
     StartRoutine(DoReplayAfterGameOver());

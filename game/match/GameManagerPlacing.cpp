@@ -215,8 +215,10 @@ engine::Routine GameManager::DoPlaceBlock(int index) {
         co_await Seconds(kSettleWait);
     }
 
+    const bool trayDealt = !m_Spawner->AnyBlockLeft();
     RefillTray();
     CommitMove(move);
+    RecordDailyMove(move, trayDealt);
 
     // Play goes on while a piece fits.
     if (CheckAvailableSpaceForBlocks()) {
@@ -235,12 +237,14 @@ GameManager::PlacedMove GameManager::LiftBlock(int index) {
     m_SaveBeforePlacing = CurrentPosition();
     m_Spawner->RemoveBlock(index);
     move.colour = block->typeData();
+    move.angle = Degrees(block->blockAngle());
 
     // The shadow goes; the move keeps the cells the piece fills and those its stars land on.
     move.cells = m_CheckingElements;
     m_CheckingElements.clear();
     for (GridElement* e : move.cells) e->Unhighlight();
     move.starCells = GetGridCellGotStarByBlock(*block);
+    if (!move.cells.empty()) move.cell0 = move.cells.front()->coordinate;
 
     // Touch off; the drop's sound and its whole score.
     EnableTouch(false);
@@ -325,7 +329,7 @@ engine::Routine GameManager::DoContinueOrLose() {
 }
 
 bool GameManager::HoldsBoosterWayOn() const {
-    return m_BoosterController && m_BoosterController->initialized() &&
+    return !InDaily() && m_BoosterController && m_BoosterController->initialized() &&
            (m_BoosterController->IsAvailableSwitchTurn() || m_BoosterController->IsAvailableBombTurn());
 }
 
@@ -378,8 +382,9 @@ void GameManager::ShowBoosterOffer(bool show) {
 
 engine::Routine GameManager::DoDeadEnd() {
     LogEventEndMatch();
-    // A watched video buys three single star cells; without a video, or declined, the match is lost.
-    if (PrefsUtils::GetBool(Consts::PREFS_ENABLE_CONTINUE_POPUP, true) && m_Continue &&
+    // A watched video buys three single star cells; without a video, or declined, the match is
+    // lost. A daily has no continue.
+    if (!InDaily() && PrefsUtils::GetBool(Consts::PREFS_ENABLE_CONTINUE_POPUP, true) && m_Continue &&
         Vantor::Ads::AdManager::Instance()->IsRewardedVideoLoaded()) {
         EnableTouch(false);
         Completion<bool> answer;

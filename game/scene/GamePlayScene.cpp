@@ -20,6 +20,7 @@
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
+#include "game/match/DailyMode.h"
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
@@ -148,7 +149,7 @@ GUIConsent* MakeDemoAds(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, std::optional<CalendarDay> today) {
     engine::Scene::BuildScope scope(scene);
     const GameManager::Layout layout = GameManager::LayoutFor(GameManager::kWideAspect);
 
@@ -188,6 +189,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit) {
     input->m_EventSystem = eventSystem;
 
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    if (today) gm->daily().m_Today = [day = *today] { return day; };
     Vantor::Ads::SetAdHost(gm);
     spawner->m_Board = board;
     // The read-outs belong to whichever manager runs the match when the spawner writes.

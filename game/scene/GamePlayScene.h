@@ -4,6 +4,10 @@
 // configuration, the game manager with every reference wired, and the touch input.
 #pragma once
 
+#include <optional>
+
+#include "game/rules/DailyChallenge.h"
+
 namespace engine {
 class Scene;
 }
@@ -14,6 +18,8 @@ inline constexpr const char* kGamePlaySceneName = "GamePlay";
 
 // `debugLabels` (a --debug run) adds the spawner's read-outs and the pause popup's preset replays;
 // without `canQuit` the back key's quit panel has no quit button.
-void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false, bool canQuit = true);
+// `today` fixes the daily challenge's today (the run's --date); without it the clock says.
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false, bool canQuit = true,
+                        std::optional<CalendarDay> today = std::nullopt);
 
 }  // namespace Quarn

@@ -13,8 +13,9 @@ void StartGame(engine::Scene& scene, const AppOptions& options) {
     scene.AddFocusListener([](bool hasFocus) { Services().ApplicationFocus(hasFocus); });
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);
     const bool debug = options.debug, canQuit = options.canQuit;
+    const std::optional<CalendarDay> today = options.date;
     scene.RegisterScene(kGamePlaySceneName,
-                        [debug, canQuit](engine::Scene& s) { BuildGamePlayScene(s, debug, canQuit); });
+                        [debug, canQuit, today](engine::Scene& s) { BuildGamePlayScene(s, debug, canQuit, today); });
     scene.RegisterScene(kPreloadSceneName, [](engine::Scene& s) { BuildPreloadScene(s); });
     scene.LoadScene(kPreloadSceneName);
 }

@@ -1,4 +1,5 @@
 #include "game/supply/BlockSpawner.h"
+#include "game/supply/DailySpawnData.h"
 
 #include <algorithm>
 #include <utility>
@@ -95,7 +96,10 @@ void BlockSpawner::ConfigureSpawnDataList() {
     if (!m_BlockConfigures) return;
     const RemoteConfigure* remote = RemoteConfigure::Instance();
     std::span<const int32_t> fit, unique;
-    if (remote) {
+    if (m_FixedDeal) {
+        fit = m_FixedDeal->fitIds;
+        unique = m_FixedDeal->uniqueIds;
+    } else if (remote) {
         fit = remote->canFitBlockIdArray;
         unique = remote->uniqueBlockIdInOneSpawnArray;
     }
@@ -107,9 +111,21 @@ void BlockSpawner::ConfigureSpawnDataList() {
 
 // ---------------------------------------------------------------- rules
 
+void BlockSpawner::UseFixedDeal(const DailySpawnData* data) {
+    m_FixedDeal = data;
+    m_CurrentSpawnRule.reset();
+    ConfigureSpawnDataList();
+}
+
+int BlockSpawner::Opens() const {
+    return m_FixedDeal ? m_FixedDeal->opens : PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+}
+
 void BlockSpawner::UpdateCurrentSpawnRule() {
     RemoteConfigure* remote = RemoteConfigure::Instance();
-    const std::vector<SpawnByTurnRule>* rules = remote ? remote->GetCurrentSpawnRules() : nullptr;
+    const std::vector<SpawnByTurnRule>* rules = m_FixedDeal && m_FixedDeal->roadMap ? &m_FixedDeal->roadMap->rules
+                                                : remote                            ? remote->GetCurrentSpawnRules()
+                                                                                    : nullptr;
     if (!rules) return;
     if (const SpawnByTurnRule* found = SpawnRules::UpdateRule(*rules, m_SpawnedCount, m_BlockSpawnDataList))
         m_CurrentSpawnRule = *found;
@@ -132,7 +148,7 @@ SpawnModel BlockSpawner::Model() {
         for (auto [type, count] : b->typeCountDictionary())
             if (int(type) >= 0 && int(type) < kGridElementTypeCount) model.colourCounts[size_t(type)] = count;
     model.colourCount = Colours().GetBlockTypeCount();
-    model.opens = PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0);
+    model.opens = Opens();
     return model;
 }
 
@@ -225,7 +241,7 @@ GridElementType BlockSpawner::GetRandomBlockType() {
 }
 
 int BlockSpawner::GetRandomTotalStarsForOneSpawningBlock() {
-    return SpawnRules::DrawStarCount(PrefsUtils::GetInt(Consts::PREFS_OPENED_GAME_TIME, 0), m_SpawnedCount, random());
+    return SpawnRules::DrawStarCount(Opens(), m_SpawnedCount, random());
 }
 
 Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridElementType type, BlockAngle angle,

@@ -51,6 +51,7 @@ namespace Quarn {
 
 class Block;
 class BlockBomb;
+struct DailySpawnData;
 class BlockConfigures;
 class Board;
 class GameManager;
@@ -157,6 +158,11 @@ public:
     // A seed for a new match, drawn from the scene's random source.
     uint64_t DrawMatchSeed();
     const engine::Random& dealRandom() const { return m_DealRandom; }
+    // The deal's data for matches that must not follow the remote configuration (the daily):
+    // the road map, the shape lists and the star chance's app opens of `data`, which outlives
+    // its use; null goes back to the remote configuration's. The records are made again.
+    void UseFixedDeal(const DailySpawnData* data);
+    const DailySpawnData* fixedDeal() const { return m_FixedDeal; }
     Block* GetBlock(int index) const;
     void RemoveBlock(int index);
     bool AnyBlockLeft() const;
@@ -229,6 +235,8 @@ private:
 
     engine::Node* m_Node = nullptr;
     engine::Random m_DealRandom;
+    const DailySpawnData* m_FixedDeal = nullptr;
+    int Opens() const;
     std::vector<BlockSpawnData> m_BlockSpawnDataList;
     std::array<Block*, kSlotCount> m_Blocks{};
     int m_SpawnedCount = 0;

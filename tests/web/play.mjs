@@ -26,10 +26,29 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
                '.data': 'application/octet-stream', '.json': 'application/json',
                '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 
+// The headers a release asks its host for (its `_headers` file: a path, then its headers
+// indented), so the page is tried under its own security policy and caching.
+function releaseHeaders(root) {
+  const file = path.join(root, '_headers');
+  const byPath = new Map();
+  if (!fs.existsSync(file)) return byPath;
+  let current = null;
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    if (!line.trim()) continue;
+    if (!/^\s/.test(line)) byPath.set(current = line.trim(), {});
+    else if (current) {
+      const colon = line.indexOf(':');
+      byPath.get(current)[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
+    }
+  }
+  return byPath;
+}
+
 // A static server that sends gzip, as any real host would, and counts what it sent.
 function serve(root) {
   const sent = [];
   const gzipped = new Map();
+  const extra = releaseHeaders(root);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
@@ -40,7 +59,8 @@ function serve(root) {
     if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), {level: 9}));
     const body = gzipped.get(file);
     res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Content-Encoding': 'gzip', 'Content-Length': body.length, 'Cache-Control': 'no-cache'});
+                        'Content-Encoding': 'gzip', 'Content-Length': body.length, 'Cache-Control': 'no-cache',
+                        ...(extra.get(name) || {})});
     res.end(body);
     sent.push({name, bytes: body.length});
   });
@@ -165,6 +185,12 @@ async function playWithAdScript(browser, url) {
   }
 }
 
+// The page's security policy refused nothing it loaded or ran so far.
+async function nothingRefused(page) {
+  const refused = await page.evaluate(() => JSON.parse(sessionStorage.getItem('quarn-test-refused') || '[]'));
+  if (refused.length) fail('the page\'s security policy refused: ' + refused.join('; '));
+}
+
 const boardOf = s => JSON.stringify([...s.board.cells].sort((p, q) => p.y - q.y || p.x - q.x));
 
 async function main() {
@@ -173,7 +199,8 @@ async function main() {
   fs.rmSync(path.join(out, 'demo-ad.png'), {force: true});
   const {server, sent} = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  console.log('web test: serving ' + site + ' at ' + url);
+  const withPolicy = fs.existsSync(path.join(site, '_headers'));
+  console.log('web test: serving ' + site + ' at ' + url + (withPolicy ? ' with the release\'s headers' : ''));
   const browser = await puppeteer.launch({
     executablePath: process.env.QUARN_CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -195,6 +222,12 @@ async function main() {
 
     // A returning player (the tutorial is done): the store is seeded once, before the first load.
     await page.evaluateOnNewDocument(seedReturningPlayer);
+    // Anything the page's security policy refused.
+    await page.evaluateOnNewDocument(() => document.addEventListener('securitypolicyviolation', e => {
+      const refused = JSON.parse(sessionStorage.getItem('quarn-test-refused') || '[]');
+      refused.push(`${e.effectiveDirective} refused ${e.blockedURI || 'inline'}`);
+      sessionStorage.setItem('quarn-test-refused', JSON.stringify(refused));
+    }));
     // A Brazilian player's browser: the remote configuration is told its language and time zone.
     await page.emulateTimezone('America/Sao_Paulo');
     await page.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'language', {get: () => 'pt-BR'}));
@@ -209,6 +242,7 @@ async function main() {
     const files = new Map(sent.map(r => [r.name, r.bytes]));
     const loaded = [...files.values()].reduce((sum, bytes) => sum + bytes, 0);
     await page.screenshot({path: path.join(out, 'start.png')});
+    await nothingRefused(page);
     if (start.score !== 0 || start.board.cells.length !== 0) fail('a returning player\'s first match does not start on an empty board');
 
     // Headless Chromium lets sound start on its own; a phone's browser holds it until a touch.
@@ -317,6 +351,11 @@ async function main() {
     await page.screenshot({path: path.join(out, 'turned.png')});
     console.log(`web test: turned, the canvas was fitted again (${turned.width}x${turned.height})`);
     if (errors.length) fail('the page threw: ' + errors.join('; '));
+    await nothingRefused(page);
+    const served = await page.evaluate(() => ({version: window.quarn.version, commit: window.quarn.commit}));
+    if (!/^[0-9]+\.[0-9]+\.[0-9]+$/.test(served.version || '') || !served.commit)
+      fail(`window.quarn.version is '${served.version}' and its commit '${served.commit}'`);
+    if (withPolicy) console.log(`web test: the page ran under the release's security policy, nothing refused (version ${served.version}, commit ${served.commit})`);
 
     console.log(`web test: transfer ${(loaded / 1048576).toFixed(2)} MB gzipped (target 1.5 MB): ` +
                 [...files].map(([name, bytes]) => `${name} ${(bytes / 1024).toFixed(0)} KB`).join(', '));

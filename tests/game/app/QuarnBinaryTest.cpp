@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "../match/DeadEndBoards.h"
+#include "CaseName.h"
 #include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
 #include "engine/prefs/DiskFaults.h"
+#include "game/foundation/AppVersion.h"
 
 namespace fs = std::filesystem;
 
@@ -32,17 +34,17 @@ namespace {
 
 using TempDir = testing_support::ScratchDir;
 
-// Starts quarn with the arguments; stderr goes to `errFile`. `inChild` runs in the child just
-// before it becomes quarn.
+// Starts quarn (the build's, or `binary`) with the arguments; stderr goes to `errFile`. `inChild`
+// runs in the child just before it becomes quarn.
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& prefix = {},
-            const std::function<void()>& inChild = {}) {
+            const std::function<void()>& inChild = {}, const std::string& binary = QUARN_BINARY) {
     pid_t pid = fork();
     if (pid == 0) {
         FILE* err = std::fopen(errFile.c_str(), "w");
         if (err) dup2(fileno(err), 2);
         if (inChild) inChild();
         std::vector<std::string> all = prefix;
-        all.push_back(QUARN_BINARY);
+        all.push_back(binary);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
@@ -102,6 +104,109 @@ TEST(QuarnBinary, BadFlagsExitWithStatusTwoAndSayWhy) {
     EXPECT_NE(err.find("--size"), std::string::npos) << err;
     EXPECT_EQ(RunQuarn({"--help"}), 0);
 }
+
+// What a command prints on its standard output.
+std::string StandardOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// One version for the whole build: the project's, with the commit, from both programs and in
+// the state document.
+TEST(QuarnBinary, VersionNamesTheProjectsVersionAndTheCommitEverywhere) {
+    const std::string commit = Quarn::kAppCommit;
+    EXPECT_TRUE(commit == "unknown" || commit.find_first_not_of("0123456789abcdef") >= 7) << commit;
+    for (const auto& [binary, name] : {std::pair{QUARN_BINARY, "quarn"}, {QUARN_SIM_BINARY, "quarn-sim"}}) {
+        EXPECT_EQ(StandardOutput(std::string("'") + binary + "' --version"),
+                  std::string(name) + " " QUARN_PROJECT_VERSION " (commit " + commit + ")\n");
+    }
+    TempDir tmp;
+    fs::path dump = tmp.path() / "state.json";
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--frames", "1", "--data-dir", (tmp.path() / "data").string(), "--dump-state",
+                        dump.string()},
+                       &err),
+              0)
+        << err;
+    const auto state = nlohmann::json::parse(testing_support::ReadBytes(dump));
+    EXPECT_EQ(state.value("version", ""), QUARN_PROJECT_VERSION);
+    EXPECT_EQ(state.value("commit", ""), commit);
+}
+
+// An installed tree: the game in ROOT/bin with its resources in ROOT/share/quarn, no source tree
+// named. Built beside the build's binary so the program is a hard link, not a copy.
+class InstalledTree {
+public:
+    InstalledTree() : root_(fs::path(QUARN_BINARY).parent_path() / ("installed-" + std::to_string(getpid()))) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "bin");
+        fs::create_directories(root_ / "share");
+        std::error_code ec;
+        fs::create_hard_link(QUARN_BINARY, binary(), ec);
+        if (ec) fs::copy_file(QUARN_BINARY, binary());
+        fs::copy(fs::path(QUARN_TESTS_DIR) / ".." / "resources", resources());
+    }
+    ~InstalledTree() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path binary() const { return root_ / "bin" / "quarn"; }
+    fs::path resources() const { return root_ / "share" / "quarn"; }
+
+private:
+    fs::path root_;
+};
+
+struct ResourcesCase {
+    std::string name;
+    std::string variable;  // QUARN_RESOURCES: "" unset, "folder" a folder of its own, "file" a file
+    std::string expected;  // "installed" or "folder"
+    bool errorLogged;
+};
+void PrintTo(const ResourcesCase& c, std::ostream* os) { *os << c.name; }
+
+class InstalledResources : public ::testing::TestWithParam<ResourcesCase> {};
+
+// An installed game finds its resources relative to its own binary and says so; the variable for
+// tests wins when it names a folder, and anything else is logged and passed over.
+TEST_P(InstalledResources, AreFoundFromTheBinaryOrTheVariableAndTheLogSaysWhich) {
+    const ResourcesCase& c = GetParam();
+    InstalledTree tree;
+    TempDir tmp;
+    const fs::path own = tmp.path() / "own";
+    fs::copy(tree.resources(), own);
+    testing_support::WriteBytes(tmp.path() / "file", "not a folder");
+    const std::string variable = c.variable == "folder" ? own.string()
+                                 : c.variable == "file" ? (tmp.path() / "file").string()
+                                                        : "";
+    const fs::path shot = tmp.path() / "shot.png";
+    const fs::path err = tmp.path() / "stderr.txt";
+    const int code = Wait(Spawn(
+        {"--headless", "--frames", "1", "--screenshot", shot.string(), "--data-dir", (tmp.path() / "data").string()},
+        err, {"env", variable.empty() ? "-uQUARN_RESOURCES" : "QUARN_RESOURCES=" + variable}, {},
+        tree.binary().string()));
+    const std::string log = testing_support::ReadBytes(err);
+    ASSERT_EQ(code, 0) << log;
+    EXPECT_TRUE(IsPng(shot));
+    const std::string expected = c.expected == "folder"
+                                     ? "Resources from " + own.string() + " (QUARN_RESOURCES names it)"
+                                     : "Resources from " + tree.resources().string() + " (installed beside the binary)";
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(log.find("the source tree's"), std::string::npos) << log;
+    EXPECT_EQ(log.find("QUARN_RESOURCES is not a folder, looking elsewhere") != std::string::npos, c.errorLogged)
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(QuarnBinary, InstalledResources,
+                         ::testing::Values(ResourcesCase{"BesideTheBinary", "", "installed", false},
+                                           ResourcesCase{"FromTheVariable", "folder", "folder", false},
+                                           ResourcesCase{"NotAFolderInTheVariable", "file", "installed", true}),
+                         testing_support::CaseName());
 
 TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     TempDir tmp;
