@@ -1,6 +1,7 @@
 #include "game/art/ShareCardPainter.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "game/art/ArtBook.h"
@@ -76,15 +77,25 @@ void DrawBoard(PixelCanvas& card, const ShareCardContent& content) {
     card.DropShadow(panel, {0, 10}, 18, kShadow.WithAlpha(0.55f));
     card.Fill(panel, Paint::Linear({0, kFrame.y}, kBoardTop, {0, kFrame.yMax()}, kBoardBottom));
     card.Stroke(panel, 4, kBoardRim);
-    const PixelCanvas empty = PixelCanvas::FromTexture(*art.EmptyCell()->texture(), art.EmptyCell()->rect());
+    // Each look is scaled to the cell's size once, then copied: a board has at most ten looks.
+    const Rect first = CellRect(0, 0);
+    const int side = int(first.width);
+    std::map<int, PixelCanvas> looks;  // -1: the empty square
+    auto look = [&](const SpritePtr& sprite, int key) -> const PixelCanvas& {
+        auto found = looks.find(key);
+        if (found != looks.end()) return found->second;
+        PixelCanvas scaled(side, side);
+        if (sprite && sprite->texture())
+            scaled.DrawScaled(PixelCanvas::FromTexture(*sprite->texture(), sprite->rect()),
+                              {0, 0, float(side), float(side)});
+        return looks.emplace(key, std::move(scaled)).first->second;
+    };
     for (int x = 0; x < ShareCardContent::kSide; ++x) {
         for (int y = 0; y < ShareCardContent::kSide; ++y) {
             const Rect cell = CellRect(x, y);
             const auto& type = content.cells[size_t(x)][size_t(y)];
-            if (type)
-                DrawSprite(card, art.Cell(*type).icon, cell);
-            else
-                card.DrawScaled(empty, cell);
+            const PixelCanvas& face = type ? look(art.Cell(*type).icon, int(*type)) : look(art.EmptyCell(), -1);
+            card.DrawScaled(face, {cell.x, cell.y, float(side), float(side)});
         }
     }
 }
