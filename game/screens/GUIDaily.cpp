@@ -29,6 +29,16 @@ constexpr const char* kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL", 
                                    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 constexpr const char* kWeekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
 
+engine::Text* MakeLabel(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
+                        engine::Vec2 size, float fontSize, engine::Color color, bool outlined) {
+    engine::RectTransform* rect = UiFactory::MakeElement(scene, parent, name, {0.5f, 0.5f}, at, size);
+    engine::Text* text = outlined ? UiFactory::AddOutlinedLabel(*rect, "", fontSize, kInk)
+                                  : UiFactory::AddLabel(*rect, "", fontSize, color);
+    if (outlined) text->SetColor(color);
+    text->SetShrinkToFit(true);
+    return text;
+}
+
 }  // namespace
 
 std::string MonthTitle(CalendarDay day) {
@@ -44,6 +54,7 @@ int FirstColumnOfMonth(CalendarDay day) {
 
 void GUIDaily::Show(Callback onCompleted) {
     m_Shown = m_Overview ? m_Overview() : Overview{};
+    BuildCells();
     Refresh();
     BasePopup::Show(std::move(onCompleted));
 }
@@ -88,6 +99,37 @@ void GUIDaily::Refresh() {
     if (m_BestStreakText) m_BestStreakText->SetText(std::to_string(m_Shown.bestStreak));
 }
 
+// The month's squares exist only while the screen is up, so a closed screen lists two buttons
+// among the tap targets, not forty-four.
+void GUIDaily::BuildCells() {
+    if (m_Cells[0].object || !m_Grid) return;
+    const ArtBook& art = ArtBook::Shared();
+    const float left = -3 * kCellWidth;
+    for (int i = 0; i < kCells; ++i) {
+        const int row = i / 7, col = i % 7;
+        const engine::Vec2 at{left + float(col) * kCellWidth, kFirstRowY - float(row) * kCellHeight};
+        const std::string name = "DailyBlank" + std::to_string(i + 1);
+        engine::RectTransform* rect =
+            UiFactory::MakeElement(scene(), *m_Grid, name, {0.5f, 0.5f}, at, {kCellWidth - 10, kCellHeight - 10});
+        DayCell& cell = m_Cells[size_t(i)];
+        cell.object = &rect->sceneObject();
+        cell.face = UiFactory::AddImage(*rect, art.RoundedPanel());
+        rect->sceneObject().AddComponent<engine::Button>()->AddListener([this, i] { PressedDay(i); });
+        engine::RectTransform* ring = UiFactory::MakeStretched(scene(), rect->node(), "Today", -6);
+        cell.ring = UiFactory::AddImage(*ring, art.HighlightFrame(), ArtPalette::kWhite);
+        cell.ring->SetRaycastTarget(false);
+        cell.number = MakeLabel(scene(), rect->node(), "Number", {0, 14}, {100, 60}, 46, ArtPalette::kWhite, true);
+        cell.score = MakeLabel(scene(), rect->node(), "Score", {0, -30}, {104, 36}, 28, ArtPalette::kInk, false);
+    }
+}
+
+void GUIDaily::OnHided() {
+    BasePopup::OnHided();
+    for (DayCell& cell : m_Cells)
+        if (cell.object) scene().Destroy(cell.object);
+    m_Cells = {};
+}
+
 void GUIDaily::PressedDay(int cell) {
     SoundManager::Instance()->PlayClick();
     if (cell < 0 || cell >= kCells) return;
@@ -119,6 +161,7 @@ void GUIDaily::ReleaseMembers() {
     m_Cells = {};
     m_MonthText = m_TodayText = m_StreakText = m_BestStreakText = nullptr;
     m_PlayButton = nullptr;
+    m_Grid = nullptr;
     BasePopup::ReleaseMembers();
 }
 
@@ -138,39 +181,13 @@ engine::RectTransform* MakeCapsule(engine::Scene& scene, engine::Node& panel, co
     return rect;
 }
 
-engine::Text* MakeLabel(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
-                        engine::Vec2 size, float fontSize, engine::Color color, bool outlined) {
-    engine::RectTransform* rect = UiFactory::MakeElement(scene, parent, name, {0.5f, 0.5f}, at, size);
-    engine::Text* text = outlined ? UiFactory::AddOutlinedLabel(*rect, "", fontSize, kInk)
-                                  : UiFactory::AddLabel(*rect, "", fontSize, color);
-    if (outlined) text->SetColor(color);
-    text->SetShrinkToFit(true);
-    return text;
-}
-
 void BuildMonth(engine::Scene& scene, engine::Node& panel, GUIDaily& screen) {
-    const ArtBook& art = ArtBook::Shared();
+    screen.m_Grid = &panel;
     screen.m_MonthText = MakeLabel(scene, panel, "Month", {0, kMonthY}, {800, 90}, 62, ArtPalette::kIceWhite, true);
     const float left = -3 * kCellWidth;
     for (int c = 0; c < 7; ++c)
         MakeLabel(scene, panel, "Weekday", {left + float(c) * kCellWidth, kWeekdayY}, {100, 60}, 40, kPanelPale, false)
             ->SetText(kWeekdays[c]);
-    for (int i = 0; i < GUIDaily::kCells; ++i) {
-        const int row = i / 7, col = i % 7;
-        const engine::Vec2 at{left + float(col) * kCellWidth, kFirstRowY - float(row) * kCellHeight};
-        const std::string name = "DailyBlank" + std::to_string(i + 1);
-        engine::RectTransform* rect =
-            UiFactory::MakeElement(scene, panel, name, {0.5f, 0.5f}, at, {kCellWidth - 10, kCellHeight - 10});
-        GUIDaily::DayCell& cell = screen.m_Cells[size_t(i)];
-        cell.object = &rect->sceneObject();
-        cell.face = UiFactory::AddImage(*rect, art.RoundedPanel());
-        rect->sceneObject().AddComponent<engine::Button>()->AddListener([&screen, i] { screen.PressedDay(i); });
-        engine::RectTransform* ring = UiFactory::MakeStretched(scene, rect->node(), "Today", -6);
-        cell.ring = UiFactory::AddImage(*ring, art.HighlightFrame(), ArtPalette::kWhite);
-        cell.ring->SetRaycastTarget(false);
-        cell.number = MakeLabel(scene, rect->node(), "Number", {0, 14}, {100, 60}, 46, ArtPalette::kWhite, true);
-        cell.score = MakeLabel(scene, rect->node(), "Score", {0, -30}, {104, 36}, 28, ArtPalette::kInk, false);
-    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Image;
+class Node;
 class Text;
 }  // namespace engine
 
@@ -52,10 +53,13 @@ public:
     engine::Text* m_StreakText = nullptr;
     engine::Text* m_BestStreakText = nullptr;
     engine::SceneObject* m_PlayButton = nullptr;
+    engine::Node* m_Grid = nullptr;  // where the month's squares go while the screen is up
 
     // Reads the overview, lays out the month and opens.
     void Show(Callback onCompleted) override;
     using BasePopup::Show;
+    // Puts the squares away with the rest of the screen.
+    void OnHided() override;
     void PressedDay(int cell);
     void PressedPlay();
     void PressedClose();
@@ -70,6 +74,7 @@ protected:
     void ReleaseMembers() override;
 
 private:
+    void BuildCells();
     void Refresh();
     void Play(int day);
     Overview m_Shown;
