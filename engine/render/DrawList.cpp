@@ -44,6 +44,8 @@ float ScaleOf(const Affine2& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.
 
 int ChooseLevel(const Texture& texture, float texelsPerPixel) {
     if (!texture.mipmaps() || !(texelsPerPixel > 1.41f)) return 0;
+    // A node scaled to nothing (a button popping in from 0) draws nothing: any level will do.
+    if (!std::isfinite(texelsPerPixel)) return texture.levelCount() - 1;
     int level = int(std::floor(std::log2(texelsPerPixel) + 0.5f));
     return std::clamp(level, 0, texture.levelCount() - 1);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/PixelCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -391,6 +392,26 @@ Color PixelCanvas::GetPixel(int x, int y) const {
     if (p[3] <= 0) return Color::Clear();
     return {std::min(1.0f, p[0] / p[3]), std::min(1.0f, p[1] / p[3]), std::min(1.0f, p[2] / p[3]),
             std::min(1.0f, p[3])};
+}
+
+PixelCanvas PixelCanvas::FromTexture(const Texture& texture, Rect pixelRect) {
+    const int x0 = std::clamp(int(std::lround(pixelRect.x)), 0, texture.width());
+    const int y0 = std::clamp(int(std::lround(pixelRect.y)), 0, texture.height());
+    const int x1 = std::clamp(int(std::lround(pixelRect.x + pixelRect.width)), x0, texture.width());
+    const int y1 = std::clamp(int(std::lround(pixelRect.y + pixelRect.height)), y0, texture.height());
+    PixelCanvas c(std::max(1, x1 - x0), std::max(1, y1 - y0));
+    if (x1 <= x0 || y1 <= y0) return c;
+    const uint8_t* src = texture.pixels();
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = src + (size_t(y) * size_t(texture.width()) + size_t(x)) * 4;
+            const float a = float(p[3]) / 255.0f;
+            float* d = c.At(x - x0, y - y0);
+            d[0] = float(p[0]) / 255.0f * a, d[1] = float(p[1]) / 255.0f * a, d[2] = float(p[2]) / 255.0f * a;
+            d[3] = a;
+        }
+    }
+    return c;
 }
 
 std::shared_ptr<Texture> PixelCanvas::ToTexture() const {

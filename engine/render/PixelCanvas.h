@@ -36,6 +36,10 @@ class PixelCanvas {
 public:
     PixelCanvas(int width, int height);
 
+    // A canvas of one pixel rectangle of `texture` (clipped to it), to draw finished art into
+    // another picture.
+    static PixelCanvas FromTexture(const Texture& texture, Rect pixelRect);
+
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -45,6 +45,7 @@ class ObjectPool;
 class Physics2D;
 class PreferenceStore;
 class RoutineScheduler;
+class Sharer;
 class TextResources;
 class TweenManager;
 struct Screen;
@@ -55,6 +56,7 @@ struct SceneServices {
     TextResources* resources = nullptr;  // the shipped resources folder when null
     PreferenceStore* prefs = nullptr;
     std::optional<uint64_t> seed;  // none: a clock seed; 0 is a seed like any other
+    Sharer* sharer = nullptr;      // null: shares are only logged
 };
 
 class Scene {
@@ -143,6 +145,8 @@ public:
     AudioBackend& audio() { return *audio_; }
     TextResources& resources() { return *resources_; }
     PreferenceStore* prefs() const { return services_.prefs; }
+    Sharer* sharer() const { return services_.sharer; }
+    void SetSharer(Sharer* sharer) { services_.sharer = sharer; }
     // The first active camera tagged "MainCamera", else the first camera.
     Camera* mainCamera() const;
 

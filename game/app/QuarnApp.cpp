@@ -14,11 +14,13 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/desktop/SdlClipboard.h"
 #include "engine/desktop/SdlPlatform.h"
 #include "engine/desktop/SdlRenderBackend.h"
 #include "engine/desktop/SdlUrlOpener.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
 #include "engine/io/BackgroundWorker.h"
+#include "engine/platform/FileSharer.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/render/RedrawFilter.h"
@@ -246,9 +248,12 @@ int RunApp(const AppOptions& options) {
     } else {
         audio = engine::OpenAlAudioBackend::CreateBest();
     }
+    // Share cards go to the pictures folder; a window's run also puts their text on the clipboard.
+    engine::FileSharer sharer(engine::FileSharer::FolderFromEnvironment(),
+                              options.headless ? engine::FileSharer::CopyText{} : engine::SdlCopyText);
     int status;
     {
-        engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed});
+        engine::Scene scene(engine::SceneServices{audio.get(), nullptr, &store, options.seed, &sharer});
         status = options.headless ? RunHeadless(options, commands, scene) : RunWindowed(options, scene);
     }
     engine::SdlPlatform::Shutdown();

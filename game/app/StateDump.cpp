@@ -21,6 +21,10 @@
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
 #include "game/screens/GUIBoosterPrompt.h"
+#include "game/screens/GUIDaily.h"
+#include "game/screens/GUIGameOver.h"
+#include "game/screens/GUIToast.h"
+#include "game/screens/MatchShare.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -284,6 +288,38 @@ void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
         DumpBoosters(doc, gm, *boosters);
 }
 
+// The last share card and where it went, and the note on screen.
+void DumpShare(nlohmann::ordered_json& doc, engine::Scene& scene) {
+    if (const MatchShare* share = scene.FindObjectOfType<MatchShare>()) {
+        const MatchShare::Record& last = share->lastShare();
+        doc["share"] = {{"count", last.count}, {"ok", last.ok},         {"file", last.file},
+                        {"text", last.text},   {"link", last.fragment}, {"textCopied", last.textCopied},
+                        {"error", last.error}, {"width", last.width},   {"height", last.height}};
+    }
+    if (const GUIDaily* daily = scene.FindObjectOfType<GUIDaily>()) {
+        const GUIDaily::Overview& shown = daily->overview();
+        nlohmann::ordered_json results = nlohmann::ordered_json::object();
+        for (const auto& [day, score] : shown.results) results[std::to_string(day)] = score;
+        const bool open =
+            daily->pStatus() == BasePopup::StatusEnums::Shown || daily->pStatus() == BasePopup::StatusEnums::Showing;
+        doc["dailyScreen"] = {{"shown", open},
+                              {"today", DailyChallenge::DateText(shown.today)},
+                              {"month", MonthTitle(shown.today)},
+                              {"results", std::move(results)},
+                              {"streak", shown.streak},
+                              {"bestStreak", shown.bestStreak},
+                              {"playButton", open && !shown.results.count(shown.today.day)}};
+    }
+    if (GameManager::s_InstanceExists())
+        if (const GUIGameOver* over = GameManager::Instance()->guiGameOver())
+            doc["gameOver"] = {{"state", over->animatorState()},
+                               {"score", over->score()},
+                               {"daily", over->dailyDate().empty() ? nlohmann::ordered_json()
+                                                                   : nlohmann::ordered_json(over->dailyDate())}};
+    if (const GUIToast* toast = scene.FindObjectOfType<GUIToast>())
+        doc["toast"] = {{"shown", toast->showing()}, {"text", toast->showing() ? toast->text() : std::string()}};
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -305,6 +341,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     if (const IdleDecorations* idle = IdleDecorations::Find(scene))
         doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};
     if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
+    DumpShare(doc, scene);
     doc["ads"] = DumpAds(scene);
     DumpTargets(doc, scene);
     return doc;

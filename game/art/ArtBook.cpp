@@ -256,6 +256,8 @@ struct ArtBook::Cache {
         SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
     SpriteSlot pausedTitle{Banner("Paused", 170, kSkyStyle)}, ratingTitle{Banner("Rate Us", 160, kRatingStyle)},
         quitTitle{Banner("Quit?", 170, kQuitStyle)};
+    // The daily challenge's screen and its header button (painted when first asked for).
+    SpriteSlot dailyTitle{Banner("Daily", 170, kGameOverStyle)}, calendarButton{UiPainter::PaintCalendarButton};
     // The tutorial.
     std::vector<SpriteSlot> hands = SlotsOf(2, [](size_t pressed) { return TutorialPainter::PaintHand(pressed == 1); });
     SpriteSlot highlightFrame{TutorialPainter::PaintHighlightFrame}, veil{TutorialPainter::PaintVeil};
@@ -406,6 +408,8 @@ SpritePtr ArtBook::CelebrationShade() const { return cache_->shade.Get(); }
 SpritePtr ArtBook::Icon(PopupIcon icon) const { return cache_->popupIcons[size_t(icon)].Get(); }
 SpritePtr ArtBook::RatingStar(bool lit) const { return cache_->ratingStars[lit ? 1 : 0].Get(); }
 SpritePtr ArtBook::PausedTitle() const { return cache_->pausedTitle.Get(); }
+SpritePtr ArtBook::DailyTitle() const { return cache_->dailyTitle.Get(); }
+SpritePtr ArtBook::CalendarButton() const { return cache_->calendarButton.Get(); }
 SpritePtr ArtBook::RatingTitle() const { return cache_->ratingTitle.Get(); }
 SpritePtr ArtBook::QuitTitle() const { return cache_->quitTitle.Get(); }
 

@@ -100,6 +100,10 @@ public:
     SpritePtr RatingTitle() const;  // "Rate Us" banner
     SpritePtr QuitTitle() const;    // "Quit?" banner
 
+    // --- the daily challenge ---
+    SpritePtr DailyTitle() const;      // "Daily" banner (UI, 100 px per unit)
+    SpritePtr CalendarButton() const;  // the header's round calendar button (world), beside the pause button
+
     // --- the tutorial (world sprites at 128 px per unit) ---
     SpritePtr Hand(bool pressed) const;  // the pointing glove, pivot on the fingertip
     SpritePtr HighlightFrame() const;    // gold frame around a step's target, 9-sliced

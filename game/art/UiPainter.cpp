@@ -75,6 +75,24 @@ std::shared_ptr<engine::Sprite> PaintPauseButton() {
     return c.ToSprite(kWorldPpu * 128 / 115);  // the disc is 0.9 units across
 }
 
+std::shared_ptr<engine::Sprite> PaintCalendarButton() {
+    PixelCanvas c(128, 128);
+    Shape disc = RaisedDisc(c, {64, 62}, 54, 5, 0.5f, kPanelBottom, kBackgroundBottom);
+    c.Stroke(disc.Grow(-2), 4, kBoardRim.WithAlpha(0.8f));
+    // A page of a wall calendar: a red top, two rings, a grid of days.
+    Shape page = Shape::RoundedRect({36, 38, 56, 50}, 8);
+    c.DropShadow(page, {0, 3}, 2, kShadow.WithAlpha(0.4f));
+    c.Fill(page, Paint::Linear({0, 38}, kWhite, {0, 88}, kFrost));
+    Shape top = Shape::RoundedRect({36, 38, 56, 16}, 8).Union(Shape::Rectangle({36, 46, 56, 8}));
+    c.Fill(top, Paint::Linear({0, 38}, kBadgeRed, {0, 54}, kBadgeRedDeep));
+    for (float x : {50.0f, 78.0f}) c.Fill(Shape::RoundedRect({x - 3, 31, 6, 14}, 3), kWhite);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            c.Fill(Shape::RoundedRect({45 + float(col) * 14, 60 + float(row) * 12, 9, 8}, 2),
+                   row == 1 && col == 1 ? kGold : kBoardTop);
+    return c.ToSprite(kWorldPpu * 128 / 115);  // as the pause button: 0.9 units across
+}
+
 std::shared_ptr<engine::Sprite> PaintCrown() {
     PixelCanvas c(128, 128);
     Shape body = Shape::Polygon({{16, 44}, {42, 70}, {64, 30}, {86, 70}, {112, 44}, {102, 100}, {26, 100}}, 5);

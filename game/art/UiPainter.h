@@ -20,6 +20,7 @@ std::shared_ptr<engine::Sprite> PaintProgressTrack();
 std::shared_ptr<engine::Sprite> PaintProgressFill();
 // World sprites at 128 px per unit: a round pause button (0.9 units) and a crown (0.8 units).
 std::shared_ptr<engine::Sprite> PaintPauseButton();
+std::shared_ptr<engine::Sprite> PaintCalendarButton();  // a calendar page on the pause button's disc
 std::shared_ptr<engine::Sprite> PaintCrown();
 // The translucent band behind the header's numbers, 10.4 x 1.7 units (world, 64 px per unit).
 std::shared_ptr<engine::Sprite> PaintHeaderBand();

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdManager.h"
 #include "game/match/GameManager.h"
+#include "game/screens/GUIMenu.h"
 
 namespace Quarn {
 
@@ -129,6 +130,8 @@ void PlayerInput::CallButton(const std::string& tag) {
         gm->OnChestPressed();
     else if (tag == "Pause Button")
         gm->OnPressedPauseButton();
+    else if (tag == GUIMenu::kCalendarButtonTag && gm->header())
+        gm->header()->PressedCalendar();
 }
 
 engine::Vec3 PlayerInput::ToWorld(engine::Vec2 screen) const {

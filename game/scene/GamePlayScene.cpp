@@ -27,6 +27,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
+#include "game/scene/DailyScreens.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIContinue.h"
@@ -37,8 +38,10 @@
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
+#include "game/screens/GUIToast.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
+#include "game/screens/MatchShare.h"
 #include "game/screens/MultipleResolutionCamera.h"
 #include "game/screens/StretchSpriteRenderer.h"
 #include "game/services/RemoteConfigure.h"
@@ -237,6 +240,9 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, st
     wiring.m_Rating->m_Match = gm;
     wiring.m_PausePopup->m_Match = gm;
     if (consent) consent->m_Host = gm;
+    wiring.m_GameOver->m_Share = MatchShare::Create(scene, GUIToast::Create(scene));
+    wiring.m_GameOver->m_Board = board;
+    WireDailyScreens(scene, *menu, *wiring.m_GameOver);
     wiring.m_BoosterController->m_Spawner = spawner;
     wiring.m_BoosterController->m_MatchStartingUp = [] {
         return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::StartUp;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "engine/render/Text.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -22,6 +23,7 @@
 #include "game/screens/GUIGameOverEvent.h"
 #include "game/screens/GUIRating.h"
 #include "game/screens/MatchControls.h"
+#include "game/screens/MatchShare.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CanvasResize.h"
 #include "game/ui/UiFactory.h"
@@ -57,8 +59,13 @@ void GUIGameOver::Show(int score, int highscore) {
     Play(kShowState);
     m_Score = score;
     m_Highscore = highscore;
+    const std::optional<DailyShare> daily = m_Share && m_Share->m_DailyOf ? m_Share->m_DailyOf() : std::nullopt;
+    m_DailyDate = daily ? daily->date : std::string();
+    if (m_CaptionText)
+        m_CaptionText->SetText(daily ? (daily->practice ? "PRACTICE " : "DAILY ") + daily->date : "SCORE");
+    if (m_BestLabelText) m_BestLabelText->SetText(daily ? "STREAK" : "BEST");
     if (m_CurrentScoreText) m_CurrentScoreText->SetText("0");
-    if (m_HighscoreText) m_HighscoreText->SetText(std::to_string(highscore));
+    if (m_HighscoreText) m_HighscoreText->SetText(std::to_string(daily ? daily->streak : highscore));
     StopCountUp();
     m_CountUp = StartRoutine(DoAnimateScore());
 }
@@ -102,7 +109,10 @@ void GUIGameOver::ShowRating() {
     if (m_Match) m_Match->MatchShowRating(int(GUIRating::Type::FromGameOver));
 }
 
-void GUIGameOver::Share() { SoundManager::Instance()->PlayClick(); }
+void GUIGameOver::Share() {
+    SoundManager::Instance()->PlayClick();
+    if (m_Share) m_Share->ShareMatch(m_Board, m_Score, m_Highscore);
+}
 
 void GUIGameOver::OnHided() {
     StopCountUp();
@@ -218,9 +228,12 @@ void GUIGameOver::ReleaseMembers() {
     m_CountUp = {};
     m_AnimatorState.clear();
     m_PopInNodes.clear();
+    m_Share = nullptr;
     m_Canvas = nullptr;
     m_HighscoreText = nullptr;
     m_CurrentScoreText = nullptr;
+    m_CaptionText = nullptr;
+    m_BestLabelText = nullptr;
     m_GraphicRaycaster = nullptr;
     m_CanvasScaler = nullptr;
     m_PanelRectTrans = nullptr;
@@ -257,7 +270,8 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     UiFactory::AddImage(*card, art.RoundedPanel());
     engine::RectTransform* caption =
         UiFactory::MakeElement(scene, card->node(), "Caption", {0.5f, 1}, {0, -100}, {700, 80});
-    UiFactory::AddLabel(*caption, "SCORE", 58, kPanelPale);
+    screen.m_CaptionText = UiFactory::AddLabel(*caption, "SCORE", 58, kPanelPale);
+    screen.m_CaptionText->SetShrinkToFit(true);
     engine::RectTransform* score =
         UiFactory::MakeElement(scene, card->node(), "CurrentScore", {0.5f, 0.5f}, {0, 40}, {800, 240});
     screen.m_CurrentScoreText = UiFactory::AddOutlinedLabel(*score, "0", 200, kInk);
@@ -269,7 +283,8 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     UiFactory::AddImage(*crown, art.Crown())->SetPreserveAspect(true);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, best->node(), "Label", {0, 0.5f}, {215, 0}, {170, 100});
-    UiFactory::AddLabel(*label, "BEST", 54, kPanelPale);
+    screen.m_BestLabelText = UiFactory::AddLabel(*label, "BEST", 54, kPanelPale);
+    screen.m_BestLabelText->SetShrinkToFit(true);
     engine::RectTransform* value =
         UiFactory::MakeElement(scene, best->node(), "Highscore", {0, 0.5f}, {460, 0}, {300, 100});
     screen.m_HighscoreText = UiFactory::AddOutlinedLabel(*value, "0", 76, kInk);

@@ -36,6 +36,8 @@ namespace Quarn {
 
 class MatchControls;
 class GUIGameOverEvent;
+class MatchShare;
+class Board;
 
 class GUIGameOver : public BaseBehaviour {
 public:
@@ -53,6 +55,8 @@ public:
     engine::Canvas* m_Canvas = nullptr;  // the own object's, when not wired
     engine::Text* m_HighscoreText = nullptr;
     engine::Text* m_CurrentScoreText = nullptr;
+    engine::Text* m_CaptionText = nullptr;                   // "SCORE", or the daily's day
+    engine::Text* m_BestLabelText = nullptr;                 // "BEST", or "STREAK" after a daily
     engine::GraphicRaycaster* m_GraphicRaycaster = nullptr;  // the own object's, when not wired
     engine::CanvasScaler* m_CanvasScaler = nullptr;          // optional; the own object's, when not wired
     // What the animator moves: the panel (child "Panel", with its group and event receiver),
@@ -62,13 +66,16 @@ public:
     GUIGameOverEvent* m_AnimationEvents = nullptr;
     engine::Image* m_ShadowImage = nullptr;
     std::vector<engine::Node*> m_PopInNodes;
+    MatchShare* m_Share = nullptr;   // makes the share card; none: Share only clicks
+    const Board* m_Board = nullptr;  // the board the share card shows
 
     // Looks up missing parts; input receiver, scaler and canvas off; the hidden pose.
     void Configure();
     // Dims the board (the backdrop alone, fading in) until Show brings the panel over it.
     void ShowBackdrop();
-    // Opens the screen and counts the score up from zero; shows the best as it is. A backdrop
-    // already up stays up.
+    // Opens the screen and counts the score up from zero; shows the best as it is, or after a
+    // daily (the share's m_DailyOf names one) the day and its streak. A backdrop already up
+    // stays up.
     void Show(int score, int highscore);
     // Plays the hide animation; OnHided follows at its end.
     void Hide();
@@ -86,6 +93,8 @@ public:
     bool isCountingUp() const;
     int score() const { return m_Score; }
     int highscore() const { return m_Highscore; }
+    // The daily this screen shows the end of; empty after the endless match.
+    const std::string& dailyDate() const { return m_DailyDate; }
 
     // The screen on its own canvas, not configured yet.
     static GUIGameOver* Create(engine::Scene& scene);
@@ -105,6 +114,7 @@ private:
 
     int m_Score = 0;
     int m_Highscore = 0;
+    std::string m_DailyDate;
     engine::RoutineHandle m_CountUp{};
     engine::Sequence m_Animation;
     std::string m_AnimatorState;

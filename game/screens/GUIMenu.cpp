@@ -57,6 +57,12 @@ void GUIMenu::PressedPause() {
     if (m_Match) m_Match->MatchShowPausePopup();
 }
 
+void GUIMenu::PressedCalendar() {
+    SoundManager::Instance()->PlayClick();
+    if (!PrefsUtils::GetBool(Consts::PREFS_SHOWN_TUTORIAL, false)) return;
+    if (m_OnCalendar) m_OnCalendar();
+}
+
 void GUIMenu::SetLabel(engine::Text* label, float value) {
     if (label) label->SetText(std::to_string(int(value)));  // truncated toward zero
 }
@@ -66,6 +72,7 @@ void GUIMenu::ReleaseMembers() {
     _backgroundRenderer = nullptr;
     _highScoreText = nullptr;
     _scoreText = nullptr;
+    m_OnCalendar = nullptr;
     BaseBehaviour::ReleaseMembers();
 }
 
@@ -115,6 +122,10 @@ GUIMenu* GUIMenu::Create(engine::Scene& scene, engine::Node* parent) {
         AddSprite(scene, object->node(), "PauseButton", {4.45f, 0, 0}, art.PauseButton(), kSortingOrder);
     pause->sceneObject().SetTag(kPauseButtonTag);
     pause->sceneObject().AddComponent<engine::CircleCollider2D>(0.55f);
+    engine::SpriteRenderer* calendar =
+        AddSprite(scene, object->node(), "CalendarButton", {3.3f, 0, 0}, art.CalendarButton(), kSortingOrder);
+    calendar->sceneObject().SetTag(kCalendarButtonTag);
+    calendar->sceneObject().AddComponent<engine::CircleCollider2D>(0.55f);
     return menu;
 }
 

@@ -6,6 +6,8 @@
 // PressedPause. The header's object and children own the parts; this borrows them.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Math.h"
 #include "game/foundation/BaseBehaviour.h"
 
@@ -23,6 +25,7 @@ class GUIMenu : public BaseBehaviour {
 public:
     static constexpr engine::Vec3 kPosition{0, 7.75f, 0};
     static constexpr const char* kPauseButtonTag = "Pause Button";
+    static constexpr const char* kCalendarButtonTag = "Calendar Button";  // left of the pause button
     static constexpr int kSortingOrder = 20;
 
     // --- authored parts ---
@@ -40,6 +43,10 @@ public:
     void Update() override;
     // The pause button: click sound, then the pause popup unless the tutorial is running.
     void PressedPause();
+    // The calendar button: click sound, then m_OnCalendar (the daily screen) unless the
+    // tutorial is running.
+    void PressedCalendar();
+    std::function<void()> m_OnCalendar;
 
     float currentScore() const { return _currentScore; }
     float targetScore() const { return _targetScore; }

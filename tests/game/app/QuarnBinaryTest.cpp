@@ -792,6 +792,53 @@ int RunScriptWith(const std::vector<std::string>& flags, const std::string& scri
     return RunQuarn(args, err);
 }
 
+// The game-over Share of a headless run writes the card into $XDG_PICTURES_DIR (made when
+// missing) and reports it and its text in the state document and the log; a relative
+// XDG_PICTURES_DIR is refused for ~/Pictures with an error.
+TEST(QuarnBinary, ShareWritesTheCardToThePicturesFolderAndReportsIt) {
+    TempDir tmp;
+    const std::string board = std::string("prefs_board_saved_data:text=").append(testing_support::CheckerBoard());
+    const std::string tray = std::string("prefs_block_saved_data:text=").append(testing_support::SavedTray({1, 2, 6}));
+    auto share = [&](const std::string& name, const std::string& pictures, const fs::path& home) {
+        const fs::path script = tmp.path() / (name + ".txt");
+        const fs::path dump = tmp.path() / (name + ".json");
+        testing_support::WriteBytes(script,
+                                    "until-playing\ndrag -3.4 -7.69 -0.5 -2.95\nwait 1.5\n"
+                                    "tap-target BoosterNoThanksButton\nwait 8\ntap-target ShareButton\n"
+                                    "wait 0.5\ndump " +
+                                        dump.string() + "\n");
+        std::string err;
+        EXPECT_EQ(RunQuarn({"--headless", "--ads", "none", "--seed", "3", "--data-dir", (tmp.path() / name).string(),
+                            "--script", script.string(), "--pref", "prefs_shown_tutorial:int=1", "--pref",
+                            "prefs_played_match_count:int=1", "--pref", "prefs_high_score:int=500", "--pref", board,
+                            "--pref", tray},
+                           &err,
+                           [&] {
+                               setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+                               setenv("HOME", home.c_str(), 1);
+                           }),
+                  0)
+            << err;
+        return std::make_pair(nlohmann::json::parse(testing_support::ReadBytes(dump)), err);
+    };
+    const fs::path pictures = tmp.path() / "My Pictures";
+    const auto [doc, err] = share("absolute", pictures.string(), tmp.path() / "home");
+    const fs::path card = pictures / "quarn-blocks-1.png";
+    EXPECT_EQ(doc["share"]["ok"], true) << doc["share"].dump();
+    EXPECT_EQ(doc["share"]["file"], card.string());
+    EXPECT_EQ(doc["share"]["text"], "Quarn Blocks: 1 point, best 500");
+    EXPECT_EQ(doc["share"]["textCopied"], false) << "a headless run has no clipboard";
+    EXPECT_EQ(doc["toast"]["shown"], true);
+    EXPECT_TRUE(IsPng(card));
+    EXPECT_NE(err.find("Share card written to " + card.string()), std::string::npos) << err;
+    EXPECT_NE(err.find("Share text: Quarn Blocks: 1 point, best 500"), std::string::npos);
+
+    const auto [fallback, fallbackErr] = share("relative", "Pictures", tmp.path() / "home");
+    EXPECT_EQ(fallback["share"]["file"], (tmp.path() / "home" / "Pictures" / "quarn-blocks-1.png").string());
+    EXPECT_NE(fallbackErr.find("XDG_PICTURES_DIR is not an absolute path; using ~/Pictures"), std::string::npos)
+        << fallbackErr;
+}
+
 }  // namespace
 
 TEST(QuarnBinary, AdAndConsentCommandsWithNothingToActOnExitWithTwoNamingTheLine) {

@@ -1,0 +1,7 @@
+#include "engine/platform/Sharer.h"
+
+namespace engine {
+
+Sharer::~Sharer() = default;
+
+}  // namespace engine
