@@ -37,7 +37,7 @@ struct Match {
         Quarn::PrefsUtils::SetStore(&store);
         store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
         scene.screen().Resize(540, 960);
-        Quarn::StartGame(scene, Quarn::AppOptions{});
+        Quarn::StartGame(scene, Quarn::SceneOptions{});
         for (int i = 0; i < 60 * 5 && !Playing(); ++i) scene.Step(engine::Time::kFixedStep);
         // Half the board filled in a pattern with gaps in every line, so no line is complete
         // but the line test has work on every row and column.

@@ -15,8 +15,8 @@
 #include "game/rules/MatchModel.h"
 #include "game/rules/SpawnRules.h"
 #include "game/services/RemoteConfigure.h"
+#include "game/services/SpawnDataDecoder.h"
 #include "game/supply/BlockSpawnDataOf.h"
-#include "game/supply/SpawnDataDecoder.h"
 
 namespace {
 

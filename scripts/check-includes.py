@@ -3,23 +3,25 @@
 
 The graph and the known crossings live in docs/architecture.md, in the fenced block marked
 `include-graph`, so the page and the check cannot drift apart. Exits 1 naming each include
-that breaks it (file, line, include), and each listed crossing that no longer exists.
+that breaks it (file, line, include), each listed crossing that no longer exists, and each
+cycle in the graph itself (rooms that may include each other, directly or through others: then
+"down" means nothing). `--root DIR` checks another tree (the script's own tests use one).
 """
+import argparse
 import re
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-DOC = ROOT / "docs" / "architecture.md"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".inl")
 
 
-def read_graph():
-    text = DOC.read_text(encoding="utf-8")
+def read_graph(doc):
+    text = doc.read_text(encoding="utf-8")
     block = re.search(r"^```include-graph\n(.*?)^```", text, re.S | re.M)
     if not block:
-        sys.exit(f"{DOC}: no ```include-graph block")
+        sys.exit(f"{doc}: no ```include-graph block")
     rooms, crossings = {}, set()
     for n, raw in enumerate(block.group(1).splitlines(), 1):
         line = raw.split("#", 1)[0].strip()
@@ -28,12 +30,12 @@ def read_graph():
         if line.startswith("cross "):
             parts = line.split()
             if len(parts) != 4 or parts[2] != "->":
-                sys.exit(f"{DOC}: include-graph line {n}: want 'cross FILE -> INCLUDE'")
+                sys.exit(f"{doc}: include-graph line {n}: want 'cross FILE -> INCLUDE'")
             crossings.add((parts[1], parts[3]))
             continue
         room, sep, allowed = line.partition(":")
         if not sep:
-            sys.exit(f"{DOC}: include-graph line {n}: want 'ROOM: ALLOWED ...'")
+            sys.exit(f"{doc}: include-graph line {n}: want 'ROOM: ALLOWED ...'")
         rooms[room.strip()] = allowed.split()
     return rooms, crossings
 
@@ -47,14 +49,49 @@ def room_of(path, rooms):
     return best
 
 
-def main():
-    rooms, crossings = read_graph()
+def reaches(prefix, room):
+    # An allowed prefix reaches a room when one folder holds the other (engine/core/ is in engine/).
+    return room.startswith(prefix) or prefix.startswith(room)
+
+
+def find_cycles(rooms):
+    """Each cycle of rooms that may include each other, as a list from a room back to itself."""
+    edges = {a: sorted(b for b in rooms if b != a and any(reaches(p, b) for p in allowed))
+             for a, allowed in rooms.items()}
+    cycles, done, path = [], set(), []
+
+    def walk(room):
+        if room in path:
+            cycle = path[path.index(room):] + [room]
+            if not any(set(cycle) == set(c) for c in cycles):
+                cycles.append(cycle)
+            return
+        if room in done:
+            return
+        path.append(room)
+        for nxt in edges[room]:
+            walk(nxt)
+        path.pop()
+        done.add(room)
+
+    for room in sorted(rooms):
+        walk(room)
+    return cycles
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", type=Path, default=ROOT, help="the tree to check (default: this one)")
+    root = parser.parse_args(argv).root.resolve()
+    rooms, crossings = read_graph(root / "docs" / "architecture.md")
     errors, seen = [], set()
+    for cycle in find_cycles(rooms):
+        errors.append("the include graph has a cycle: " + " -> ".join(cycle))
     for top in ("game", "engine"):
-        for path in sorted((ROOT / top).rglob("*")):
+        for path in sorted((root / top).rglob("*")):
             if path.suffix not in SOURCES or not path.is_file():
                 continue
-            rel = path.relative_to(ROOT).as_posix()
+            rel = path.relative_to(root).as_posix()
             room = room_of(rel, rooms)
             if room is None:
                 errors.append(f"{rel}: its folder has no row in the include graph")

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "game/board/BlockConfigures.h"
+#include "game/services/SpawnDataDecoder.h"
 #include "game/supply/BlockSpawnDataOf.h"
-#include "game/supply/SpawnDataDecoder.h"
 
 namespace Quarn {
 

@@ -5,7 +5,7 @@
 
 #include "engine/resources/TextResources.h"
 #include "game/foundation/JsonDocument.h"
-#include "game/supply/SpawnDataDecoder.h"
+#include "game/services/SpawnDataDecoder.h"
 
 namespace Quarn {
 

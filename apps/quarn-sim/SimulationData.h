@@ -11,7 +11,7 @@
 
 #include "SimCommandLine.h"
 #include "game/rules/SpawnByTurnRule.h"
-#include "game/supply/BlockGroup.h"
+#include "game/services/BlockGroup.h"
 
 namespace Quarn {
 

@@ -113,7 +113,7 @@ bool WebApp::Start() {
     driver_ = std::make_unique<engine::FrameDriver>(
         *scene_, static_cast<engine::FrameHost&>(*this), *renderer_,
         engine::FrameDriver::Options{.drawEveryFrame = true, .present = redraw_.get()});
-    StartGame(*scene_, options);
+    StartGame(*scene_, options.sceneOptions());
     engine::Log::Info("Game running");
     return true;
 }

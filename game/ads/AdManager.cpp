@@ -82,7 +82,7 @@ void AdManager::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus || !m_HasAdControllerMap || !gm || gm->AdHostStartingUp()) return;
     // Back from an ad or another screen of ours: nothing to ask for.
     if (gm->AdHostScreenType() == Quarn::ScreenType::NORMAL) {
-        if (!IsInterstitialLoaded() && m_ShowInterstitialState == ShowInterstitialStates::None) RequestInterstitial();
+        if (!IsInterstitialLoaded() && m_Interstitial.state == ShowInterstitialStates::None) RequestInterstitial();
         if (!IsRewardedVideoLoaded()) RequestRewardedVideo();
         if (!IsAppOpenAdLoaded()) RequestAppOpenAd();
     }
@@ -98,9 +98,9 @@ void AdManager::OnApplicationPause(bool paused) {
 void AdManager::ReleaseMembers() {
     m_Guard.Revoke();
     m_ConsentTimeHold.Release();
-    m_InterstitialHold.Release();
-    m_AppOpenHold.Release();
-    m_RewardedHold.Release();
+    m_Interstitial.hold.Release();
+    m_AppOpenAd.hold.Release();
+    m_RewardedVideo.hold.Release();
     m_ClickedAdHold.Release();
     for (auto& [provider, controller] : m_AdControllers)
         if (controller) controller->Dispose();
@@ -191,9 +191,9 @@ bool AdManager::AnyAdapterInitialized() const {
 
 void AdManager::FinishInit() {
     SetupRewardedVideoLimitProperties();
-    m_RequestingBanner = false;
-    m_RequestingInterstitial = false;
-    m_RequestingRewardedVideo = false;
+    m_Banner.requesting = false;
+    m_Interstitial.requesting = false;
+    m_RewardedVideo.requesting = false;
     m_HasInitialized = true;
 }
 
@@ -221,35 +221,35 @@ engine::Routine AdManager::DoRequestAds() {
 }
 
 void AdManager::RequestBanner(float delayTime, bool /*force*/) {
-    if (!pAllowingBanner || m_RequestingBanner || !BannersEnabled()) return;
-    if (m_BannerCoroutine) StopRoutine(m_BannerCoroutine);
-    m_BannerCoroutine = StartRoutine(DoRequestBanner(delayTime));
+    if (!pAllowingBanner || m_Banner.requesting || !BannersEnabled()) return;
+    if (m_Banner.request) StopRoutine(m_Banner.request);
+    m_Banner.request = StartRoutine(DoRequestBanner(delayTime));
 }
 
 void AdManager::RequestInterstitial() {
-    if (m_RequestingInterstitial || m_ShowInterstitialState != ShowInterstitialStates::None) return;
-    m_InterstitialCoroutine = StartRoutine(DoRequestFormat(m_RequestingInterstitial, m_AdSetting.InterstitialAdPriority,
-                                                           &IAdController::RequestInterstitial));
+    if (m_Interstitial.requesting || m_Interstitial.state != ShowInterstitialStates::None) return;
+    m_Interstitial.request = StartRoutine(
+        DoRequestFormat(m_Interstitial, m_AdSetting.InterstitialAdPriority, &IAdController::RequestInterstitial));
 }
 
 void AdManager::RequestRewardedVideo() {
-    if (m_RequestingRewardedVideo) return;
-    m_RewardedVideoCoroutine = StartRoutine(DoRequestFormat(
-        m_RequestingRewardedVideo, m_AdSetting.RewardedVideoAdPriority, &IAdController::RequestRewardedVideo));
+    if (m_RewardedVideo.requesting) return;
+    m_RewardedVideo.request = StartRoutine(
+        DoRequestFormat(m_RewardedVideo, m_AdSetting.RewardedVideoAdPriority, &IAdController::RequestRewardedVideo));
 }
 
 void AdManager::RequestAppOpenAd() {
-    if (m_RequestingAppOpenAd) return;
-    if (m_AppOpenAdCoroutine) StopRoutine(m_AppOpenAdCoroutine);
-    m_AppOpenAdCoroutine = StartRoutine(
-        DoRequestFormat(m_RequestingAppOpenAd, m_AdSetting.AppOpenAdPriority, &IAdController::RequestAppOpenAd));
+    if (m_AppOpenAd.requesting) return;
+    if (m_AppOpenAd.request) StopRoutine(m_AppOpenAd.request);
+    m_AppOpenAd.request =
+        StartRoutine(DoRequestFormat(m_AppOpenAd, m_AdSetting.AppOpenAdPriority, &IAdController::RequestAppOpenAd));
 }
 
 // Two passes over the networks; each network is waited for until it answers, however long.
 engine::Routine AdManager::DoRequestBanner(float delayTime) {
     co_await Seconds(delayTime);
     Logger::d("Start requesting banner!");
-    m_RequestingBanner = true;
+    m_Banner.requesting = true;
     bool loaded = false;
     for (int pass = 0; pass < kBannerPasses && !loaded; ++pass) {
         for (AdProvider provider : m_AdSetting.BannerAdPriority) {
@@ -268,13 +268,14 @@ engine::Routine AdManager::DoRequestBanner(float delayTime) {
         else
             co_await NextFrame();
     }
-    m_RequestingBanner = false;
+    m_Banner.requesting = false;
 }
 
 // One pass over the networks: each gets 15 s of real time to report a load; a failure does
 // not end its wait early.
-engine::Routine AdManager::DoRequestFormat(bool& requesting, const std::vector<AdProvider>& priority, Request request) {
-    requesting = true;
+engine::Routine AdManager::DoRequestFormat(FormatRecord& format, const std::vector<AdProvider>& priority,
+                                           Request request) {
+    format.requesting = true;
     for (AdProvider provider : priority) {
         IAdController* adapter = Adapter(provider);
         if (!adapter) continue;
@@ -284,7 +285,7 @@ engine::Routine AdManager::DoRequestFormat(bool& requesting, const std::vector<A
         while (!*outcome && Now() - askedAt < kNetworkLoadLimit) co_await NextFrame();
         if (*outcome) break;
     }
-    requesting = false;
+    format.requesting = false;
 }
 
 // ---------------------------------------------------------------- status check
@@ -293,11 +294,11 @@ void AdManager::CheckAdsStatusFrequently() {
     if (!m_HasInitialized || m_AdControllers.empty() || !NetworkReachable()) return;
     const double now = time().timeSinceLevelLoad();
     if (now - _checkedAdsStatusTime < kStatusCheckInterval) return;
-    if (pAllowingBanner && !m_RequestingBanner && !IsBannerLoaded()) RequestBanner(0, false);
-    if (m_ShowInterstitialState == ShowInterstitialStates::None && !m_RequestingInterstitial && !IsInterstitialLoaded())
+    if (pAllowingBanner && !m_Banner.requesting && !IsBannerLoaded()) RequestBanner(0, false);
+    if (m_Interstitial.state == ShowInterstitialStates::None && !m_Interstitial.requesting && !IsInterstitialLoaded())
         RequestInterstitial();
-    if (!m_ShowingRewardedVideo && !m_RequestingRewardedVideo && !IsRewardedVideoLoaded()) RequestRewardedVideo();
-    if (!m_RequestingAppOpenAd && !IsAppOpenAdLoaded()) RequestAppOpenAd();
+    if (!m_RewardedVideo.showing && !m_RewardedVideo.requesting && !IsRewardedVideoLoaded()) RequestRewardedVideo();
+    if (!m_AppOpenAd.requesting && !IsAppOpenAdLoaded()) RequestAppOpenAd();
     _checkedAdsStatusTime = now;
 }
 

@@ -172,16 +172,16 @@ public:
 
     // ---- read by the state document
     ConsentAnswer pConsentAnswer() const { return m_ConsentAnswer; }
-    bool IsShowingBanner() const { return _showingBanner; }
-    bool IsShowingRewardedVideo() const { return m_ShowingRewardedVideo; }
-    ShowInterstitialStates InterstitialState() const { return m_ShowInterstitialState; }
-    ShowAOAStates AppOpenAdState() const { return m_ShowAOAState; }
-    WatchRewardedVideoState RewardedVideoState() const { return m_WatchRewardedVideoState; }
+    bool IsShowingBanner() const { return m_Banner.showing; }
+    bool IsShowingRewardedVideo() const { return m_RewardedVideo.showing; }
+    ShowInterstitialStates InterstitialState() const { return m_Interstitial.state; }
+    ShowAOAStates AppOpenAdState() const { return m_AppOpenAd.state; }
+    WatchRewardedVideoState RewardedVideoState() const { return m_RewardedVideo.watched; }
     bool HasAdapter(AdProvider provider) const { return Adapter(provider) != nullptr; }
-    bool IsRequestingBanner() const { return m_RequestingBanner; }
-    bool IsRequestingInterstitial() const { return m_RequestingInterstitial; }
-    bool IsRequestingRewardedVideo() const { return m_RequestingRewardedVideo; }
-    bool IsRequestingAppOpenAd() const { return m_RequestingAppOpenAd; }
+    bool IsRequestingBanner() const { return m_Banner.requesting; }
+    bool IsRequestingInterstitial() const { return m_Interstitial.requesting; }
+    bool IsRequestingRewardedVideo() const { return m_RewardedVideo.requesting; }
+    bool IsRequestingAppOpenAd() const { return m_AppOpenAd.requesting; }
 
     // Puts `controller` in the adapter map under `provider` (replacing any there).
     void SetAdController(AdProvider provider, std::unique_ptr<IAdController> controller);
@@ -192,10 +192,39 @@ protected:
 private:
     using Request = void (IAdController::*)(IAdController::LoadedCallback);
 
+    // What the manager keeps for each format: a request under way and the routine making it,
+    // then what the format adds (the show state, and the screen held while it is asked to show).
+    struct FormatRecord {
+        bool requesting = false;
+        engine::RoutineHandle request;
+    };
+    struct BannerRecord : FormatRecord {
+        bool showing = false;
+    };
+    struct InterstitialRecord : FormatRecord {
+        ShowInterstitialStates state = ShowInterstitialStates::None;
+        engine::HoldToken hold;
+    };
+    struct AppOpenAdRecord : FormatRecord {
+        ShowAOAStates state = ShowAOAStates::None;
+        engine::HoldToken hold;
+    };
+    struct RewardedVideoRecord : FormatRecord {
+        bool showing = false;
+        WatchRewardedVideoState watched = WatchRewardedVideoState::NONE;  // the outcome reported
+        engine::HoldToken hold;
+    };
+    // The interval rule the interstitial and the app-open ad share: when one last showed (or
+    // closed) and how many have been asked to show.
+    struct FullScreenPacing {
+        double lastShown = 0;
+        int shownTimes = 0;
+    };
+
     engine::Routine DoInit();
     engine::Routine DoRequestAds();
     engine::Routine DoRequestBanner(float delayTime);
-    engine::Routine DoRequestFormat(bool& requesting, const std::vector<AdProvider>& priority, Request request);
+    engine::Routine DoRequestFormat(FormatRecord& format, const std::vector<AdProvider>& priority, Request request);
     engine::Routine DoResumeAd(Quarn::ScreenType typeOnReturn);
     void HandleShowingAppOpenStates();
     void CreateAdapters(bool googleEnabled);
@@ -233,28 +262,15 @@ private:
     bool m_InitStarted = false;
     bool m_HasAdControllerMap = false;
     // What the manager holds; released when it is destroyed.
-    engine::HoldToken m_ConsentTimeHold;   // time stands still while consent is asked
-    engine::HoldToken m_InterstitialHold;  // asked to show, one per full-screen format
-    engine::HoldToken m_AppOpenHold;
-    engine::HoldToken m_RewardedHold;
-    engine::HoldToken m_ClickedAdHold;  // the player followed an ad
+    engine::HoldToken m_ConsentTimeHold;  // time stands still while consent is asked
+    engine::HoldToken m_ClickedAdHold;    // the player followed an ad
     std::map<AdProvider, std::unique_ptr<IAdController>> m_AdControllers;
-    bool m_ShowingRewardedVideo = false;
-    WatchRewardedVideoState m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;
-    ShowInterstitialStates m_ShowInterstitialState = ShowInterstitialStates::None;
-    ShowAOAStates m_ShowAOAState = ShowAOAStates::None;
-    bool m_RequestingBanner = false;
-    engine::RoutineHandle m_BannerCoroutine;
-    bool m_RequestingInterstitial = false;
-    engine::RoutineHandle m_InterstitialCoroutine;
-    bool m_RequestingRewardedVideo = false;
-    engine::RoutineHandle m_RewardedVideoCoroutine;
-    bool m_RequestingAppOpenAd = false;
-    engine::RoutineHandle m_AppOpenAdCoroutine;
-    double m_LastShownInterstitialOrAOA = 0;
-    int m_ShownInterstitialOrAOATime = 0;
+    BannerRecord m_Banner;
+    InterstitialRecord m_Interstitial;
+    AppOpenAdRecord m_AppOpenAd;
+    RewardedVideoRecord m_RewardedVideo;
+    FullScreenPacing m_FullScreenPacing;
     double _checkedAdsStatusTime = 0;
-    bool _showingBanner = false;
 
     int m_AppStateToken = 0;
     IMobileAdsService* m_AppStateSource = nullptr;

@@ -71,13 +71,13 @@ void AdManager::ShowBanner() {
     if (!adapter) return;
     Logger::d({ProviderToString(provider), " showing banner!"});
     adapter->ShowBanner();
-    _showingBanner = true;
+    m_Banner.showing = true;
 }
 
 void AdManager::HideBanner() {
     for (AdProvider provider : m_AdSetting.BannerAdPriority)
         if (IAdController* adapter = Adapter(provider)) adapter->HideBanner();
-    _showingBanner = false;
+    m_Banner.showing = false;
 }
 
 // The ad-free game (no adapter at all) reports no eligibility either: there is nothing to be
@@ -88,10 +88,10 @@ void AdManager::ShowInterstitial() {
     if (!IsValidTimeToShowInterstitialOrAppOpen()) return;
     IAdController* adapter = FirstLoaded(m_AdSetting.InterstitialAdPriority, &IAdController::IsInterstitialLoaded);
     if (!adapter) return;
-    HoldScreenType(m_InterstitialHold, ScreenType::SHOWING_ADS, "interstitial on screen");
-    m_ShowInterstitialState = ShowInterstitialStates::CallShowing;
-    m_LastShownInterstitialOrAOA = Now();
-    ++m_ShownInterstitialOrAOATime;
+    HoldScreenType(m_Interstitial.hold, ScreenType::SHOWING_ADS, "interstitial on screen");
+    m_Interstitial.state = ShowInterstitialStates::CallShowing;
+    m_FullScreenPacing.lastShown = Now();
+    ++m_FullScreenPacing.shownTimes;
     adapter->ShowInterstitial();
 }
 
@@ -100,10 +100,10 @@ void AdManager::ShowAppOpenAd() {
     Send(kEventAppOpenAdCallShowing);
     IAdController* adapter = FirstLoaded(m_AdSetting.AppOpenAdPriority, &IAdController::IsAppOpenAdLoaded);
     if (!adapter) return;
-    HoldScreenType(m_AppOpenHold, ScreenType::SHOWING_ADS, "app-open ad on screen");
-    m_ShowAOAState = ShowAOAStates::CallShowing;
-    m_LastShownInterstitialOrAOA = Now();
-    ++m_ShownInterstitialOrAOATime;
+    HoldScreenType(m_AppOpenAd.hold, ScreenType::SHOWING_ADS, "app-open ad on screen");
+    m_AppOpenAd.state = ShowAOAStates::CallShowing;
+    m_FullScreenPacing.lastShown = Now();
+    ++m_FullScreenPacing.shownTimes;
     adapter->ShowAppOpenAd();
 }
 
@@ -116,8 +116,8 @@ void AdManager::ShowRewardedVideo() {
     if (!adapter) return;
     const std::string counter = VideoCounterKey(provider);
     PrefsUtils::SetInt(counter, PrefsUtils::GetCount(counter) + 1);
-    HoldScreenType(m_RewardedHold, ScreenType::SHOWING_ADS, "rewarded video on screen");
-    m_ShowingRewardedVideo = true;
+    HoldScreenType(m_RewardedVideo.hold, ScreenType::SHOWING_ADS, "rewarded video on screen");
+    m_RewardedVideo.showing = true;
     adapter->ShowRewardedVideo();
 }
 
@@ -129,18 +129,18 @@ void AdManager::HandleOnAdsClicked() {
 }
 
 void AdManager::HandleOnClosedInterstitial() {
-    m_ShowInterstitialState = ShowInterstitialStates::Closed;
+    m_Interstitial.state = ShowInterstitialStates::Closed;
     onClosedInterstitial.Invoke();
 }
 
 // No ad came on screen, so the app does not leave for it.
 void AdManager::HandleOnShowInterstitialFailed() {
-    m_ShowInterstitialState = ShowInterstitialStates::ShowFailed;
-    m_InterstitialHold.Release();
+    m_Interstitial.state = ShowInterstitialStates::ShowFailed;
+    m_Interstitial.hold.Release();
 }
 
 void AdManager::HandleOnWatchVideoReward(bool succeed) {
-    m_WatchRewardedVideoState = succeed ? WatchRewardedVideoState::SUCCEED : WatchRewardedVideoState::SKIP;
+    m_RewardedVideo.watched = succeed ? WatchRewardedVideoState::SUCCEED : WatchRewardedVideoState::SKIP;
 }
 
 void AdManager::HandleRewardedVideoResult(bool succeed) {
@@ -152,7 +152,7 @@ void AdManager::HandleInterstitialLoaded() { Send(kEventInterstitialLoaded); }
 
 void AdManager::HandleInterstitialDisplayed() {
     Send(kEventInterstitialDisplayed);
-    m_ShowInterstitialState = ShowInterstitialStates::ShowSuccess;
+    m_Interstitial.state = ShowInterstitialStates::ShowSuccess;
 }
 
 void AdManager::HandleRewardedVideoLoaded() { Send(kEventRewardedVideoLoaded); }
@@ -162,19 +162,19 @@ void AdManager::HandleRewardedVideoDisplayed() { Send(kEventRewardedVideoDisplay
 // A freshly loaded banner is hidden; the banner rule shows it when it may.
 void AdManager::HandleBannerLoaded(bool succeed) {
     if (succeed) HideBanner();
-    _showingBanner = false;
+    m_Banner.showing = false;
 }
 
 void AdManager::HandleAppOpenAdLoaded() { Send(kEventAppOpenAdLoaded); }
 
 void AdManager::HandleAppOpenAdDisplayed() {
     Send(kEventAppOpenAdDisplayed);
-    m_ShowAOAState = ShowAOAStates::ShowSuccess;
+    m_AppOpenAd.state = ShowAOAStates::ShowSuccess;
     SendNumberedDisplayEvent();
 }
 
 void AdManager::HandleOnClosedAppOpenAd() {
-    m_ShowAOAState = ShowAOAStates::Closed;
+    m_AppOpenAd.state = ShowAOAStates::Closed;
     if (AdHost* gm = Game()) gm->AdHostEndAdScreenTypeHolds();
 }
 
@@ -188,37 +188,37 @@ void AdManager::SendNumberedDisplayEvent() {
 // ---------------------------------------------------------------- per-frame handlers
 
 void AdManager::HandleShowingRewardedVideoStates() {
-    if (!m_ShowingRewardedVideo || m_WatchRewardedVideoState == WatchRewardedVideoState::NONE) return;
-    const bool succeed = m_WatchRewardedVideoState == WatchRewardedVideoState::SUCCEED;
-    m_ShowingRewardedVideo = false;
-    m_WatchRewardedVideoState = WatchRewardedVideoState::NONE;
+    if (!m_RewardedVideo.showing || m_RewardedVideo.watched == WatchRewardedVideoState::NONE) return;
+    const bool succeed = m_RewardedVideo.watched == WatchRewardedVideoState::SUCCEED;
+    m_RewardedVideo.showing = false;
+    m_RewardedVideo.watched = WatchRewardedVideoState::NONE;
     onWatchVideoReward.Invoke(succeed);
     RequestRewardedVideo();
 }
 
 // The interval counts from the close or the failure, not from the show call.
 void AdManager::HandleShowingInterstitialStates() {
-    if (m_ShowInterstitialState != ShowInterstitialStates::Closed &&
-        m_ShowInterstitialState != ShowInterstitialStates::ShowFailed)
+    if (m_Interstitial.state != ShowInterstitialStates::Closed &&
+        m_Interstitial.state != ShowInterstitialStates::ShowFailed)
         return;
-    m_ShowInterstitialState = ShowInterstitialStates::None;
-    m_LastShownInterstitialOrAOA = Now();
+    m_Interstitial.state = ShowInterstitialStates::None;
+    m_FullScreenPacing.lastShown = Now();
     RequestInterstitial();
 }
 
 // A closed app-open ad ends the way a closed interstitial does: the interval counts from the
 // close and the next one is asked for at once.
 void AdManager::HandleShowingAppOpenStates() {
-    if (m_ShowAOAState != ShowAOAStates::Closed) return;
-    m_ShowAOAState = ShowAOAStates::None;
-    m_LastShownInterstitialOrAOA = Now();
+    if (m_AppOpenAd.state != ShowAOAStates::Closed) return;
+    m_AppOpenAd.state = ShowAOAStates::None;
+    m_FullScreenPacing.lastShown = Now();
     RequestAppOpenAd();
 }
 
 void AdManager::HandleShowingBanner() {
-    if (!m_HasInitialized || _showingBanner || !pCanShowBanner || !BannersEnabled() || !IsBannerLoaded()) return;
+    if (!m_HasInitialized || m_Banner.showing || !pCanShowBanner || !BannersEnabled() || !IsBannerLoaded()) return;
     ShowBanner();
-    _showingBanner = true;
+    m_Banner.showing = true;
 }
 
 // ---------------------------------------------------------------- pacing
@@ -226,9 +226,9 @@ void AdManager::HandleShowingBanner() {
 bool AdManager::IsValidTimeToShowInterstitialOrAppOpen() const {
     const int interval = PrefsUtils::GetInt(Consts::PREFS_INTERSTITIAL_INTERVAL, kDefaultInterval);
     const double now = Now();
-    if (now - m_LastShownInterstitialOrAOA >= interval || m_ShownInterstitialOrAOATime <= 0) return true;
+    if (now - m_FullScreenPacing.lastShown >= interval || m_FullScreenPacing.shownTimes <= 0) return true;
     Logger::d(FillIn("Not enough time for showing next interstitial or AOA! Last shown: {0}, current time: {1}",
-                     {m_LastShownInterstitialOrAOA, now}));
+                     {m_FullScreenPacing.lastShown, now}));
     return false;
 }
 
@@ -274,7 +274,7 @@ engine::Routine AdManager::DoResumeAd(ScreenType typeOnReturn) {
     if (type != ScreenType::NORMAL || !PrefsUtils::GetBool(Consts::PREFS_ENABLE_RESUME_ADS, true)) co_return;
     if (withAppOpen && appOpenLoaded)
         ShowAppOpenAd();
-    else if (IsInterstitialLoaded() && m_ShowInterstitialState == ShowInterstitialStates::None)
+    else if (IsInterstitialLoaded() && m_Interstitial.state == ShowInterstitialStates::None)
         ShowInterstitial();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/MessageText.h"
 #include "game/rules/DailyChallenge.h"
+#include "game/scene/Scenes.h"
 
 namespace Quarn {
 
@@ -51,6 +52,8 @@ struct AppOptions {
     bool canQuit = true;
     // Whether the run has the demo ad network, the default resolved.
     bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
+    // What the scenes take of these options.
+    SceneOptions sceneOptions() const { return {.debug = debug, .canQuit = canQuit, .date = date}; }
 };
 
 struct ParseResult {

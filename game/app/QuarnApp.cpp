@@ -132,7 +132,7 @@ int RunHeadless(const AppOptions& options, const std::vector<ScriptCommand>& com
     if (!backend) return 1;
     engine::Renderer renderer(*backend);
     scene.screen().Resize(options.width, options.height);
-    StartGame(scene, options);
+    StartGame(scene, options.sceneOptions());
     engine::Log::Info("Game running (headless)");
     HeadlessHost frameHost;
     engine::FrameDriver driver(scene, frameHost, renderer,
@@ -181,7 +181,7 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() +
                       " renderer (window " + windowAt + " ms, renderer " + rendererAt + " ms after start)");
-    StartGame(scene, options);
+    StartGame(scene, options.sceneOptions());
     engine::Log::Info("Game running " + MsSinceStart() + " ms after start");
     WindowHost host(platform, *backend, redraw);
     engine::FrameDriver driver(scene, host, renderer,

@@ -13,8 +13,8 @@
 #include "game/board/Board.h"
 #include "game/match/DailyMode.h"
 #include "game/match/GameManager.h"
-#include "game/screens/GUIConsent.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/ui/GUIConsent.h"
 
 namespace Quarn {
 

@@ -20,14 +20,14 @@
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
-#include "game/scene/IdleDecorations.h"
 #include "game/screens/GUIBoosterPrompt.h"
-#include "game/screens/GUIConsent.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/GUIConsent.h"
+#include "game/ui/IdleDecorations.h"
 
 namespace Quarn {
 

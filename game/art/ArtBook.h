@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/board/GridElementTypeConfigures.h"
-#include "game/board/GridElementTypeData.h"
+#include "game/art/GridElementTypeConfigures.h"
+#include "game/art/GridElementTypeData.h"
 #include "game/rules/GridElementType.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "game/boosters/BoosterType.h"
+#include "game/rules/BoosterType.h"
 
 namespace Quarn::BoosterPainter {
 

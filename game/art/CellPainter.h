@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/render/PixelCanvas.h"
-#include "game/board/GridElementTypeData.h"
+#include "game/art/GridElementTypeData.h"
 
 namespace Quarn {
 

@@ -11,7 +11,6 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/BreakBlockAnimation.h"
 #include "game/foundation/Logger.h"
-#include "game/match/GameManager.h"
 #include "game/rules/ChildrenCoordinateByAngle.h"
 
 namespace Quarn {
@@ -149,7 +148,7 @@ void Block::Rotate(BlockAngle angle, bool withAnimation) {
         node().SetLocalRotation(90);
         m_RotateTween = engine::DOLocalRotate(scene().tweens(), node(), 0, kRotateDuration);
     }
-    if (GameManager::s_InstanceExists()) GameManager::Instance()->CheckAvailableSpaceForBlocks();
+    if (m_Hooks.turned) m_Hooks.turned();
 }
 
 void Block::Rotate90Degree() { Rotate(ToBlockAngle(Degrees(m_Angle) + 90), true); }
@@ -209,8 +208,7 @@ void Block::SetCellOrder(int order) {
 }
 
 void Block::Break() {
-    const engine::Prefab* effect =
-        GameManager::s_InstanceExists() ? GameManager::Instance()->breakingEffectPrefab() : nullptr;
+    const engine::Prefab* effect = m_Hooks.breakingEffect;
     if (!effect) {
         Logger::w({"Block Break without a breaking effect, id:", m_Id});
         return;
@@ -319,6 +317,7 @@ std::vector<Vec3> Block::starWorldPositions() const {
 
 void Block::ReleaseMembers() {
     m_OnPlacedBlock = nullptr;
+    m_Hooks = {};
     m_ElementRenderers.clear();
     m_ElementTransforms.clear();
     m_RelativeGridCoordinates.clear();

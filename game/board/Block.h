@@ -9,7 +9,8 @@
 //
 // Pieces are pooled scene objects built by a shape's template (BlockData::prefab); the spawner
 // takes them from the pool and the game manager gives them back. The piece borrows its colour
-// record from the colour catalogue, which outlives it.
+// record from the colour catalogue, which outlives it. What it tells the tray's owner and the
+// effect it bursts into come in its hooks, which the spawner sets on every piece it deals.
 #pragma once
 
 #include <functional>
@@ -20,7 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/art/ArtPalette.h"
-#include "game/board/GridElementTypeData.h"
+#include "game/art/GridElementTypeData.h"
 #include "game/board/PieceMotion.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/rules/BlockAngle.h"
@@ -28,6 +29,7 @@
 
 namespace engine {
 class Node;
+struct Prefab;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -53,6 +55,16 @@ public:
     // no piece, at any angle, reaches the booster buttons above the tray or the banner below.
     static constexpr float kTrayScale = 0.5f;
     static constexpr float kTraySpanCells = 3;
+
+    // What a piece tells and takes from whoever deals it; a piece without them tells nobody and
+    // does not burst.
+    struct Hooks {
+        // The piece turned: the tray's owner checks again which pieces fit.
+        std::function<void()> turned;
+        // The fragment effect one cell bursts into (the switch booster).
+        const engine::Prefab* breakingEffect = nullptr;
+    };
+    Hooks m_Hooks;
 
     // --- shape and colour ---
     // Builds the cell lists for shape `id` at `targetAngle`, always from the template layout;

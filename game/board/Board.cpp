@@ -8,14 +8,13 @@
 #include "engine/resources/TextResources.h"
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
+#include "game/art/GridElementTypeConfigures.h"
 #include "game/board/Block.h"
 #include "game/board/GridElement.h"
-#include "game/board/GridElementTypeConfigures.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/JsonDocument.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 #include "game/sound/SoundManager.h"
 
 namespace Quarn {
@@ -123,7 +122,7 @@ Board* Board::Create(engine::Scene& scene, engine::Node* parent) {
     return board;
 }
 
-const GridElementTypeConfigures* Board::Colours() const { return &GameManager::ColoursInForce(scene()); }
+const GridElementTypeConfigures* Board::Colours() const { return m_Colours ? m_Colours : &ArtBook::Shared().Colours(); }
 
 // --- build-up ---
 
@@ -470,6 +469,7 @@ void Board::LoadRecords(const Json& rootNode) {
 void Board::ReleaseMembers() {
     m_Container = nullptr;
     m_GridElementPrefab = nullptr;
+    m_Colours = nullptr;
     m_Grid = {};
     m_Model.FillAll();
     m_TypeCountDictionary.clear();

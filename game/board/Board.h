@@ -25,7 +25,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
-#include "game/board/GridElementTypeData.h"
+#include "game/art/GridElementTypeData.h"
 #include "game/board/PreloadGameType.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/rules/BitBoard.h"
@@ -89,6 +89,8 @@ public:
     // --- authored ---
     engine::Node* m_Container = nullptr;
     const engine::Prefab* m_GridElementPrefab = nullptr;
+    // The colour catalogue in force; the shipped one when none is wired.
+    const GridElementTypeConfigures* m_Colours = nullptr;
 
     // --- build-up and board-wide sequences (routines; the callbacks may be empty) ---
     void Configure(Callback onComplete);

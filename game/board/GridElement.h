@@ -16,9 +16,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
 #include "game/art/ArtPalette.h"
+#include "game/art/GridElementTypeData.h"
 #include "game/board/BrokenElementState.h"
 #include "game/board/GridElementState.h"
-#include "game/board/GridElementTypeData.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/rules/GridCoordinate.h"
 

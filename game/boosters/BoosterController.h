@@ -19,10 +19,10 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/boosters/BoosterControllerDefinition.h"
-#include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/rules/BlockAngle.h"
+#include "game/rules/BoosterType.h"
 
 namespace engine {
 class Node;

@@ -9,7 +9,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 

@@ -12,8 +12,8 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
-#include "game/scene/IdleDecorations.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/IdleDecorations.h"
 
 namespace Quarn {
 

@@ -12,8 +12,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BoosterType.h"
 
 namespace engine {
 class Collider2D;

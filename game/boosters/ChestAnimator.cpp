@@ -7,7 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/art/ArtBook.h"
 #include "game/art/BoosterArt.h"
-#include "game/scene/IdleDecorations.h"
+#include "game/ui/IdleDecorations.h"
 
 namespace Quarn {
 

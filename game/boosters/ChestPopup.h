@@ -12,8 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BoosterType.h"
 
 namespace engine {
 class Node;

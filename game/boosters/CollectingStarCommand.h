@@ -3,7 +3,7 @@
 // the chest it opened, when it was the sixth.
 #pragma once
 
-#include "game/boosters/BoosterType.h"
+#include "game/rules/BoosterType.h"
 
 namespace Quarn {
 

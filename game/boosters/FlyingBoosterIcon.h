@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/scene/ObjectPool.h"
-#include "game/boosters/BoosterType.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BoosterType.h"
 
 namespace engine {
 class SceneObject;

@@ -12,20 +12,15 @@
 #include "game/art/BoosterArt.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/BoosterDemoAnimator.h"
-#include "game/match/GameManager.h"
-#include "game/match/PlayerInput.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/UiFactory.h"
+#include "game/foundation/Logger.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/ScreenHost.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
 namespace {
-
-void EnableBoardTouch(bool enable) {
-    if (!GameManager::s_InstanceExists()) return;
-    if (PlayerInput* input = GameManager::Instance()->input()) input->EnableTouch(enable);
-}
 
 bool VideoLoaded() { return Vantor::Ads::AdManager::Instance()->IsRewardedVideoLoaded(); }
 
@@ -51,7 +46,7 @@ constexpr Offer OfferOf(BoosterType type) {
 
 void GUIRewardedVideoPopup::Show(Callback onCompleted) {
     BasePopup::Show(std::move(onCompleted));
-    EnableBoardTouch(false);
+    if (m_Host) m_Host->ScreenHostEnableBoardTouch(false);
     _checkingRewardedVideoCounter = 0;
     RefreshWatchButton();
 }
@@ -100,32 +95,20 @@ void GUIRewardedVideoPopup::HandleOnWatchVideoReward(bool succeed) {
 }
 
 void GUIRewardedVideoPopup::Reward() {
-    if (m_BoosterController) {
-        switch (_boosterType) {
-            case BoosterType::ROTATE:
-                m_BoosterController->RewardRotateByWatchingVideo();
-                break;
-            case BoosterType::SWITCH:
-                m_BoosterController->RewardSwitchByWatchingVideo();
-                break;
-            case BoosterType::BOMB:
-                m_BoosterController->RewardBombByWatchingVideo();
-                break;
-            default:
-                break;
-        }
+    if (!m_BoosterController) {
+        Logger::w({"[GUIRewardedVideoPopup] A video watched with no booster controller to reward, booster:",
+                   int(_boosterType)});
         return;
     }
-    GameManager* gm = GameManager::Instance();
     switch (_boosterType) {
         case BoosterType::ROTATE:
-            gm->RewardRotateByWatchingVideo();
+            m_BoosterController->RewardRotateByWatchingVideo();
             break;
         case BoosterType::SWITCH:
-            gm->RewardSwitchByWatchingVideo();
+            m_BoosterController->RewardSwitchByWatchingVideo();
             break;
         case BoosterType::BOMB:
-            gm->RewardBombByWatchingVideo();
+            m_BoosterController->RewardBombByWatchingVideo();
             break;
         default:
             break;
@@ -139,10 +122,11 @@ void GUIRewardedVideoPopup::Close() {
 
 void GUIRewardedVideoPopup::OnHided() {
     BasePopup::OnHided();
-    EnableBoardTouch(true);
+    if (m_Host) m_Host->ScreenHostEnableBoardTouch(true);
 }
 
 void GUIRewardedVideoPopup::ReleaseMembers() {
+    m_Host = nullptr;
     if (m_RewardToken && Vantor::Ads::AdManager::s_InstanceExists())
         Vantor::Ads::AdManager::Instance()->onWatchVideoReward.Remove(m_RewardToken);
     m_RewardToken = 0;

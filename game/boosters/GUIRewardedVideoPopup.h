@@ -9,8 +9,8 @@
 // the popup has faded out. The popup's object owns its parts; this borrows them.
 #pragma once
 
-#include "game/boosters/BoosterType.h"
-#include "game/screens/BasePopup.h"
+#include "game/rules/BoosterType.h"
+#include "game/ui/BasePopup.h"
 
 namespace engine {
 class Button;
@@ -20,6 +20,7 @@ class Text;
 
 namespace Quarn {
 
+class ScreenHost;
 class BoosterController;
 class BoosterDemoAnimator;
 
@@ -29,11 +30,13 @@ public:
     static constexpr int kCheckingFrames = 10;
 
     // --- authored ---
+    // Switches the board's touches off while the offer shows; wired by the scene builder.
+    ScreenHost* m_Host = nullptr;
     BoosterDemoAnimator* _animator = nullptr;
     engine::Text* _messageText = nullptr;
     engine::Button* _watchVideoButton = nullptr;
     engine::Text* m_NoVideoText = nullptr;  // "no video right now", shown while none is loaded
-    // Receives the reward; without one the game manager's reward entry points do.
+    // Receives the reward (the booster controller that opens the offer).
     BoosterController* m_BoosterController = nullptr;
 
     using BasePopup::Show;

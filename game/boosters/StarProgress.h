@@ -19,9 +19,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "game/boosters/BoosterType.h"
 #include "game/boosters/CollectingStarCommand.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/rules/BoosterType.h"
 
 namespace engine {
 class Node;

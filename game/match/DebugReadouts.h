@@ -1,7 +1,7 @@
 // DebugReadouts shows the spawner's read-outs in a debug run (--debug): the deal count and
 // difficulty, the last best fit, and under each tray slot the shape, angle and group it was dealt
-// from. The scene builder adds it, with its labels, only in a debug run; the game manager borrows
-// it and passes the spawner's reports on. The scene owns the labels.
+// from. The scene builder adds it, with its labels, only in a debug run, and wires the spawner's
+// read-outs straight to it; the game manager borrows it too. The scene owns the labels.
 #pragma once
 
 #include <array>

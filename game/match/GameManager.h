@@ -21,14 +21,15 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
 #include "game/ads/AdHost.h"
+#include "game/art/GridElementTypeConfigures.h"
 #include "game/board/Board.h"
-#include "game/board/GridElementTypeConfigures.h"
 #include "game/board/PreloadGameType.h"
-#include "game/boosters/BoosterType.h"
 #include "game/foundation/Singleton.h"
 #include "game/match/GameState.h"
 #include "game/rules/BlockAngle.h"
+#include "game/rules/BoosterType.h"
 #include "game/rules/DailyChallenge.h"
+#include "game/screens/MatchControls.h"
 #include "game/services/PlatformServices.h"
 #include "game/tutorial/TutorialData.h"
 
@@ -103,7 +104,10 @@ struct GameManagerWiring {
 
 // The wiring is a private base: the match code names its references as its own members, and
 // nothing outside writes them but through Wire.
-class GameManager : public Singleton<GameManager>, public Vantor::Ads::AdHost, private GameManagerWiring {
+class GameManager : public Singleton<GameManager>,
+                    public Vantor::Ads::AdHost,
+                    public MatchControls,
+                    private GameManagerWiring {
 public:
     // The shared bound on the two start-up waits for outside services.
     static constexpr float kLoadingTimeout = 10;
@@ -165,6 +169,17 @@ public:
     void AdHostEndScreenTypeHolds() override;
     void AdHostEndAdScreenTypeHolds() override;
     bool AdHostLive() const override;
+
+    // --- what the screens ask of the match (GameManagerScreenHost.cpp) ---
+    [[nodiscard]] engine::HoldToken ScreenHostHoldScreenType(ScreenType type, std::string reason) override;
+    void ScreenHostEnableBoardTouch(bool enable) override;
+    bool MatchInPlay() const override;
+    void MatchShowPausePopup() override;
+    void MatchReplay(PreloadGameType preloadGameType) override;
+    void MatchReplayAfterGameOver() override;
+    void MatchShowLeaderboard() override;
+    void MatchShowRating(int type) override;
+
     int blockTypeCount() const;
     bool canPlaceBlock() const { return m_CanPlaceBlock; }
     bool placingBlock() const { return m_PlacingBlock; }
@@ -265,7 +280,7 @@ public:
     DailyMode& daily();
     const DailyMode* dailyMode() const { return m_Daily.get(); }
 
-    // --- debug read-outs (written by the spawner, passed on to m_DebugReadouts) ---
+    // --- debug read-outs (passed on to m_DebugReadouts) ---
     void UpdateDebugSpawnedCountText(int spawnedCount);
     void UpdateDebugFitBlockDataText(int blockId, int angle);
     void UpdateDebugGroupIdInBottomBlock(int index, int blockId, int angle, const std::string& groupIds);
@@ -373,6 +388,11 @@ private:
     bool BombArmed() const;
     // A replay starts with nothing armed.
     void DisarmBomb();
+    // The bomb goes off over `target`: the camera shakes, harder when cells break; the cells in
+    // its square break and their stars fly to the bar.
+    void Blast(BlockBomb& bomb, const GridElement& target);
+    // The last step is done: the tutorial is stored as shown and match 1 begins.
+    void EndTutorial();
     // Rotate mode off in the controller and the tray, nothing spent (a tutorial's end, a replay).
     void EndRotateMode();
     // The daily's side of the match's steps (GameManagerDaily.cpp).

@@ -189,25 +189,7 @@ void GameManager::HandlePlacedBomb() {
         return;
     }
     SoundManager::Instance()->PlayBomb();
-    auto shake = [this](Shake s) {
-        if (m_Camera)
-            engine::DOShakePosition(scene().tweens(), m_Camera->node(), kBombShakeTime, {s.strength, s.strength, 0},
-                                    s.vibrato, 0, true);
-    };
-    shake(kBombShake);
-
-    BombHighlightTargetHandler::CollectAffectedElements(*m_Board, target->coordinate, m_AffectedElementsByBomb);
-    if (!m_AffectedElementsByBomb.empty()) {
-        shake(kBlastShake);
-        std::vector<engine::Vec3> stars;
-        stars.reserve(kStarsPerBlast);
-        const engine::Vec3 explodingPoint = bomb->node().position();
-        for (GridElement* cell : m_AffectedElementsByBomb) {
-            if (cell->containStar()) stars.push_back(cell->node().position());
-            cell->BreakByBomb(explodingPoint);
-        }
-        if (!stars.empty() && m_BoosterController) m_BoosterController->CollectStars(std::move(stars));
-    }
+    Blast(*bomb, *target);
     bomb->Explode();
     m_AffectedElementsByBomb.clear();
 
@@ -216,6 +198,27 @@ void GameManager::HandlePlacedBomb() {
         m_Spawner->CancelBoosterBomb();
     }
     CheckAvailableSpaceForBlocks();
+}
+
+void GameManager::Blast(BlockBomb& bomb, const GridElement& target) {
+    auto shake = [this](Shake s) {
+        if (m_Camera)
+            engine::DOShakePosition(scene().tweens(), m_Camera->node(), kBombShakeTime, {s.strength, s.strength, 0},
+                                    s.vibrato, 0, true);
+    };
+    shake(kBombShake);
+
+    BombHighlightTargetHandler::CollectAffectedElements(*m_Board, target.coordinate, m_AffectedElementsByBomb);
+    if (m_AffectedElementsByBomb.empty()) return;
+    shake(kBlastShake);
+    std::vector<engine::Vec3> stars;
+    stars.reserve(kStarsPerBlast);
+    const engine::Vec3 explodingPoint = bomb.node().position();
+    for (GridElement* cell : m_AffectedElementsByBomb) {
+        if (cell->containStar()) stars.push_back(cell->node().position());
+        cell->BreakByBomb(explodingPoint);
+    }
+    if (!stars.empty() && m_BoosterController) m_BoosterController->CollectStars(std::move(stars));
 }
 
 }  // namespace Quarn

@@ -37,20 +37,8 @@ void GameManager::HandleTutorial() {
     if (m_TutorialStep == 0 && m_Score) m_Score->Reset(true);
     m_CurrentTutorialData = m_Tutorial ? m_Tutorial->GetTutorial() : std::nullopt;
     ++m_TutorialStep;
-
     if (!m_CurrentTutorialData) {
-        AnalyticsHelper::LogEvent("comple_tut_3");
-        if (m_Tutorial) m_Tutorial->Hide();
-        if (m_TutorialCaption) m_TutorialCaption->ShowReady(TutorialCaptionPosition());
-        PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
-        PrefsUtils::Save();
-        EndRotateMode();  // turning a tutorial piece does not carry into match 1
-        if (m_BoosterController) m_BoosterController->EnableAllRotate();
-        LogEventStartMatch();
-        Vantor::Ads::AdManager::Instance()->pAllowingBanner = true;
-        // Match 1's opening is written once the last step's move is whole, so a kill before the
-        // next focus loss cannot bring back a position saved during the tutorial.
-        if (m_SaveBeforePlacing) m_SaveWhenPlaced = true;
+        EndTutorial();
         return;
     }
 
@@ -74,6 +62,21 @@ void GameManager::HandleTutorial() {
 
     if (m_TutorialStep > 1) AnalyticsHelper::LogEvent("comple_tut_" + std::to_string(m_TutorialStep - 1));
     AnalyticsHelper::LogEvent("start_tut_" + std::to_string(m_TutorialStep));
+}
+
+void GameManager::EndTutorial() {
+    AnalyticsHelper::LogEvent("comple_tut_3");
+    if (m_Tutorial) m_Tutorial->Hide();
+    if (m_TutorialCaption) m_TutorialCaption->ShowReady(TutorialCaptionPosition());
+    PrefsUtils::SetBool(Consts::PREFS_SHOWN_TUTORIAL, true);
+    PrefsUtils::Save();
+    EndRotateMode();  // turning a tutorial piece does not carry into match 1
+    if (m_BoosterController) m_BoosterController->EnableAllRotate();
+    LogEventStartMatch();
+    Vantor::Ads::AdManager::Instance()->pAllowingBanner = true;
+    // Match 1's opening is written once the last step's move is whole, so a kill before the
+    // next focus loss cannot bring back a position saved during the tutorial.
+    if (m_SaveBeforePlacing) m_SaveWhenPlaced = true;
 }
 
 void GameManager::ShowTutorialAnimation(Block& block) {

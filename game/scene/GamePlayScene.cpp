@@ -20,17 +20,15 @@
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
+#include "game/boosters/GUIRewardedVideoPopup.h"
 #include "game/match/DailyMode.h"
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
-#include "game/scene/IdleDecorations.h"
 #include "game/screens/BackKeyHandler.h"
-#include "game/screens/CanvasResize.h"
 #include "game/screens/GUIBoosterPrompt.h"
-#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -43,12 +41,15 @@
 #include "game/screens/GUIWaitingScreen.h"
 #include "game/screens/MultipleResolutionCamera.h"
 #include "game/screens/StretchSpriteRenderer.h"
-#include "game/screens/UiFactory.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/GUIConsent.h"
+#include "game/ui/IdleDecorations.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
@@ -116,7 +117,7 @@ engine::Text* MakeDebugLabel(engine::Scene& scene, engine::Node* parent, const s
 
 // The spawner's read-outs for a debug run: turn and difficulty, the last best fit, and under each
 // tray slot the shape, angle and group it was dealt from.
-DebugReadouts* MakeDebugReadouts(engine::Scene& scene, engine::Node* trayGroup) {
+DebugReadouts* MakeDebugReadouts(engine::Scene& scene, BlockSpawner& spawner, engine::Node* trayGroup) {
     engine::Text* spawnedCount =
         MakeDebugLabel(scene, nullptr, "Debug Spawned Count", {-5.4f, -9.3f, 0}, engine::TextAlign::Left);
     engine::Text* fitBlock =
@@ -131,6 +132,13 @@ DebugReadouts* MakeDebugReadouts(engine::Scene& scene, engine::Node* trayGroup) 
     readouts->m_SpawnedCountText = spawnedCount;
     readouts->m_BlockFitDataText = fitBlock;
     readouts->m_GroupIdTextInBottomBlocks = groups;
+    spawner.m_Readouts.spawnedCount = [readouts](int count) { readouts->UpdateDebugSpawnedCountText(count); };
+    spawner.m_Readouts.fitBlockData = [readouts](int blockId, int angle) {
+        readouts->UpdateDebugFitBlockDataText(blockId, angle);
+    };
+    spawner.m_Readouts.groupIds = [readouts](int slot, int blockId, int angle, const std::string& groupIds) {
+        readouts->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
+    };
     return readouts;
 }
 
@@ -189,17 +197,11 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, st
     if (today) gm->daily().m_Today = [day = *today] { return day; };
     Vantor::Ads::SetAdHost(gm);
     spawner->m_Board = board;
-    // The read-outs belong to whichever manager runs the match when the spawner writes.
-    spawner->m_Readouts.spawnedCount = [](int count) {
-        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugSpawnedCountText(count);
-    };
-    spawner->m_Readouts.fitBlockData = [](int blockId, int angle) {
-        if (GameManager::s_InstanceExists()) GameManager::Instance()->UpdateDebugFitBlockDataText(blockId, angle);
-    };
-    spawner->m_Readouts.groupIds = [](int slot, int blockId, int angle, const std::string& groupIds) {
-        if (GameManager::s_InstanceExists())
-            GameManager::Instance()->UpdateDebugGroupIdInBottomBlock(slot, blockId, angle, groupIds);
-    };
+    board->m_Colours = &ArtBook::Shared().Colours();
+    spawner->m_Colours = &ArtBook::Shared().Colours();
+    // A piece turned in the tray: the game manager dims again what fits nowhere.
+    spawner->m_PieceHooks.turned = [gm] { gm->CheckAvailableSpaceForBlocks(); };
+    spawner->m_PieceHooks.breakingEffect = &EffectTemplates::BreakingEffect();
     // The match's screens and helpers, made in the order they draw and update.
     GameManager::Wiring wiring{.m_Board = board,
                                .m_Spawner = spawner,
@@ -229,6 +231,12 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, st
                                .m_GridElementTypeConfigures = &ArtBook::Shared().Colours(),
                                .m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect()};
     wiring.m_PausePopup->m_Consent = consent;
+    // The screens ask the match through the game manager's MatchControls.
+    menu->m_Match = gm;
+    wiring.m_GameOver->m_Match = gm;
+    wiring.m_Rating->m_Match = gm;
+    wiring.m_PausePopup->m_Match = gm;
+    if (consent) consent->m_Host = gm;
     wiring.m_BoosterController->m_Spawner = spawner;
     wiring.m_BoosterController->m_MatchStartingUp = [] {
         return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::StartUp;
@@ -238,8 +246,10 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, st
     back->m_Rating = wiring.m_Rating;
     back->m_PausePopup = wiring.m_PausePopup;
     back->m_Quit = GUIQuit::Create(scene, canQuit);
+    back->m_Quit->m_Match = gm;
     back->m_RewardedVideoPopup = wiring.m_BoosterController->_rewardedVideoPopup;
-    if (debugLabels) wiring.m_DebugReadouts = MakeDebugReadouts(scene, trayGroup);
+    if (GUIRewardedVideoPopup* offer = wiring.m_BoosterController->_rewardedVideoPopup) offer->m_Host = gm;
+    if (debugLabels) wiring.m_DebugReadouts = MakeDebugReadouts(scene, *spawner, trayGroup);
     gm->Wire(wiring);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
 }

@@ -8,7 +8,7 @@
 
 namespace Quarn {
 
-void StartGame(engine::Scene& scene, const AppOptions& options) {
+void StartGame(engine::Scene& scene, const SceneOptions& options) {
     // The services hear of focus too: what waits to go is sent before the app may be ended.
     scene.AddFocusListener([](bool hasFocus) { Services().ApplicationFocus(hasFocus); });
     scene.RegisterScene("Placeholder", BuildPlaceholderScene);

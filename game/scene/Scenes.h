@@ -1,7 +1,9 @@
 // Scenes registers the game's scenes with the engine and loads the first one.
 #pragma once
 
-#include "game/app/CommandLine.h"
+#include <optional>
+
+#include "game/rules/DailyChallenge.h"
 
 namespace engine {
 class Scene;
@@ -9,7 +11,14 @@ class Scene;
 
 namespace Quarn {
 
+// What the scenes take from a run's options.
+struct SceneOptions {
+    bool debug = false;               // the debug read-outs are shown
+    bool canQuit = true;              // the app may close itself (the quit panel offers it)
+    std::optional<CalendarDay> date;  // today's date fixed for the daily challenge (tests)
+};
+
 // Registers every scene and loads the one a run starts with.
-void StartGame(engine::Scene& scene, const AppOptions& options);
+void StartGame(engine::Scene& scene, const SceneOptions& options);
 
 }  // namespace Quarn

@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/UiFactory.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 

@@ -19,12 +19,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/match/GameManager.h"
-#include "game/screens/CanvasResize.h"
 #include "game/screens/GUIGameOverEvent.h"
 #include "game/screens/GUIRating.h"
-#include "game/screens/UiFactory.h"
+#include "game/screens/MatchControls.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
@@ -89,17 +89,17 @@ void GUIGameOver::Hide() { Play(kHideState); }
 void GUIGameOver::Replay() {
     SoundManager::Instance()->PlayClick();
     Hide();
-    GameManager::Instance()->ReplayAfterGameOver();
+    if (m_Match) m_Match->MatchReplayAfterGameOver();
 }
 
 void GUIGameOver::ShowLeaderboard() {
     SoundManager::Instance()->PlayClick();
-    GameManager::Instance()->ShowLeaderboard();
+    if (m_Match) m_Match->MatchShowLeaderboard();
 }
 
 void GUIGameOver::ShowRating() {
     SoundManager::Instance()->PlayClick();
-    GameManager::Instance()->ShowRating(int(GUIRating::Type::FromGameOver));
+    if (m_Match) m_Match->MatchShowRating(int(GUIRating::Type::FromGameOver));
 }
 
 void GUIGameOver::Share() { SoundManager::Instance()->PlayClick(); }
@@ -212,6 +212,7 @@ void GUIGameOver::StopCountUp() {
 }
 
 void GUIGameOver::ReleaseMembers() {
+    m_Match = nullptr;
     m_Animation.Kill();
     m_Animation = {};
     m_CountUp = {};

@@ -34,6 +34,7 @@ class Text;
 
 namespace Quarn {
 
+class MatchControls;
 class GUIGameOverEvent;
 
 class GUIGameOver : public BaseBehaviour {
@@ -47,6 +48,8 @@ public:
     static constexpr float kShowTime = 0.45f, kHideTime = 0.3f, kBackdropTime = 0.3f;
 
     // --- authored parts ---
+    // The match the buttons act on; wired by the scene builder.
+    MatchControls* m_Match = nullptr;
     engine::Canvas* m_Canvas = nullptr;  // the own object's, when not wired
     engine::Text* m_HighscoreText = nullptr;
     engine::Text* m_CurrentScoreText = nullptr;

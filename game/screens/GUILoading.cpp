@@ -11,8 +11,8 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/foundation/Logger.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 

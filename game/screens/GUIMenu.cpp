@@ -11,7 +11,7 @@
 #include "game/art/ArtPalette.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
+#include "game/screens/MatchControls.h"
 #include "game/sound/SoundManager.h"
 
 namespace Quarn {
@@ -54,7 +54,7 @@ void GUIMenu::Update() {
 void GUIMenu::PressedPause() {
     SoundManager::Instance()->PlayClick();
     if (!PrefsUtils::GetBool(Consts::PREFS_SHOWN_TUTORIAL, false)) return;
-    GameManager::Instance()->ShowPausePopup();
+    if (m_Match) m_Match->MatchShowPausePopup();
 }
 
 void GUIMenu::SetLabel(engine::Text* label, float value) {
@@ -62,6 +62,7 @@ void GUIMenu::SetLabel(engine::Text* label, float value) {
 }
 
 void GUIMenu::ReleaseMembers() {
+    m_Match = nullptr;
     _backgroundRenderer = nullptr;
     _highScoreText = nullptr;
     _scoreText = nullptr;

@@ -18,6 +18,7 @@ class Text;
 
 namespace Quarn {
 
+class MatchControls;
 class GUIMenu : public BaseBehaviour {
 public:
     static constexpr engine::Vec3 kPosition{0, 7.75f, 0};
@@ -25,6 +26,8 @@ public:
     static constexpr int kSortingOrder = 20;
 
     // --- authored parts ---
+    // The match the buttons act on; wired by the scene builder.
+    MatchControls* m_Match = nullptr;
     engine::SpriteRenderer* _backgroundRenderer = nullptr;
     engine::Text* _highScoreText = nullptr;
     engine::Text* _scoreText = nullptr;

@@ -12,23 +12,18 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/match/GameManager.h"
-#include "game/match/PlayerInput.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIRating.h"
-#include "game/screens/StoreLinks.h"
-#include "game/screens/UiFactory.h"
+#include "game/screens/MatchControls.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/GUIConsent.h"
+#include "game/ui/StoreLinks.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
 namespace {
-
-void EnableBoardTouch(bool enable) {
-    if (PlayerInput* input = GameManager::Instance()->input()) input->EnableTouch(enable);
-}
 
 void Click() { SoundManager::Instance()->PlayClick(); }
 
@@ -37,14 +32,14 @@ void Click() { SoundManager::Instance()->PlayClick(); }
 void GUIPausePopup::Show(Callback onCompleted) {
     ++m_ShowRequests;
     BasePopup::Show(std::move(onCompleted));
-    EnableBoardTouch(false);
+    if (m_Match) m_Match->ScreenHostEnableBoardTouch(false);
     UpdateSwitchSprites();
     if (m_AdChoicesButton) m_AdChoicesButton->SetActive(m_Consent != nullptr);
 }
 
 void GUIPausePopup::OnHided() {
     BasePopup::OnHided();
-    EnableBoardTouch(true);
+    if (m_Match) m_Match->ScreenHostEnableBoardTouch(true);
 }
 
 void GUIPausePopup::Resume() {
@@ -60,7 +55,7 @@ void GUIPausePopup::ReplayVideo3() { ReplayWith(PreloadGameType::VIDEO_3); }
 void GUIPausePopup::ReplayWith(PreloadGameType preloadGameType) {
     Click();
     Hide();
-    GameManager::Instance()->Replay(preloadGameType);
+    if (m_Match) m_Match->MatchReplay(preloadGameType);
 }
 
 // The click comes first, so switching off is still heard and switching on is not.
@@ -78,17 +73,17 @@ void GUIPausePopup::SwitchMusic() {
 
 void GUIPausePopup::OpenLeaderboard() {
     Click();
-    GameManager::Instance()->ShowLeaderboard();
+    if (m_Match) m_Match->MatchShowLeaderboard();
 }
 
 void GUIPausePopup::OpenRating() {
     Click();
-    GameManager::Instance()->ShowRating(int(GUIRating::Type::FromPause));
+    if (m_Match) m_Match->MatchShowRating(int(GUIRating::Type::FromPause));
 }
 
 void GUIPausePopup::OpenPolicy() {
     Click();
-    m_PolicyHold = GameManager::Instance()->SetScreenType(ScreenType::POLICY, "pause: privacy policy");
+    if (m_Match) m_PolicyHold = m_Match->ScreenHostHoldScreenType(ScreenType::POLICY, "pause: privacy policy");
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
@@ -118,6 +113,7 @@ void GUIPausePopup::UpdateSwitchSprites() {
 }
 
 void GUIPausePopup::ReleaseMembers() {
+    m_Match = nullptr;
     m_SoundImage = nullptr;
     m_SoundOnSprite = nullptr;
     m_SoundOffSprite = nullptr;

@@ -16,7 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "game/art/ArtPalette.h"
 #include "game/board/PreloadGameType.h"
-#include "game/screens/BasePopup.h"
+#include "game/ui/BasePopup.h"
 
 namespace engine {
 class Image;
@@ -25,6 +25,7 @@ class Scene;
 
 namespace Quarn {
 
+class MatchControls;
 class GUIConsent;
 
 class GUIPausePopup : public BasePopup {
@@ -32,6 +33,8 @@ public:
     static constexpr int kSortingOrder = 60;
 
     // --- authored ---
+    // The match the buttons act on; wired by the scene builder.
+    MatchControls* m_Match = nullptr;
     engine::Image* m_SoundImage = nullptr;  // the sound button's icon
     std::shared_ptr<engine::Sprite> m_SoundOnSprite;
     std::shared_ptr<engine::Sprite> m_SoundOffSprite;

@@ -13,10 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/match/GameManager.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/UiFactory.h"
+#include "game/screens/MatchControls.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
@@ -53,8 +53,8 @@ void GUIQuit::Show() {
     Restart(s);
 }
 
-const char* GUIQuit::Hint() {
-    const bool inPlay = GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::Playing;
+const char* GUIQuit::Hint() const {
+    const bool inPlay = m_Match && m_Match->MatchInPlay();
     return inPlay ? kBoardKeptHint : kBestKeptHint;
 }
 
@@ -93,6 +93,7 @@ void GUIQuit::Restart(engine::Sequence sequence) {
 }
 
 void GUIQuit::ReleaseMembers() {
+    m_Match = nullptr;
     m_Sequence.Kill();
     m_Sequence = {};
     m_ButtonTransArray.clear();

@@ -25,6 +25,7 @@ class Text;
 
 namespace Quarn {
 
+class MatchControls;
 class GUIQuit : public BaseBehaviour {
 public:
     enum class State { SHOWING = 0, HIDING = 1 };
@@ -42,6 +43,8 @@ public:
     static constexpr const char* kNoQuitQuestion = "Close the tab to leave";
 
     // --- authored ---
+    // The match the buttons act on; wired by the scene builder.
+    MatchControls* m_Match = nullptr;
     engine::RectTransform* m_ContainerRectTrans = nullptr;   // the panel
     engine::Image* m_ShadowImage = nullptr;                  // the backdrop
     std::vector<engine::RectTransform*> m_ButtonTransArray;  // the buttons, in order
@@ -68,7 +71,7 @@ protected:
 
 private:
     void Restart(engine::Sequence sequence);
-    static const char* Hint();
+    const char* Hint() const;
 
     State m_State = State::HIDING;
     engine::Sequence m_Sequence;

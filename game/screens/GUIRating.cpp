@@ -10,24 +10,15 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/match/GameManager.h"
-#include "game/match/PlayerInput.h"
-#include "game/screens/CanvasResize.h"
 #include "game/screens/GUIRatingStarButton.h"
-#include "game/screens/StoreLinks.h"
-#include "game/screens/UiFactory.h"
+#include "game/screens/MatchControls.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/StoreLinks.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
-
-namespace {
-
-void EnableBoardTouch(bool enable) {
-    if (PlayerInput* input = GameManager::Instance()->input()) input->EnableTouch(enable);
-}
-
-}  // namespace
 
 void GUIRating::Configure() {
     BasePopup::Configure();
@@ -42,7 +33,7 @@ void GUIRating::Show(Type type) {
 
 void GUIRating::Show(Callback onCompleted) {
     BasePopup::Show(std::move(onCompleted));
-    EnableBoardTouch(false);
+    if (m_Match) m_Match->ScreenHostEnableBoardTouch(false);
     Select(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {
         GUIRatingStarButton* star = _starButtons[size_t(i)];
@@ -71,7 +62,7 @@ void GUIRating::Select(int stars) {
 void GUIRating::Rate() {
     SoundManager::Instance()->PlayClick();
     if (_currentSelectedStar == kStarCount) {
-        m_StoreHold = GameManager::Instance()->SetScreenType(ScreenType::RATING, "rating: store page");
+        if (m_Match) m_StoreHold = m_Match->ScreenHostHoldScreenType(ScreenType::RATING, "rating: store page");
         Services().OpenUrl(StoreLinks::StorePageUrl());
     }
     Hide();
@@ -92,7 +83,7 @@ void GUIRating::Hide(Callback onCompleted) {
 // The pause popup or the game-over screen below keeps touches off until it closes itself.
 void GUIRating::OnHided() {
     BasePopup::OnHided();
-    if (_type == Type::Normal) EnableBoardTouch(true);
+    if (_type == Type::Normal && m_Match) m_Match->ScreenHostEnableBoardTouch(true);
 }
 
 void GUIRating::LightStars(int count) {
@@ -112,6 +103,7 @@ void GUIRating::FindStarButtons() {
 }
 
 void GUIRating::ReleaseMembers() {
+    m_Match = nullptr;
     _starButtons.fill(nullptr);
     m_HintText = nullptr;
     BasePopup::ReleaseMembers();

@@ -13,7 +13,7 @@
 #include <array>
 
 #include "engine/core/HoldList.h"
-#include "game/screens/BasePopup.h"
+#include "game/ui/BasePopup.h"
 
 #include <string>
 
@@ -24,6 +24,7 @@ class Text;
 
 namespace Quarn {
 
+class MatchControls;
 class GUIRatingStarButton;
 
 class GUIRating : public BasePopup {
@@ -36,6 +37,8 @@ public:
     static constexpr int kSortingOrder = 130;
 
     // --- authored: the stars in order from the first ---
+    // The match the buttons act on; wired by the scene builder.
+    MatchControls* m_Match = nullptr;
     std::array<GUIRatingStarButton*, kStarCount> _starButtons{};
     engine::Text* m_HintText = nullptr;  // under the stars
 

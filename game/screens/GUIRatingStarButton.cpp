@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 

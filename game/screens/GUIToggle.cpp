@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 

@@ -6,7 +6,7 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/supply/SpawnDataDecoder.h"
+#include "game/services/SpawnDataDecoder.h"
 
 namespace Quarn {
 

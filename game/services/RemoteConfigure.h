@@ -12,8 +12,8 @@
 
 #include "game/foundation/Singleton.h"
 #include "game/rules/SpawnByTurnRule.h"
+#include "game/services/BlockGroup.h"
 #include "game/services/PlatformServices.h"
-#include "game/supply/BlockGroup.h"
 
 namespace Quarn {
 

@@ -8,16 +8,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/art/ArtBook.h"
+#include "game/art/GridElementTypeConfigures.h"
 #include "game/board/Block.h"
 #include "game/board/BlockBomb.h"
 #include "game/board/BlockConfigures.h"
 #include "game/board/Board.h"
-#include "game/board/GridElementTypeConfigures.h"
-#include "game/boosters/BombExplosion.h"
+#include "game/board/BombExplosion.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/supply/BlockSpawnDataOf.h"
 
@@ -250,6 +249,7 @@ Block* BlockSpawner::SpawnBlock(const engine::Prefab& prefabTrans, int id, GridE
     object->node().SetPosition(Vec3{0, 0, 0});
     object->node().SetLocalRotation(0);
     Block* block = object->GetComponent<Block>();
+    block->m_Hooks = m_PieceHooks;
     block->Configure(id, angle, starCoordinates);
     block->ConfigureType(Colours().GetDataByType(type));
     // The colour count covers the tray as well as the board.
@@ -456,6 +456,7 @@ Block* BlockSpawner::TakePiece(const engine::Prefab& prefab, int id, BlockAngle 
     object->node().SetLocalRotation(0);
     object->node().SetLocalScale(0.0f);
     Block* block = object->GetComponent<Block>();
+    block->m_Hooks = m_PieceHooks;
     block->Configure(id, angle, stars);
     block->ConfigureType(Colours().GetDataByType(type));
     return block;
@@ -496,7 +497,9 @@ void BlockSpawner::SetSpawnedCount(int count) {
 
 Board* BlockSpawner::board() const { return m_Board; }
 
-const GridElementTypeConfigures& BlockSpawner::Colours() const { return GameManager::ColoursInForce(scene()); }
+const GridElementTypeConfigures& BlockSpawner::Colours() const {
+    return m_Colours ? *m_Colours : ArtBook::Shared().Colours();
+}
 
 GridElementType BlockSpawner::RandomPieceColour() {
     const GridElementTypeData* data = Colours().GetRandomData(random());
@@ -506,6 +509,8 @@ GridElementType BlockSpawner::RandomPieceColour() {
 void BlockSpawner::ReleaseMembers() {
     m_BlockContainer = nullptr;
     m_Board = nullptr;
+    m_PieceHooks = {};
+    m_Colours = nullptr;
     m_SpawningPositions.clear();
     m_RotatePrefab = nullptr;
     m_BombPrefab = nullptr;

@@ -31,6 +31,7 @@
 #include "engine/core/Random.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/board/Block.h"
 #include "game/board/PreloadGameType.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/rules/BestFit.h"
@@ -82,6 +83,10 @@ public:
     Readouts m_Readouts;
     // The board the tray is dealt for; wired by the scene builder.
     Board* m_Board = nullptr;
+    // The hooks every dealt piece gets (Block::Hooks); wired by the scene builder.
+    Block::Hooks m_PieceHooks;
+    // The colour catalogue in force; the shipped one when none is wired.
+    const GridElementTypeConfigures* m_Colours = nullptr;
 
     BlockSpawner();
 

@@ -7,8 +7,8 @@
 #include "engine/resources/TextResources.h"
 #include "game/board/BlockConfigures.h"
 #include "game/foundation/JsonDocument.h"
+#include "game/services/SpawnDataDecoder.h"
 #include "game/supply/BlockSpawnDataOf.h"
-#include "game/supply/SpawnDataDecoder.h"
 
 namespace Quarn {
 

@@ -11,8 +11,8 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
-#include "game/boosters/BoosterType.h"
-#include "game/screens/UiFactory.h"
+#include "game/rules/BoosterType.h"
+#include "game/ui/UiFactory.h"
 
 namespace Vantor::Ads {
 

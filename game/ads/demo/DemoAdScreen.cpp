@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/GUIConsent.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/GUIConsent.h"
+#include "game/ui/UiFactory.h"
 
 namespace Vantor::Ads {
 

@@ -18,9 +18,9 @@
 #include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
 #include "game/match/GameManager.h"
-#include "game/screens/GUIConsent.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/GUIConsent.h"
 
 namespace {
 
@@ -157,6 +157,23 @@ TEST(DemoAdScreenTest, ThePausePopupChangesTheAnswerOnlyInARunWithAnAdNetwork) {
     Tap(world, "ConsentNoButton");
     EXPECT_EQ(store.GetInt(Quarn::Consts::PREFS_ADS_CONSENT, -1), 0);
     EXPECT_TRUE(Tappable(world, "ResumeButton")) << "back on the pause popup";
+}
+
+TEST(DemoAdScreenTest, TheConsentScreensPolicyLinkHoldsWhyFocusMayGoUntilTheAppIsBack) {
+    DemoMatch match;
+    GamePlayWorld& world = *match.world;
+    Tap(world, "Pause Button");
+    world.w.StepSeconds(0.3f);
+    Tap(world, "AdChoicesButton");
+    ASSERT_TRUE(Consent(world)->IsOpen());
+    Tap(world, "ConsentPolicyButton");
+    EXPECT_EQ(world.gm()->screenType(), Quarn::ScreenType::POLICY);
+    EXPECT_TRUE(Consent(world)->IsOpen()) << "the answer is still to give";
+    world.w.scene.Focus(false);
+    world.w.Step();
+    world.w.scene.Focus(true);
+    world.w.Step();
+    EXPECT_EQ(world.gm()->screenType(), Quarn::ScreenType::NORMAL);
 }
 
 TEST(DemoAdScreenTest, AnInterstitialCoversTheGameHoldsItsTimeAndClosesOnlyAfterThreeSeconds) {

@@ -134,11 +134,12 @@ TEST_F(BlockTest, AnimatedRotationTurnsClockwiseFromTheOldLookOverAFifthOfASecon
     EXPECT_EQ(bar->node().localRotation(), 0);
 }
 
-TEST_F(BlockTest, RotationAsksAnExistingGameManagerForAFitCheckAndCreatesNone) {
+TEST_F(BlockTest, RotationAsksTheTrayOwnerItIsWiredToForAFitCheckAndCreatesNoGameManager) {
     Block* bar = Spawn("Block_3_1");
     bar->Rotate90Degree();
     EXPECT_FALSE(GameManager::s_InstanceExists());
     auto* gm = w.Create("GameManager")->AddComponent<GameManager>();
+    bar->m_Hooks.turned = [gm] { gm->CheckAvailableSpaceForBlocks(); };
     bar->Rotate(A::ANGLE_180, false);
     bar->RevertOriginalRotation();
     EXPECT_EQ(gm->fitCheckRequests(), 2);
@@ -147,6 +148,7 @@ TEST_F(BlockTest, RotationAsksAnExistingGameManagerForAFitCheckAndCreatesNone) {
 TEST_F(BlockTest, DimmedPieceRotatedIntoAFitIsTintedBackToWhiteWithinHalfASecond) {
     auto* gm = w.Create("GameManager")->AddComponent<GameManager>();
     Block* l = Spawn("Block_11_1");
+    l->m_Hooks.turned = [gm] { gm->CheckAvailableSpaceForBlocks(); };
     l->Deactivate();
     w.Step(30);
     for (auto* r : l->elementRenderers()) EXPECT_EQ(r->color(), Block::kDimmedTint);
@@ -208,9 +210,8 @@ TEST_F(BlockTest, BreakBurstsOneHalfSizeEffectPerCellWithTheColourIcon) {
                               o.AddComponent<engine::SpriteRenderer>();
                               o.AddComponent<BreakBlockAnimation>();
                           }};
-    auto* gm = w.Create("GameManager")->AddComponent<GameManager>();
-    gm->Wire({.m_BreakingEffectPrefab = &effect});
     Block* square = Spawn("Block_4");
+    square->m_Hooks.breakingEffect = &effect;
     square->node().SetPosition({1, 2, 0});
     square->Break();
     EXPECT_EQ(w.scene.pool().builtCount(effect), 4);

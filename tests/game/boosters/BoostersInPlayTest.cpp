@@ -3,6 +3,7 @@
 // and blasted there, and what survives a restart. Everything on the fixed clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "game/board/Block.h"
 #include "game/board/BlockBomb.h"
 #include "game/board/Board.h"
+#include "game/board/BreakBlockAnimation.h"
+#include "game/board/EffectTemplates.h"
 #include "game/board/GridElement.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
@@ -315,6 +318,29 @@ TEST_F(InPlay, ADropWithNoBombPieceIsLoggedAndPlayGoesOn) {
 
 // The bomb armed while the switch's new tray is still on its way: the tray it deals stays
 // hidden under the bomb, and comes back when the bomb is put away.
+// The scene builder hands each dealt piece the fragment effect it bursts into.
+TEST_F(InPlay, TheSwitchBurstsEveryCellOfTheOldTrayIntoAFragmentOfItsColour) {
+    const engine::Prefab& fragment = Quarn::EffectTemplates::BreakingEffect();
+    std::vector<std::shared_ptr<engine::Sprite>> icons;
+    for (int i = 0; i < 3; ++i)
+        if (Block* block = spawner().GetBlock(i))
+            icons.insert(icons.end(), block->relativeGridCoordinates().size(), block->typeData()->icon);
+    ASSERT_FALSE(icons.empty());
+    ASSERT_TRUE(g->w.scene.FindObjectsOfType<Quarn::BreakBlockAnimation>().empty()) << "nothing broken yet";
+    const int built = g->w.scene.pool().builtCount(fragment);
+
+    Tap(Disc(BoosterType::SWITCH));
+    ASSERT_EQ(boosters().switchRemainingCount(), 2);
+    std::vector<std::shared_ptr<engine::Sprite>> shown;
+    for (Quarn::BreakBlockAnimation* fx : g->w.scene.FindObjectsOfType<Quarn::BreakBlockAnimation>())
+        shown.push_back(fx->m_Renderer->sprite());
+    EXPECT_EQ(g->w.scene.pool().builtCount(fragment) - built, int(icons.size()));
+    EXPECT_TRUE(std::is_permutation(shown.begin(), shown.end(), icons.begin(), icons.end()))
+        << shown.size() << " fragments for " << icons.size() << " cells";
+    for (const std::string& line : g->log)
+        EXPECT_EQ(line.find("Block Break without a breaking effect"), std::string::npos);
+}
+
 struct SwitchThenBombCase {
     const char* name;
     int framesBetween;  // between the switch's tap and the bomb's

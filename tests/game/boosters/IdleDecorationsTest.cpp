@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/boosters/ButtonBooster.h"
 #include "game/boosters/ChestAnimator.h"
-#include "game/scene/IdleDecorations.h"
+#include "game/ui/IdleDecorations.h"
 
 namespace {
 

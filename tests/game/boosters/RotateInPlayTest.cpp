@@ -2,12 +2,15 @@
 // drop, so a piece turned and placed spends one rotate, a piece turned back to its starting
 // angle spends none, and the last rotate ends rotate mode and takes the tray's markers away.
 // The game manager's own rotate button step is stood in for by what it does: the controller's
-// toggle and the spawner's rotate mode.
+// toggle and the spawner's rotate mode. A turn in the tray asks the game manager's fit check.
 #include <gtest/gtest.h>
 
 #include "../scene/GamePlayWorld.h"
 #include "CaseName.h"
+#include "game/art/ArtBook.h"
 #include "game/board/Block.h"
+#include "game/board/Board.h"
+#include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/supply/BlockSpawner.h"
@@ -63,6 +66,28 @@ TEST_P(RotateInPlay, APlacedPieceSettlesTheRotateBooster) {
     EXPECT_EQ(boosters.enabledRotate(), c.rotateModeAfter);
     EXPECT_EQ(spawner.enabledRotate(), c.rotateModeAfter);
     EXPECT_EQ(spawner.rotateMarkers().empty(), !c.rotateModeAfter);
+}
+
+// The board filled behind the tray's back: the next turn's fit check dims every piece.
+TEST(RotateInTheTray, ATurnRunsTheFitCheckThatDimsWhatFitsNowhere) {
+    engine::MemoryPreferenceStore store;
+    store.SetInt(Quarn::Consts::PREFS_SHOWN_TUTORIAL, 1);
+    testing_support::GamePlayWorld g{store, 5};
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    Quarn::GameManager& gm = *g.gm();
+    Quarn::BlockSpawner& spawner = *gm.spawner();
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            gm.board()->GetElement(x, y)->FillWithData(&Quarn::ArtBook::Shared().Cell(Quarn::GridElementType::Blue),
+                                                       false, false);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(spawner.GetBlock(i)->activated()) << "slot " << i;
+    const int checks = gm.fitCheckRequests();
+
+    Quarn::Block* block = spawner.GetBlock(0);
+    block->Rotate(Quarn::ToBlockAngle(Quarn::Degrees(block->blockAngle()) + 90), true);
+
+    EXPECT_EQ(gm.fitCheckRequests(), checks + 1);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(spawner.GetBlock(i)->activated()) << "slot " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, RotateInPlay,

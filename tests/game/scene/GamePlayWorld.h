@@ -73,7 +73,7 @@ public:
         engine::Log::SetEcho(false);
         w.scene.screen().Resize(width, height);
         Quarn::StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), QUARN_TEST_KEPT_ART);
-        Quarn::StartGame(w.scene, options);
+        Quarn::StartGame(w.scene, options.sceneOptions());
     }
     ~GamePlayWorld() {
         w.scene.Shutdown();

@@ -11,8 +11,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/screens/BasePopup.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/BasePopup.h"
+#include "game/ui/UiFactory.h"
 
 namespace {
 

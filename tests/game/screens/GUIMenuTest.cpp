@@ -102,6 +102,7 @@ TEST_F(GUIMenuTest, NewScoreDuringACountStartsFromTheValueShown) {
 
 TEST_F(GUIMenuTest, PauseDuringTheTutorialClicksAndOpensNothing) {
     auto* gm = w.world.Create("GameManager")->AddComponent<Quarn::GameManager>();
+    menu->m_Match = gm;
     Quarn::SoundManager* sound = Quarn::SoundManager::Instance();
     menu->PressedPause();
     EXPECT_EQ(gm->pausePopupRequests(), 0);

@@ -26,9 +26,9 @@
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
 #include "game/screens/GUIRatingStarButton.h"
-#include "game/screens/StoreLinks.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/ui/StoreLinks.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
-#include "game/screens/CanvasResize.h"
 #include "game/screens/MultipleResolutionCamera.h"
 #include "game/screens/StretchSpriteRenderer.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/UiFactory.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "game/board/Board.h"
 #include "game/foundation/Consts.h"
-#include "game/screens/CanvasResize.h"
 #include "game/screens/MultipleResolutionCamera.h"
 #include "game/screens/StretchSpriteRenderer.h"
+#include "game/ui/CanvasResize.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/screens/GUIToggle.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/UiFactory.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScoreController.h"
-#include "game/screens/BasePopup.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -33,7 +32,8 @@
 #include "game/screens/GUIRatingStarButton.h"
 #include "game/screens/GUIToggle.h"
 #include "game/screens/StretchSpriteRenderer.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/BasePopup.h"
+#include "game/ui/UiFactory.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "game/app/StateDump.h"
 #include "game/art/ArtBook.h"
 #include "game/foundation/Consts.h"
-#include "game/screens/BasePopup.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/BasePopup.h"
 
 namespace {
 

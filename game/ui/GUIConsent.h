@@ -23,6 +23,7 @@ class Text;
 
 namespace Quarn {
 
+class ScreenHost;
 class GUIConsent : public BaseBehaviour {
 public:
     // Above the popups and the demo ad overlays, under the preload scene's loading screen.
@@ -42,6 +43,8 @@ public:
     void OpenPolicy();
 
     engine::SceneObject* m_Root = nullptr;  // everything shown, under the canvas
+    // Holds the screen type while the privacy policy is open; wired by the scene builder.
+    ScreenHost* m_Host = nullptr;
     engine::Text* m_CurrentText = nullptr;  // the answer given so far, when changing it
     engine::Text* m_HintText = nullptr;
 

@@ -1,4 +1,4 @@
-#include "game/screens/GUIConsent.h"
+#include "game/ui/GUIConsent.h"
 
 #include <utility>
 
@@ -12,13 +12,13 @@
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
-#include "game/match/GameManager.h"
-#include "game/screens/CanvasResize.h"
-#include "game/screens/StoreLinks.h"
-#include "game/screens/UiFactory.h"
 #include "game/services/AdsConsent.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CanvasResize.h"
+#include "game/ui/ScreenHost.h"
+#include "game/ui/StoreLinks.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 
@@ -68,12 +68,12 @@ void GUIConsent::Answer(bool personalised) {
 
 void GUIConsent::OpenPolicy() {
     Click();
-    if (GameManager::s_InstanceExists())
-        m_PolicyHold = GameManager::Instance()->SetScreenType(ScreenType::POLICY, "consent: privacy policy");
+    if (m_Host) m_PolicyHold = m_Host->ScreenHostHoldScreenType(ScreenType::POLICY, "consent: privacy policy");
     Services().OpenUrl(StoreLinks::PrivacyPolicyUrl());
 }
 
 void GUIConsent::ReleaseMembers() {
+    m_Host = nullptr;
     m_Root = nullptr;
     m_CurrentText = nullptr;
     m_HintText = nullptr;

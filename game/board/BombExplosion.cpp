@@ -1,4 +1,4 @@
-#include "game/boosters/BombExplosion.h"
+#include "game/board/BombExplosion.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectPool.h"

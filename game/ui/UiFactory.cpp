@@ -1,4 +1,4 @@
-#include "game/screens/UiFactory.h"
+#include "game/ui/UiFactory.h"
 
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"

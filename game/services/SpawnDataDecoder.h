@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/rules/SpawnByTurnRule.h"
-#include "game/supply/BlockGroup.h"
+#include "game/services/BlockGroup.h"
 
 namespace Quarn {
 

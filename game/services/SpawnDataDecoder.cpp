@@ -1,4 +1,4 @@
-#include "game/supply/SpawnDataDecoder.h"
+#include "game/services/SpawnDataDecoder.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/screens/BasePopup.h"
+#include "game/ui/BasePopup.h"
 
 #include <utility>
 
@@ -16,7 +16,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/foundation/Logger.h"
-#include "game/screens/UiFactory.h"
+#include "game/ui/UiFactory.h"
 
 namespace Quarn {
 

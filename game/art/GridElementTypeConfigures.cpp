@@ -1,4 +1,4 @@
-#include "game/board/GridElementTypeConfigures.h"
+#include "game/art/GridElementTypeConfigures.h"
 
 #include "engine/core/Random.h"
 

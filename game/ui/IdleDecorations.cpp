@@ -1,4 +1,4 @@
-#include "game/scene/IdleDecorations.h"
+#include "game/ui/IdleDecorations.h"
 
 #include <algorithm>
 

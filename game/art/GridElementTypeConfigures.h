@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/board/GridElementTypeData.h"
+#include "game/art/GridElementTypeData.h"
 
 namespace engine {
 class Random;

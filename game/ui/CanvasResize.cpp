@@ -1,4 +1,4 @@
-#include "game/screens/CanvasResize.h"
+#include "game/ui/CanvasResize.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
