@@ -50,7 +50,9 @@ jobs="${QUARN_PACKAGE_JOBS:-$(nproc)}"
 [ "$test" = 1 ] && export DEB_CXXFLAGS_APPEND="-g0"
 echo "Building the package quarn-blocks $version (commit $commit) with $jobs jobs"
 start=$(date +%s)
-(cd "$source" && QUARN_COMMIT="$commit" DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" \
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON  # in CI, warnings are errors here as in every build
+(cd "$source" && QUARN_COMMIT="$commit" QUARN_WERROR="$werror" DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" \
   dpkg-buildpackage -b -us -uc > "$work/build.log" 2>&1) || { tail -60 "$work/build.log"; exit 1; }
 arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
 deb="quarn-blocks_${version}_${arch}.deb"
