@@ -17,6 +17,20 @@ trap 'rm -rf "$work"' EXIT
 archive="$(ls build/web-dist/quarn-blocks-web-*.zip | head -1)"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$archive" "$work"
 release="$(basename "$archive" .zip)"
+# The native quarn-sim (QUARN_SIM, else a native build's) prints the daily's first tray for the
+# page's daily to match; without one that check is skipped.
+sim="${QUARN_SIM:-}"
+if [ -z "$sim" ]; then
+  for candidate in build/test/quarn-sim build/release/quarn-sim build/*/quarn-sim; do
+    if [ -x "$candidate" ]; then sim="$candidate"; break; fi
+  done
+fi
+if [ -n "$sim" ] && [ -x "$sim" ]; then
+  QUARN_SIM="$sim"
+  export QUARN_SIM
+else
+  echo "web test: no native quarn-sim (build it, or set QUARN_SIM): the daily's tray is not compared with the native one"
+fi
 node tests/web/play.mjs "$work/$release" build/web-test
 
 # A second release whose data changed: the data gets a new name, and so does the loader that

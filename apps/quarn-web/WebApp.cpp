@@ -16,6 +16,7 @@
 #include "game/app/StateDump.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/rules/DailyChallenge.h"
 #include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
 #include "game/services/PlatformServices.h"
@@ -58,6 +59,36 @@ EM_JS(void, LeavePage, (), {
 });
 // clang-format on
 
+// The page address's "date" parameter (?date=YYYY-MM-DD), the browser's --date for tests: the
+// first one, copied only when it has the exact form; "" when absent, "bad" when malformed.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(void, ReadDateParameter, (char* out, int outSize), {
+    let value = "";
+    try {
+        const given = new URLSearchParams(location.search).get('date');
+        if (given !== null) value = /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test(given) ? given : 'bad';
+    } catch (e) {
+        value = 'bad';
+    }
+    stringToUTF8(value, out, outSize);
+});
+// clang-format on
+
+// Today for the daily challenge from the page's address, if it names a real day.
+std::optional<CalendarDay> DateFromPage() {
+    char text[16] = {};
+    ReadDateParameter(text, int(sizeof text));
+    const std::string given = text;
+    if (given.empty()) return std::nullopt;
+    std::optional<CalendarDay> day = DailyChallenge::ParseDate(given);
+    if (!day)
+        engine::Log::Error("Bad day in the page's date parameter (YYYY-MM-DD); the clock's day is used");
+    else
+        engine::Log::Info("Daily challenge day from the page: " + given);
+    return day;
+}
+
 }  // namespace
 
 WebApp::WebApp() {
@@ -94,6 +125,7 @@ WebApp::~WebApp() {
 bool WebApp::Start() {
     AppOptions options;
     options.canQuit = false;  // a page cannot close its tab
+    options.date = DateFromPage();
     SettingsResult settings = LoadRunSettings(options);
     if (!settings.ok()) {
         engine::Log::Error("Bad settings: " + settings.error);
@@ -101,7 +133,8 @@ bool WebApp::Start() {
     }
     StartAds(std::move(settings.settings));
     audio_ = engine::OpenAlAudioBackend::CreateBest();
-    scene_ = std::make_unique<engine::Scene>(engine::SceneServices{audio_.get(), nullptr, store_.get(), std::nullopt});
+    scene_ = std::make_unique<engine::Scene>(
+        engine::SceneServices{audio_.get(), nullptr, store_.get(), std::nullopt, &sharer_});
     backend_ = engine::WebGlRenderBackend::Create(platform_.canvasSelector());
     if (!backend_) return false;
     redraw_ = std::make_unique<engine::RedrawFilter>(*backend_);

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/web/WebGlRenderBackend.h"
 #include "engine/web/WebPlatform.h"
+#include "engine/web/WebSharer.h"
 #include "engine/web/WebUrlOpener.h"
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/ads/web/H5AdsService.h"
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<engine::CrashLog> crashLog_;
     std::unique_ptr<engine::JsonFilePreferenceStore> store_;
     engine::WebUrlOpener urlOpener_;
+    engine::WebSharer sharer_;
     std::unique_ptr<RunServices> services_;
     WebH5AdBridge h5Bridge_;
     std::unique_ptr<Vantor::Ads::H5AdsService> h5Ads_;

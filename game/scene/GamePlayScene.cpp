@@ -157,7 +157,7 @@ GUIConsent* MakeDemoAds(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, std::optional<CalendarDay> today) {
+void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, const std::optional<CalendarDay>& today) {
     engine::Scene::BuildScope scope(scene);
     const GameManager::Layout layout = GameManager::LayoutFor(GameManager::kWideAspect);
 

@@ -18,8 +18,10 @@ inline constexpr const char* kGamePlaySceneName = "GamePlay";
 
 // `debugLabels` (a --debug run) adds the spawner's read-outs and the pause popup's preset replays;
 // without `canQuit` the back key's quit panel has no quit button.
-// `today` fixes the daily challenge's today (the run's --date); without it the clock says.
+// `today` fixes the daily challenge's today (the run's --date); without it the clock says. It is
+// taken by reference: in the browser build a day passed by value lost its year while the scene
+// was built (its stack copy was reused under it).
 void BuildGamePlayScene(engine::Scene& scene, bool debugLabels = false, bool canQuit = true,
-                        std::optional<CalendarDay> today = std::nullopt);
+                        const std::optional<CalendarDay>& today = std::nullopt);
 
 }  // namespace Quarn

@@ -8,6 +8,7 @@
 // adBreak) takes that path, and a booster's rewarded video watched there grants the booster.
 //
 // Usage: node play.mjs [SITE_DIR [OUT_DIR]]   (default: build/web, build/web-test)
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -185,6 +186,187 @@ async function playWithAdScript(browser, url) {
   }
 }
 
+// ---- The daily challenge and Share ----
+
+const kDailyDay = '2027-01-03';
+
+// The day's first tray as the native rules deal it ("tray 1: 1@0 15@90 9@90"), from the native
+// quarn-sim named by QUARN_SIM; '' without one.
+function nativeFirstTray() {
+  const sim = process.env.QUARN_SIM;
+  if (!sim) return '';
+  const line = execFileSync(sim, ['--daily-tray', kDailyDay], {encoding: 'utf8', timeout: 30000}).trim();
+  if (!/^tray 1: [0-9]+@[0-9]+ [0-9]+@[0-9]+ [0-9]+@[0-9]+$/.test(line)) fail(`quarn-sim printed '${line}' for the daily's tray`);
+  return line;
+}
+
+// A stand-in for the page's sharing: navigator.share records what it is given (the file's type,
+// size and first bytes, the text and the link); canShare says yes only when the page asks for
+// `quarnCanShare`. The clipboard records the text, and an <a download> click records the object
+// URL's bytes instead of saving a file.
+function standInSharing(canShareFiles) {
+  const seen = window.quarnShared = {shares: [], downloads: [], clipboard: []};
+  const fileInfo = async blob => ({type: blob.type, size: blob.size,
+                                   head: [...new Uint8Array(await blob.slice(0, 8).arrayBuffer())]});
+  Object.defineProperty(Navigator.prototype, 'canShare', {configurable: true,
+    value: data => canShareFiles && !!data && Array.isArray(data.files) && data.files.length === 1});
+  Object.defineProperty(Navigator.prototype, 'share', {configurable: true, value: async data => {
+    const file = data.files && data.files[0];
+    seen.shares.push({name: file && file.name, text: data.text, url: data.url || '', ...(file ? await fileInfo(file) : {})});
+  }});
+  const clipboard = {writeText: async text => { seen.clipboard.push(text); }};
+  Object.defineProperty(Navigator.prototype, 'clipboard', {configurable: true, get: () => clipboard});
+  // The page's security policy lets it fetch no blob: address, so the stand-in keeps each one's blob.
+  const blobs = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = blob => {
+    const url = createObjectURL.call(URL, blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function() {
+    if (!this.download) return click.call(this);
+    const record = {name: this.download, url: this.href};
+    seen.downloads.push(record);
+    const blob = blobs.get(this.href);
+    if (!blob) return Object.assign(record, {read: true, error: 'not an object URL of the page'});
+    fileInfo(blob).then(info => Object.assign(record, info, {read: true}));
+  };
+}
+
+// The daily of a fixed day (?date=): the calendar button opens the daily screen at that day, its
+// Play starts the challenge, whose first tray is the one the rules deal (as quarn-sim prints
+// it), and one piece is placed by touch.
+async function playDailyMove(browser, url, expectedTray) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('console', m => console.log('  daily page: ' + m.text()));
+    await page.setViewport(kPhone);
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument(seedReturningPlayer);
+    await page.goto(`${url}?date=${kDailyDay}`, {waitUntil: 'load'});
+    const start = await waitForPlaying(page, cdp);
+    if (start.daily.today !== kDailyDay) fail(`with ?date=${kDailyDay} the daily is ${JSON.stringify(start.daily)}`);
+    await tapTarget(page, cdp, 'Calendar Button');
+    await page.waitForFunction(d => { const s = window.quarn.state().dailyScreen; return s && s.shown && s.today === d; },
+                               {timeout: 10000, polling: 50}, kDailyDay)
+        .catch(() => fail('the calendar button did not open the daily screen at ' + kDailyDay));
+    await frames(page, 40);
+    const screen = (await page.evaluate(() => window.quarn.state())).dailyScreen;
+    if (screen.month !== 'JANUARY 2027' || !screen.playButton) fail(`the daily screen shows '${screen.month}', Play ${screen.playButton}`);
+    await page.screenshot({path: path.join(out, 'daily-screen.png')});
+    await tapTarget(page, cdp, 'DailyPlayButton');
+    await page.waitForFunction(() => { const s = window.quarn.state(); return s.daily.playing && s.state === 'Playing'; },
+                               {timeout: 10000, polling: 50}).catch(() => fail('Play did not start the daily'));
+    await frames(page, 90);
+    const dealt = await page.evaluate(() => window.quarn.state());
+    if (dealt.daily.id !== 'daily-' + kDailyDay || dealt.board.cells.length) fail(`the daily started as '${dealt.daily.id}' on a used board`);
+    const tray = 'tray 1: ' + dealt.tray.map(t => t.piece ? `${t.piece.id}@${t.piece.angle}` : '-').join(' ');
+    if (expectedTray && tray !== expectedTray) fail(`the daily's first tray is '${tray}', quarn-sim deals '${expectedTray}'`);
+    if (!expectedTray) console.log('web test: no native quarn-sim (QUARN_SIM): the daily\'s tray is not compared with the native one');
+    const slot = dealt.tray[0];
+    await touchDrag(page, cdp, slot.world, {x: dealt.board.cell00.x + 2.5, y: dealt.board.cell00.y + 2.5});
+    await page.waitForFunction(() => window.quarn.state().daily.moves === 1, {timeout: 10000, polling: 50})
+        .catch(() => fail('the daily did not take the dragged piece as its first move'));
+    const moved = await page.evaluate(() => window.quarn.state());
+    if (moved.score !== slot.piece.offsets.length) fail(`after the daily's first move the score is ${moved.score}`);
+    await page.screenshot({path: path.join(out, 'daily-move.png')});
+    console.log(`web test: the daily of ${kDailyDay} dealt ${tray}` + (expectedTray ? ' as quarn-sim does' : '') +
+                `; its first piece was placed by touch (score ${moved.score})`);
+  } finally {
+    await context.close();
+  }
+}
+
+// An endless match one drop from its end: a saved checkerboard where only the single cell fits,
+// and a tray of the single cell, a domino and a 2x2.
+function seedDeadEndPlayer() {
+  if (sessionStorage.getItem('quarn-test-seeded')) return;
+  sessionStorage.setItem('quarn-test-seeded', '1');
+  const grid = [];
+  for (let x = 0; x < 10; ++x)
+    for (let y = 0; y < 10; ++y)
+      if ((x + y) % 2 === 1) grid.push({coordX: x, coordY: y, type: 1 + (x % 8), containStar: false});
+  const blocks = [1, 2, 6].map((id, i) => ({numberId: id, type: 2 + i, blockAngle: 0}));
+  localStorage.setItem('quarn-prefs', JSON.stringify({generation: 1, floats: {},
+    ints: {prefs_shown_tutorial: 1, prefs_ads_consent: 1, prefs_played_match_count: 1, prefs_high_score: 500},
+    texts: {prefs_board_saved_data: JSON.stringify({grid}), prefs_block_saved_data: JSON.stringify({blocks, spawnedCount: 4})}}));
+}
+
+// The game-over screen's Share: with a share sheet that takes files, the PNG card and the text go
+// to it; without, the card is downloaded and the text copied. Its toast and the state document
+// say which.
+async function shareAtGameOver(browser, url, canShareFiles) {
+  const context = await browser.createBrowserContext();
+  const way = canShareFiles ? 'share sheet' : 'download';
+  try {
+    const page = await context.newPage();
+    const logs = [];
+    page.on('console', m => { logs.push(m.text()); console.log(`  share page (${way}): ` + m.text()); });
+    await page.setViewport(kPhone);
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument(seedDeadEndPlayer);
+    await page.evaluateOnNewDocument(standInSharing, canShareFiles);
+    // A malformed day is refused, and the clock's day is played.
+    await page.goto(`${url}?date=2027-02-30`, {waitUntil: 'load'});
+    const start = await waitForPlaying(page, cdp);
+    if (start.daily.today === '2027-02-30' || !logs.some(l => l.includes('Bad day in the page\'s date parameter')))
+      fail(`the page took the malformed day 2027-02-30 (today '${start.daily.today}')`);
+    const single = start.tray.find(t => t.piece && t.piece.id === 1);
+    if (!single || start.board.cells.length !== 50) fail('the dead-end match was not restored');
+    await touchDrag(page, cdp, single.world, start.board.cell00);
+    const deadline = Date.now() + 30000;
+    for (;;) {
+      const s = await page.evaluate(() => window.quarn.state());
+      if (s.gameOver && s.gameOver.state === 'game_over_show' &&
+          s.targets.some(t => t.name === 'ShareButton' && t.interactive)) break;
+      if (Date.now() > deadline) fail(`the dead end never reached the game-over screen (state ${s.state}, ${JSON.stringify(s.gameOver)})`);
+      // The dead end's offers are declined, and the demo interstitial on the way closed.
+      const decline = ['BoosterNoThanksButton', 'NoThanksButton'].find(n => s.targets.some(t => t.name === n && t.interactive));
+      if (s.ads.overlay && s.ads.overlay.closeShown) await tapTarget(page, cdp, 'AdCloseButton');
+      else if (decline) await tapTarget(page, cdp, decline);
+      else await new Promise(r => setTimeout(r, 100));
+    }
+    await tapTarget(page, cdp, 'ShareButton');
+    await page.waitForFunction(() => { const s = window.quarn.state(); return s.share && s.share.count === 1 && s.toast.shown; },
+                               {timeout: 10000, polling: 50}).catch(() => fail('Share made no card and no note'));
+    await page.waitForFunction(() => { const q = window.quarnShared; return q.shares.length || (q.downloads[0] && q.downloads[0].read); },
+                               {timeout: 10000, polling: 50}).catch(() => fail('Share handed nothing to the page'));
+    await frames(page, 10);
+    const s = await page.evaluate(() => window.quarn.state());
+    const seen = await page.evaluate(() => window.quarnShared);
+    const last = await page.evaluate(() => window.quarn.lastShare);
+    if (!s.share.ok || !s.share.text.startsWith('Quarn Blocks: ')) fail(`the share failed or has no text: ${JSON.stringify(s.share)}`);
+    const png = [137, 80, 78, 71, 13, 10, 26, 10];
+    const isPng = f => f && f.type === 'image/png' && f.size > 1000 && JSON.stringify(f.head) === JSON.stringify(png);
+    if (canShareFiles) {
+      const shared = seen.shares[0];
+      if (seen.shares.length !== 1 || !isPng(shared)) fail('the share sheet was not given one PNG card: ' + JSON.stringify(shared));
+      if (shared.text !== s.share.text || shared.url || seen.downloads.length || seen.clipboard.length)
+        fail('the share sheet got the wrong text or link, or a download or copy came too: ' + JSON.stringify(seen));
+      if (s.share.file !== 'shared to the share sheet' || s.toast.text !== 'Card shared to the share sheet')
+        fail(`the share says '${s.share.file}' and the note '${s.toast.text}'`);
+    } else {
+      const got = seen.downloads[0];
+      if (seen.shares.length || seen.downloads.length !== 1 || !isPng(got) || !got.url.startsWith('blob:'))
+        fail('the card was not downloaded as one PNG from an object URL: ' + JSON.stringify(seen));
+      if (got.name !== 'quarn-blocks-' + s.share.text.match(/: ([0-9]+) points?/)[1] + '.png') fail(`the download is named '${got.name}'`);
+      if (seen.clipboard.length !== 1 || seen.clipboard[0] !== s.share.text || last.copied !== true)
+        fail('the clipboard did not get the share text: ' + JSON.stringify(seen.clipboard));
+      if (s.share.file !== 'downloaded as ' + got.name || !s.toast.text.startsWith('Card downloaded as '))
+        fail(`the share says '${s.share.file}' and the note '${s.toast.text}'`);
+    }
+    await page.screenshot({path: path.join(out, `share-${canShareFiles ? 'sheet' : 'download'}.png`)});
+    console.log(`web test: Share at the game-over went to the ${way} (${JSON.stringify(s.share.text)}); the note read '${s.toast.text}'`);
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- end of the daily challenge and Share ----
+
 // The page's security policy refused nothing it loaded or ran so far.
 async function nothingRefused(page) {
   const refused = await page.evaluate(() => JSON.parse(sessionStorage.getItem('quarn-test-refused') || '[]'));
@@ -294,6 +476,9 @@ async function main() {
     }
 
     await playWithAdScript(browser, url);
+    await playDailyMove(browser, url, nativeFirstTray());
+    await shareAtGameOver(browser, url, true);
+    await shareAtGameOver(browser, url, false);
 
     // Installed: with the server gone, the service worker serves the whole game.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
