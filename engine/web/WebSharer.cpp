@@ -107,7 +107,8 @@ ShareOutcome WebSharer::Share(const ShareItem& item) {
     }
     const std::string name = SafeFileName(item.fileName);
     const std::string fragment = SafeFragment(item.fragment);
-    if (fragment.size() != item.fragment.size()) Log::Error("Share: the link is not fit for an address; shared without it");
+    if (fragment.size() != item.fragment.size())
+        Log::Error("Share: the link is not fit for an address; shared without it");
     char error[256] = {};
     const int way = ShareOnPage(item.png.data(), int(item.png.size()), name.c_str(), item.text.c_str(),
                                 fragment.c_str(), error, int(sizeof error));
