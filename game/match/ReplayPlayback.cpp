@@ -86,7 +86,8 @@ void ReplayPlayback::Update() {
                 return Fail("the match ended after " + std::to_string(m_Move) + " of " +
                             std::to_string(m_Document.moves.size()) + " moves");
             if (!ReadyForMove(*gm) || m_PhaseTime < kPauseSeconds) {
-                if (m_PhaseTime > kReadyTimeoutSeconds) Fail("the game was never ready for move " + std::to_string(m_Move + 1));
+                if (m_PhaseTime > kReadyTimeoutSeconds)
+                    Fail("the game was never ready for move " + std::to_string(m_Move + 1));
                 return;
             }
             const ReplayMove& move = m_Document.moves[size_t(m_Move)];
@@ -95,8 +96,8 @@ void ReplayPlayback::Update() {
             if (!block || !gm->board() || size_t(move.slot) >= spawner->spawningPositions().size())
                 return Fail(MoveText(m_Move, move) + ": the slot holds no piece");
             if (Degrees(block->blockAngle()) != move.angle)
-                return Fail(MoveText(m_Move, move) + ": the piece lies at " + std::to_string(Degrees(block->blockAngle())) +
-                            ", not " + std::to_string(move.angle));
+                return Fail(MoveText(m_Move, move) + ": the piece lies at " +
+                            std::to_string(Degrees(block->blockAngle())) + ", not " + std::to_string(move.angle));
             if (move.x < 0 || move.y < 0 || move.x >= Board::GRID_NUMBER || move.y >= Board::GRID_NUMBER)
                 return Fail(MoveText(m_Move, move) + ": the cell is off the board");
             m_From = spawner->spawningPositions()[size_t(move.slot)]->position();
@@ -150,7 +151,8 @@ void ReplayPlayback::Update() {
             // The piece went back to its slot: the move does not fit here.
             if (m_PhaseTime > kPauseSeconds && ReadyForMove(*gm))
                 return Fail(MoveText(m_Move, m_Document.moves[size_t(m_Move)]) + ": the piece does not fit there");
-            if (m_PhaseTime > kReadyTimeoutSeconds) Fail(MoveText(m_Move, m_Document.moves[size_t(m_Move)]) + ": never landed");
+            if (m_PhaseTime > kReadyTimeoutSeconds)
+                Fail(MoveText(m_Move, m_Document.moves[size_t(m_Move)]) + ": never landed");
             return;
         }
         case Phase::Done:
