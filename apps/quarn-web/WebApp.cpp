@@ -14,9 +14,11 @@
 #include "game/ads/AdManager.h"
 #include "game/app/CommandLine.h"
 #include "game/app/StateDump.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/rules/DailyChallenge.h"
+#include "game/rules/ReplayLink.h"
 #include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
 #include "game/services/PlatformServices.h"
@@ -102,8 +104,21 @@ WebApp::WebApp() {
     crashLog_ = std::make_unique<engine::CrashLog>(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter_);
     store_ = std::make_unique<engine::JsonFilePreferenceStore>(
         dataDir / "prefs.json", [](const std::string& document) { PersistPreferences(document.c_str()); });
+    // A replay link ("#replay=..."): anyone's typing, bounded and checked by its unpacking.
+    const std::string hash = engine::WebPlatform::LocationHash(ReplayLink::kMaxFragmentChars + 1);
+    if (hash.starts_with("#" + std::string(ReplayLink::kPrefix))) {
+        ReplayLink::Unpacked link = ReplayLink::Unpack(hash);
+        if (link.replay) {
+            watched_ = std::move(link.replay);
+            watchStore_ = std::make_unique<engine::OverlayPreferenceStore>(*store_);
+            watchStore_->SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);  // a watcher needs no tutorial first
+            engine::Log::Info("[Replay] watching the link's " + watched_->challenge);
+        } else {
+            engine::Log::Error("[Replay] the link's replay is refused: " + link.error);
+        }
+    }
     Logger::SetCrashLog(crashLog_.get());
-    PrefsUtils::SetStore(store_.get());
+    PrefsUtils::SetStore(&activeStore());
 }
 
 WebApp::~WebApp() {
@@ -126,6 +141,7 @@ bool WebApp::Start() {
     AppOptions options;
     options.canQuit = false;  // a page cannot close its tab
     options.date = DateFromPage();
+    options.replayDocument = watched_;
     SettingsResult settings = LoadRunSettings(options);
     if (!settings.ok()) {
         engine::Log::Error("Bad settings: " + settings.error);
@@ -134,7 +150,7 @@ bool WebApp::Start() {
     StartAds(std::move(settings.settings));
     audio_ = engine::OpenAlAudioBackend::CreateBest();
     scene_ = std::make_unique<engine::Scene>(
-        engine::SceneServices{audio_.get(), nullptr, store_.get(), std::nullopt, &sharer_});
+        engine::SceneServices{audio_.get(), nullptr, &activeStore(), std::nullopt, &sharer_});
     backend_ = engine::WebGlRenderBackend::Create(platform_.canvasSelector());
     if (!backend_) return false;
     redraw_ = std::make_unique<engine::RedrawFilter>(*backend_);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/quarn-web/WebH5AdBridge.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/FrameDriver.h"
 #include "engine/prefs/CrashLog.h"
 #include "engine/prefs/JsonFilePreferenceStore.h"
+#include "engine/prefs/OverlayPreferenceStore.h"
 #include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +31,7 @@
 #include "game/ads/demo/DemoAdNetwork.h"
 #include "game/ads/web/H5AdsService.h"
 #include "game/app/RunServices.h"
+#include "game/rules/Replay.h"
 
 namespace Quarn {
 
@@ -70,6 +73,13 @@ private:
     engine::BackgroundWorker logWriter_;
     std::unique_ptr<engine::CrashLog> crashLog_;
     std::unique_ptr<engine::JsonFilePreferenceStore> store_;
+    // A page opened with a replay link watches it: the game plays on a store that keeps every
+    // write in memory, so the player's own is never touched.
+    std::optional<ReplayDocument> watched_;
+    std::unique_ptr<engine::OverlayPreferenceStore> watchStore_;
+    engine::PreferenceStore& activeStore() {
+        return watchStore_ ? static_cast<engine::PreferenceStore&>(*watchStore_) : *store_;
+    }
     engine::WebUrlOpener urlOpener_;
     engine::WebSharer sharer_;
     std::unique_ptr<RunServices> services_;

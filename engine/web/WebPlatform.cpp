@@ -70,7 +70,27 @@ EM_JS(void, ReadSafeInsets, (float* out), {
 });
 // clang-format on
 
+// The page address's fragment ("#..." or empty) into out, cut to size - 1 bytes; returns its
+// whole length in bytes, so a caller can tell one that did not fit.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(int, ReadLocationHash, (char* out, int size), {
+    var hash = String(location.hash || '');
+    // Bounded before it is copied: a fragment is anyone's typing.
+    if (hash.length > size) hash = hash.substring(0, size);
+    stringToUTF8(hash, out, size);
+    return lengthBytesUTF8(hash);
+});
+// clang-format on
+
 }  // namespace
+
+std::string WebPlatform::LocationHash(size_t maxBytes) {
+    std::string text(maxBytes + 2, '\0');
+    const int length = ReadLocationHash(text.data(), int(text.size()));
+    text.resize(std::min(size_t(std::max(length, 0)), maxBytes + 1));
+    return text;
+}
 
 struct WebPlatformEvents {
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {

@@ -44,6 +44,9 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     const std::string& canvasSelector() const { return canvas_; }
+    // The page address's fragment with its "#" (empty when there is none); one longer than
+    // maxBytes comes back cut to maxBytes + 1 bytes, so the caller can refuse it as too long.
+    static std::string LocationHash(size_t maxBytes);
 
     // Starts listening; the scene (borrowed, outliving this) receives focus changes at once.
     void Attach(Scene& scene);

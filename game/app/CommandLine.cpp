@@ -38,6 +38,8 @@ std::string UsageText() {
            "  --size WxH            screen size in pixels (default 540x960)\n"
            "  --script FILE         headless: run an automation script (see docs/automation.md)\n"
            "  --dump-state FILE     headless: write the game state as JSON at the end\n"
+           "  --replay FILE         watch a daily's replay document played back (as practice;\n"
+           "                        nothing stored changes)\n"
            "  --pref KEY=VALUE      store a preference before the game starts (repeatable);\n"
            "                        KEY:int=1, KEY:float=0.5, KEY:text=..., or KEY=text\n"
            "  --settings FILE       the outside services' settings (default: the shipped\n"
@@ -99,6 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!o.date) return r.error = "bad day for --date (YYYY-MM-DD): " + ShortForMessage(v), r;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return r;
         } else if (a == "--dump-state") {
             if (!value(o.dumpState)) return r;
         } else if (a == "--settings") {

@@ -11,6 +11,7 @@
 
 #include "engine/core/MessageText.h"
 #include "game/rules/DailyChallenge.h"
+#include "game/rules/Replay.h"
 #include "game/scene/Scenes.h"
 
 namespace Quarn {
@@ -42,8 +43,10 @@ struct AppOptions {
     std::optional<CalendarDay> date;  // --date: the daily challenge's today
     int width = 540;
     int height = 960;
-    std::string script;     // headless: automation script
-    std::string dumpState;  // headless: state document written at the end
+    std::string script;                            // headless: automation script
+    std::string dumpState;                         // headless: state document written at the end
+    std::string replay;                            // a daily's replay document to watch
+    std::optional<ReplayDocument> replayDocument;  // read from `replay` before the run starts
     std::vector<PrefArg> prefs;
     std::string settings;  // empty: the shipped resources/settings.json
     AdsMode ads = AdsMode::Default;
@@ -53,7 +56,9 @@ struct AppOptions {
     // Whether the run has the demo ad network, the default resolved.
     bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
     // What the scenes take of these options.
-    SceneOptions sceneOptions() const { return {.debug = debug, .canQuit = canQuit, .date = date}; }
+    SceneOptions sceneOptions() const {
+        return {.debug = debug, .canQuit = canQuit, .date = date, .replay = replayDocument};
+    }
 };
 
 struct ParseResult {

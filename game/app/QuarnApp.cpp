@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/platform/FileSharer.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/prefs/CrashLog.h"
+#include "engine/prefs/OverlayPreferenceStore.h"
 #include "engine/render/RedrawFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -32,6 +34,7 @@
 #include "game/app/ScriptRunner.h"
 #include "game/app/StateDump.h"
 #include "game/foundation/AppVersion.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/scene/Preload.h"
@@ -195,9 +198,34 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     return 0;
 }
 
+// The replay a run watches, read and checked; an error names the fault.
+std::string LoadReplay(const std::string& path, std::optional<ReplayDocument>& out) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot be read";
+    // One byte more than a replay may hold, so that an oversize one is named as such.
+    std::string text(ReplayDocument::kMaxBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    ReplayRead read = ReadReplay(text);
+    if (!read.document) return read.error;
+    if (!DailyChallenge::DayOfId(read.document->challenge)) return "bad form: no day in " + read.document->challenge;
+    out = std::move(read.document);
+    return "";
+}
+
 }  // namespace
 
-int RunApp(const AppOptions& options) {
+int RunApp(const AppOptions& given) {
+    AppOptions options = given;
+    if (!options.replay.empty()) {
+        const std::string error = LoadReplay(options.replay, options.replayDocument);
+        if (!error.empty()) {
+            std::fprintf(stderr, "quarn: --replay %s: %s\n", ShortForMessage(options.replay).c_str(), error.c_str());
+            return 2;
+        }
+    }
     // A bad script stops the run before anything is touched.
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
@@ -221,7 +249,15 @@ int RunApp(const AppOptions& options) {
     StartPaintingAhead(engine::WorkerPool::DefaultThreadCount(), KeptArtFolder(dataDir));
     engine::BackgroundWorker logWriter;  // the crash log's lines are written off the main thread
     engine::CrashLog crashLog(dataDir, engine::CrashLog::kDefaultMaxBytes, &logWriter);
-    engine::SqlitePreferenceStore store(dataDir / "prefs.db");
+    engine::SqlitePreferenceStore stored(dataDir / "prefs.db");
+    // Watching a replay reads the player's store and changes none of it: the saved match, the
+    // daily's results and streaks stay as they were. A watcher needs no tutorial first.
+    std::optional<engine::OverlayPreferenceStore> watching;
+    if (options.replayDocument) {
+        watching.emplace(stored);
+        watching->SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
+    }
+    engine::PreferenceStore& store = watching ? static_cast<engine::PreferenceStore&>(*watching) : stored;
     RunHooks hooks(crashLog, store);
     for (const PrefArg& pref : options.prefs) {
         switch (pref.type) {

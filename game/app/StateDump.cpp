@@ -19,6 +19,7 @@
 #include "game/foundation/AppVersion.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/match/ReplayPlayback.h"
 #include "game/match/ScoreController.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIDaily.h"
@@ -342,6 +343,12 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};
     if (GameManager::s_InstanceExists()) DumpGame(doc, *GameManager::Instance());
     DumpShare(doc, scene);
+    // A replay being watched: how far it is played back, and why it stopped if it did.
+    if (const ReplayPlayback* replay = scene.FindObjectOfType<ReplayPlayback>())
+        doc["replay"] = {{"playing", replay->playing()},     {"move", replay->move()},
+                         {"moves", replay->moves()},         {"done", replay->done()},
+                         {"error", replay->error()},         {"challenge", replay->document().challenge},
+                         {"score", replay->document().score}};
     doc["ads"] = DumpAds(scene);
     DumpTargets(doc, scene);
     return doc;

@@ -34,9 +34,9 @@ bool DailyMode::Playable(CalendarDay day) const {
     return day.year == today.year && day.month == today.month && day.day <= today.day;
 }
 
-void DailyMode::Begin(CalendarDay day) {
+void DailyMode::Begin(CalendarDay day, bool watch) {
     m_Day = day;
-    m_Practice = !(day == Today()) || DailyStore::ResultOf(day).has_value();
+    m_Practice = watch || !(day == Today()) || DailyStore::ResultOf(day).has_value();
     m_Finished = false;
     m_Replay = {};
     m_Replay.challenge = DailyChallenge::IdFor(day);

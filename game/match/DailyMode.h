@@ -36,8 +36,8 @@ public:
 
     // Days that may be played: today and the earlier days of today's month.
     bool Playable(CalendarDay day) const;
-    // A fresh attempt of `day`: practice when it is not today or today has its result.
-    void Begin(CalendarDay day);
+    // A fresh attempt of `day`: practice when it is watched, is not today or today has its result.
+    void Begin(CalendarDay day, bool watch = false);
     // The daily in the store after a relaunch, with its replay so far; false when the stored
     // replay does not belong to it (then there is none to resume).
     bool Resume(CalendarDay day, bool practice);

@@ -273,8 +273,9 @@ public:
     // --- the daily challenge (GameManagerDaily.cpp) ---
     // Plays `day`'s challenge (today or an earlier day of this month) in place of the endless
     // match, which is kept aside; false (logged) when it cannot start now or that day is not
-    // playable. Today's first finished attempt is the day's result, any other practice.
-    bool PlayDaily(CalendarDay day);
+    // playable. Today's first finished attempt is the day's result, any other practice. A
+    // watched daily (a replay played back) may be of any day and is always practice.
+    bool PlayDaily(CalendarDay day, bool watch = false);
     // Back to the endless match as it was kept; does nothing outside a daily.
     bool LeaveDaily();
     DailyMode& daily();

@@ -23,7 +23,7 @@ DailyMode& GameManager::daily() {
 
 bool GameManager::InDaily() const { return m_Daily && m_Daily->playing(); }
 
-bool GameManager::PlayDaily(CalendarDay day) {
+bool GameManager::PlayDaily(CalendarDay day, bool watch) {
     DailyMode& mode = daily();
     const bool overScreen = InDaily() && mode.finished();  // practice again from the daily's game over
     if ((m_State != GameState::Playing && !overScreen) || m_PlacingBlock || m_CurrentTutorialData || !m_Board ||
@@ -31,7 +31,8 @@ bool GameManager::PlayDaily(CalendarDay day) {
         Logger::w({"[Daily] a daily starts only between moves of a match in play, after the tutorial"});
         return false;
     }
-    if (!mode.Playable(day)) {
+    // A replay may be of any day this build has the challenge of; watching it is always practice.
+    if (!watch && !mode.Playable(day)) {
         Logger::w(
             {"[Daily]", DailyChallenge::DateText(day), "is not playable on", DailyChallenge::DateText(mode.Today())});
         return false;
@@ -42,7 +43,7 @@ bool GameManager::PlayDaily(CalendarDay day) {
         SaveMatch();
         DailyStore::KeepEndlessAside();
     }
-    mode.Begin(day);
+    mode.Begin(day, watch);
     StartRoutine(DoSwitchToDaily());
     return true;
 }

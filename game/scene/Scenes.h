@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/rules/DailyChallenge.h"
+#include "game/rules/Replay.h"
 
 namespace engine {
 class Scene;
@@ -13,9 +14,10 @@ namespace Quarn {
 
 // What the scenes take from a run's options.
 struct SceneOptions {
-    bool debug = false;               // the debug read-outs are shown
-    bool canQuit = true;              // the app may close itself (the quit panel offers it)
-    std::optional<CalendarDay> date;  // the daily challenge's today (--date); none: the clock
+    bool debug = false;                    // the debug read-outs are shown
+    bool canQuit = true;                   // the app may close itself (the quit panel offers it)
+    std::optional<CalendarDay> date;       // the daily challenge's today (--date); none: the clock
+    std::optional<ReplayDocument> replay;  // played back once the match is in play (--replay)
 };
 
 // Registers every scene and loads the one a run starts with.

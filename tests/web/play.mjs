@@ -546,6 +546,36 @@ async function main() {
                 [...files].map(([name, bytes]) => `${name} ${(bytes / 1024).toFixed(0)} KB`).join(', '));
     console.log(`web test: first frame ${Math.round(firstFrameMs)} ms after the page started loading (target ${kFirstFrameTargetMs} ms)`);
     if (loaded > kMaxTransferBytes) fail(`the page loads ${loaded} bytes gzipped, more than ${kMaxTransferBytes}`);
+    // A replay link: the page plays the replay back, piece by piece, to its board and score.
+    // Served afresh (the first server is gone): another port, so a visitor with nothing stored.
+    const link = JSON.parse(fs.readFileSync(path.join(here, 'replay-link.json'), 'utf8'));
+    const second = (await serve(site)).server;
+    const watcher = await (await browser.createBrowserContext()).newPage();
+    watcher.on('pageerror', e => errors.push(e.message));
+    watcher.on('console', m => { if (m.text().includes('[Replay]')) console.log('  watcher: ' + m.text()); });
+    await watcher.setViewport(kPhone);
+    await watcher.evaluateOnNewDocument(seedReturningPlayer);
+    await watcher.goto(`http://127.0.0.1:${second.address().port}/#${link.fragment}`, {waitUntil: 'load'});
+    await waitForPlaying(watcher, await watcher.createCDPSession());
+    await watcher.waitForFunction(() => { const s = window.quarn && window.quarn.state(); return s && s.replay && s.replay.move >= 2; },
+                                  {timeout: 60000, polling: 100})
+        .catch(() => fail('the replay link\'s playback never got going'));
+    await watcher.screenshot({path: path.join(out, 'replay-playing.png')});
+    await watcher.waitForFunction(() => { const r = window.quarn.state().replay; return !r.playing; },
+                                  {timeout: 120000, polling: 100})
+        .catch(() => fail('the replay link\'s playback never ended'));
+    await frames(watcher, 60);
+    const watched = await watcher.evaluate(() => window.quarn.state());
+    await watcher.screenshot({path: path.join(out, 'replay-end.png')});
+    if (!watched.replay.done || watched.replay.error) fail(`the replay link stopped: '${watched.replay.error}'`);
+    if (watched.replay.move !== link.moves) fail(`the replay link played ${watched.replay.move} moves, not ${link.moves}`);
+    if (watched.daily.score !== link.score || !watched.daily.practice)
+      fail(`the replay link ended on ${watched.daily.score} points (practice ${watched.daily.practice}), not the replay's ${link.score}`);
+    const board = JSON.stringify(watched.board.cells.map(c => [c.x, c.y]));
+    if (board !== JSON.stringify(link.cells)) fail(`the replay link ended on the board ${board}, not the replay's`);
+    console.log(`web test: a replay link played its ${link.moves} moves back to the replay's board and ${link.score} points`);
+    second.closeAllConnections();
+    second.close();
     console.log('web test: screenshots in ' + out);
   } finally {
     await browser.close();

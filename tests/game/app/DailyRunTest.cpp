@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaseName.h"
 #include "TestFiles.h"
 #include "engine/core/Random.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
@@ -29,6 +31,7 @@
 #include "game/match/DailyStore.h"
 #include "game/rules/MatchModel.h"
 #include "game/rules/PlacementBot.h"
+#include "game/rules/Replay.h"
 #include "game/supply/DailySpawnData.h"
 
 extern char** environ;
@@ -79,26 +82,51 @@ private:
     int status_ = 0;
 };
 
-// The day's match on the rules alone, played by a random bot to its dead end.
-std::vector<ReplayMove> RulesMoves(CalendarDay day, uint64_t botSeed) {
+const DailySpawnData& ShippedChallenge() {
     static const DailySpawnData data = [] {
         DailySpawnData d;
         std::string error;
         EXPECT_TRUE(DailySpawnData::Load(engine::TextResources(QUARN_SOURCE_RESOURCES), d, error)) << error;
         return d;
     }();
-    const ReplayChallenge c = data.ChallengeFor(day);
+    return data;
+}
+
+// The day's match on the rules alone, played by a random bot to its dead end.
+struct RulesMatch {
+    std::vector<ReplayMove> moves;
+    BitBoard board;  // as the last move left it
+};
+
+RulesMatch PlayOnRules(CalendarDay day, uint64_t botSeed) {
+    const ReplayChallenge c = ShippedChallenge().ChallengeFor(day);
     MatchModel match(c.records, c.rules, {c.seed, c.opens});
     engine::Random bot(botSeed);
-    std::vector<ReplayMove> moves;
+    RulesMatch played;
     match.DealTray();
     for (;;) {
         const Placement p = PlacementBot::Choose(BotPolicy::Random, match.board(), match.trayShapes(), bot);
-        if (!p.found()) return moves;
-        moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
+        if (!p.found()) break;
+        played.moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
         match.Place(p);
         if (match.TrayEmpty()) match.DealTray();
     }
+    played.board = match.board();
+    return played;
+}
+
+std::vector<ReplayMove> RulesMoves(CalendarDay day, uint64_t botSeed) { return PlayOnRules(day, botSeed).moves; }
+
+// The replay document of a rules match: its score and trays as the verifier computes them.
+ReplayDocument ReplayOf(CalendarDay day, const std::vector<ReplayMove>& moves) {
+    ReplayDocument doc;
+    doc.challenge = DailyChallenge::IdFor(day);
+    doc.documentHash = ShippedChallenge().documentHash;
+    doc.moves = moves;
+    const ReplayVerdict verdict = VerifyReplay(doc, ShippedChallenge().ChallengeFor(day));
+    doc.score = verdict.score;
+    doc.trays = verdict.trays;
+    return doc;
 }
 
 std::string PlaceLines(const std::vector<ReplayMove>& moves, size_t from, size_t to) {
@@ -242,5 +270,138 @@ TEST_F(DailyRun, TheEndlessMatchKeptAsideComesBackByteForByte) {
     EXPECT_EQ(store.GetInt(Consts::PREFS_LAST_SCORE, -1), lastScore);
     EXPECT_FALSE(store.HasKey(DailyStore::PREFS_ENDLESS_ASIDE));
 }
+
+// Watching a replay: `quarn --replay FILE` plays the moves back through the real finger path and
+// ends on the replay's board and score, with the game-over; the store is left as it was.
+class WatchedReplay : public DailyRun {
+protected:
+    // Every stored row, "key type value", in key order: the store as the file holds it.
+    std::vector<std::string> StoredRows() const {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((data / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM prefs ORDER BY key", -1, &query, nullptr);
+            while (query && sqlite3_step(query) == SQLITE_ROW) {
+                std::string row;
+                for (int i = 0; i < 3; ++i)
+                    row += std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, i))) + " ";
+                rows.push_back(row);
+            }
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
+
+    // Watches `replay` to its end (the script waits long enough for every move) and returns the
+    // state it dumps; `status` is the exit status.
+    json Watch(const ReplayDocument& replay, int& status, fs::path& log) {
+        const fs::path file = Path("watched.json"), script = Path("watch.txt"), dump = Path("watch-dump.json");
+        testing_support::WriteBytes(file, WriteReplay(replay));
+        const float seconds = 3.0f + float(replay.moves.size()) * 1.4f;
+        testing_support::WriteBytes(
+            script, "until-playing\nwait " + std::to_string(seconds) + "\ndump " + dump.string() + "\nquit\n");
+        std::vector<std::string> args = Args(script, kDay);
+        args.insert(args.end(), {"--replay", file.string()});
+        log = Path("watch.log");
+        Child child(QUARN_BINARY, args, log);
+        status = child.Wait();
+        const std::string text = testing_support::ReadBytes(dump);
+        return json::accept(text) ? json::parse(text) : json();
+    }
+};
+
+TEST_F(WatchedReplay, EndsOnTheReplaysBoardAndScoreAndLeavesTheStoreAsItWas) {
+    StoreReturningPlayer();
+    // The player has an endless match saved.
+    RunAndKill("until-playing\ndrag -3.4 -7.69 -0.5 -2.95\nwait 1.5\nfocus lost\n");
+    const std::vector<std::string> storedBefore = StoredRows();
+    ASSERT_FALSE(storedBefore.empty());
+    ASSERT_FALSE(Stored(Consts::PREFS_BOARD_SAVED_DATA).empty()) << "the endless move placed nothing";
+
+    const RulesMatch played = PlayOnRules(kDay, 11);
+    const ReplayDocument replay = ReplayOf(kDay, played.moves);
+    ASSERT_GT(replay.moves.size(), 3u);
+    ASSERT_GT(replay.score, 0);
+    int status = 0;
+    fs::path log;
+    const json end = Watch(replay, status, log);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(log);
+    ASSERT_TRUE(end.is_object()) << testing_support::ReadBytes(log);
+    EXPECT_EQ(end["replay"]["error"], "") << testing_support::ReadBytes(log);
+    EXPECT_EQ(end["replay"]["done"], true);
+    EXPECT_EQ(end["replay"]["playing"], false);
+    EXPECT_EQ(end["replay"]["move"], replay.moves.size());
+    EXPECT_EQ(end["replay"]["moves"], replay.moves.size());
+    EXPECT_EQ(end["state"], "Lose") << "the replay ended the match";
+    EXPECT_EQ(end["daily"]["practice"], true);
+    EXPECT_EQ(end["daily"]["score"], replay.score);
+    EXPECT_EQ(end["daily"]["result"], nullptr) << "watching is never the day's result";
+    EXPECT_EQ(end["daily"]["streak"], 0);
+    std::vector<std::pair<int, int>> cells, expected;
+    for (const json& cell : end["board"]["cells"]) cells.emplace_back(cell["x"].get<int>(), cell["y"].get<int>());
+    for (int x = 0; x < BitBoard::kSize; ++x)
+        for (int y = 0; y < BitBoard::kSize; ++y)
+            if (played.board.IsFilled(x, y)) expected.emplace_back(x, y);
+    EXPECT_EQ(cells, expected) << "the board is not the replay's final board";
+    EXPECT_EQ(StoredRows(), storedBefore) << "watching changed the store";
+}
+
+TEST_F(WatchedReplay, AMoveThatDoesNotFitStopsThePlaybackWithItsError) {
+    StoreReturningPlayer();
+    ReplayDocument replay = ReplayOf(kDay, RulesMoves(kDay, 11));
+    ASSERT_GT(replay.moves.size(), 3u);
+    // The second piece onto the first one's cell 0.
+    replay.moves[1].x = replay.moves[0].x;
+    replay.moves[1].y = replay.moves[0].y;
+    replay.moves.resize(3);
+    int status = 0;
+    fs::path log;
+    const json end = Watch(replay, status, log);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(log);
+    ASSERT_TRUE(end.is_object());
+    EXPECT_EQ(end["replay"]["playing"], false);
+    EXPECT_EQ(end["replay"]["done"], false);
+    EXPECT_EQ(end["replay"]["move"], 1);
+    const std::string error = end["replay"]["error"].get<std::string>();
+    EXPECT_NE(error.find("move 2 "), std::string::npos) << error;
+    EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
+    EXPECT_NE(testing_support::ReadBytes(log).find("[Replay] playback stopped: move 2 "), std::string::npos);
+    EXPECT_EQ(end["daily"]["moves"], 1);
+}
+
+// A replay file that cannot be watched stops the run before it starts, naming the fault.
+struct BadReplayCase {
+    std::string name;
+    std::string text;     // the file's bytes; empty: no file at all
+    std::string message;  // in what the run prints
+};
+void PrintTo(const BadReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class BadReplayFile : public testing::TestWithParam<BadReplayCase> {};
+
+TEST_P(BadReplayFile, ExitsWithStatusTwoNamingTheFault) {
+    testing_support::ScratchDir tmp{"quarn-bad-replay"};
+    const fs::path file = tmp.path() / "replay.json", log = tmp.path() / "run.log";
+    if (!GetParam().text.empty()) testing_support::WriteBytes(file, GetParam().text);
+    Child child(QUARN_BINARY, {"--headless", "--data-dir", (tmp.path() / "data").string(), "--replay", file.string()},
+                log);
+    const int status = child.Wait();
+    const std::string printed = testing_support::ReadBytes(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << printed;
+    EXPECT_NE(printed.find("quarn: --replay "), std::string::npos) << printed;
+    EXPECT_NE(printed.find(GetParam().message), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(tmp.path() / "data" / "prefs.db")) << "the run went on to open the store";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, BadReplayFile,
+    testing::Values(BadReplayCase{"Missing", "", "cannot be read"},
+                    BadReplayCase{"NotJson", "{\"format\": \"quarn-replay\",", "bad form"},
+                    BadReplayCase{"OtherFormat", R"({"format": "other", "version": 1})", "\"format\" is not"},
+                    BadReplayCase{"LaterVersion", R"({"format": "quarn-replay", "version": 9})", "unknown version: 9"},
+                    BadReplayCase{"Oversize", std::string(ReplayDocument::kMaxBytes + 10, ' '), "more than"}),
+    testing_support::CaseName());
 
 }  // namespace
