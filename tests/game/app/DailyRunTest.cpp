@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "engine/core/Random.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
@@ -46,40 +47,11 @@ using namespace Quarn;
 constexpr CalendarDay kDay{2027, 1, 3};
 constexpr const char* kMoveWait = "wait 1.2\n";  // a placement lands, clears and deals in less
 
-// A process started with stderr to `log`; killed if still running at the end.
-class Child {
+// A run of a program, its errors to a log and its output beside it (LOG.out).
+class Child : public testing_support::ChildProcess {
 public:
-    Child(const char* binary, const std::vector<std::string>& args, const fs::path& log) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, (log.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> all{binary};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, binary, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ > 0) Kill();
-    }
-    bool running() { return pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == 0; }
-    int Wait() {
-        if (pid_ > 0) waitpid(pid_, &status_, 0);
-        pid_ = -1;
-        return status_;
-    }
-    int Kill() {
-        kill(pid_, SIGKILL);
-        return Wait();
-    }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = 0;
+    Child(const char* binary, const std::vector<std::string>& args, const fs::path& log)
+        : ChildProcess(binary, args, log, /*keepOutput=*/true) {}
 };
 
 const DailySpawnData& ShippedChallenge() {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
 #include "game/boosters/BoosterController.h"
@@ -36,43 +37,10 @@ namespace {
 using nlohmann::json;
 using Quarn::Consts;
 
-// A quarn process; one still running when the test ends is killed.
-class Child {
+// A run of the game binary, its errors to a log.
+class Child : public testing_support::ChildProcess {
 public:
-    Child(const std::vector<std::string>& args, const fs::path& log) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all{QUARN_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, QUARN_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ > 0) Kill();
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    bool running() { return pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == 0; }
-    // The wait status once it has ended.
-    int Wait() {
-        if (pid_ > 0) waitpid(pid_, &status_, 0);
-        pid_ = -1;
-        return status_;
-    }
-    int Kill() {
-        kill(pid_, SIGKILL);
-        return Wait();
-    }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = 0;
+    Child(const std::vector<std::string>& args, const fs::path& log) : ChildProcess(QUARN_BINARY, args, log) {}
 };
 
 // A returning player's store, flushed, as an earlier launch would have left it.
