@@ -75,7 +75,7 @@ EM_JS(void, ReadSafeInsets, (float* out), {
 // The body is JavaScript, which clang-format would break.
 // clang-format off
 EM_JS(int, ReadLocationHash, (char* out, int size), {
-    var hash = String(location.hash || '');
+    var hash = String(location.hash || "");
     // Bounded before it is copied: a fragment is anyone's typing.
     if (hash.length > size) hash = hash.substring(0, size);
     stringToUTF8(hash, out, size);
