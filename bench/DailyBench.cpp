@@ -23,18 +23,8 @@ std::string Replay200(const DailySpawnData& data, ReplayChallenge& challenge) {
     for (int64_t n = 0; n < 730 && best.moves.size() < kMoves; ++n) {
         const ReplayChallenge c =
             data.ChallengeFor(DailyChallenge::FromDayNumber(DailyChallenge::DayNumber({2027, 1, 1}) + n));
-        MatchModel match(c.records, c.rules, {c.seed, c.opens});
-        ReplayDocument doc{.challenge = c.id, .documentHash = c.documentHash};
-        match.DealTray();
-        while (doc.moves.size() < kMoves) {
-            const Placement p = PlacementBot::Greedy(match.board(), match.trayShapes());
-            if (!p.found()) break;
-            doc.moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
-            match.Place(p);
-            if (match.TrayEmpty()) match.DealTray();
-        }
-        doc.score = match.score();
-        doc.trays = match.traysDealt();
+        engine::Random unused(0);  // the greedy bot draws nothing
+        const ReplayDocument doc = PlayByBot(c, BotPolicy::Greedy, unused, kMoves);
         if (doc.moves.size() > best.moves.size()) {
             best = doc;
             challenge = c;

@@ -173,4 +173,22 @@ ReplayVerdict VerifyReplayText(std::string_view text, const ReplayChallenge& cha
     return VerifyReplay(*read.document, challenge);
 }
 
+ReplayDocument PlayByBot(const ReplayChallenge& challenge, BotPolicy policy, engine::Random& random, size_t maxMoves,
+                         BitBoard* finalBoard) {
+    MatchModel match(challenge.records, challenge.rules, {challenge.seed, challenge.opens});
+    ReplayDocument doc{.challenge = challenge.id, .documentHash = challenge.documentHash};
+    match.DealTray();
+    while (doc.moves.size() < maxMoves) {
+        const Placement p = PlacementBot::Choose(policy, match.board(), match.trayShapes(), random);
+        if (!p.found()) break;
+        doc.moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
+        match.Place(p);
+        if (match.TrayEmpty()) match.DealTray();
+    }
+    doc.score = match.score();
+    doc.trays = match.traysDealt();
+    if (finalBoard) *finalBoard = match.board();
+    return doc;
+}
+
 }  // namespace Quarn

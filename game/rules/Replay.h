@@ -23,7 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/rules/BitBoard.h"
 #include "game/rules/BlockSpawnData.h"
+#include "game/rules/PlacementBot.h"
 #include "game/rules/SpawnByTurnRule.h"
 
 namespace Quarn {
@@ -81,5 +83,11 @@ ReplayRead ReadReplay(std::string_view text);
 ReplayVerdict VerifyReplay(const ReplayDocument& document, const ReplayChallenge& challenge);
 // ReadReplay, then VerifyReplay.
 ReplayVerdict VerifyReplayText(std::string_view text, const ReplayChallenge& challenge);
+
+// The challenge played on the rules core by a bot to its dead end (or `maxMoves`), recorded as
+// a replay with its score and trays: what tests, benchmarks and tools replay. `finalBoard`, when
+// given, gets the board as the last move left it.
+ReplayDocument PlayByBot(const ReplayChallenge& challenge, BotPolicy policy, engine::Random& random,
+                         size_t maxMoves = ReplayDocument::kMaxMoves, BitBoard* finalBoard = nullptr);
 
 }  // namespace Quarn

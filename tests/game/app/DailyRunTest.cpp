@@ -71,19 +71,11 @@ struct RulesMatch {
 };
 
 RulesMatch PlayOnRules(CalendarDay day, uint64_t botSeed) {
-    const ReplayChallenge c = ShippedChallenge().ChallengeFor(day);
-    MatchModel match(c.records, c.rules, {c.seed, c.opens});
     engine::Random bot(botSeed);
     RulesMatch played;
-    match.DealTray();
-    for (;;) {
-        const Placement p = PlacementBot::Choose(BotPolicy::Random, match.board(), match.trayShapes(), bot);
-        if (!p.found()) break;
-        played.moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
-        match.Place(p);
-        if (match.TrayEmpty()) match.DealTray();
-    }
-    played.board = match.board();
+    played.moves = PlayByBot(ShippedChallenge().ChallengeFor(day), BotPolicy::Random, bot, ReplayDocument::kMaxMoves,
+                             &played.board)
+                       .moves;
     return played;
 }
 

@@ -33,22 +33,8 @@ const DailySpawnData& Shipped() {
 
 // The day's match played by the greedy bot to its dead end, recorded move by move.
 ReplayDocument PlayedReplay() {
-    const ReplayChallenge challenge = Shipped().ChallengeFor(kDay);
-    MatchModel match(challenge.records, challenge.rules, {challenge.seed, challenge.opens});
-    ReplayDocument doc;
-    doc.challenge = challenge.id;
-    doc.documentHash = challenge.documentHash;
-    match.DealTray();
-    for (;;) {
-        const Placement p = PlacementBot::Greedy(match.board(), match.trayShapes());
-        if (!p.found()) break;
-        doc.moves.push_back({p.slot, Degrees(match.tray()[size_t(p.slot)].angle), p.x, p.y});
-        match.Place(p);
-        if (match.TrayEmpty()) match.DealTray();
-    }
-    doc.score = match.score();
-    doc.trays = match.traysDealt();
-    return doc;
+    engine::Random unused(0);  // the greedy bot draws nothing
+    return PlayByBot(Shipped().ChallengeFor(kDay), BotPolicy::Greedy, unused);
 }
 
 TEST(DailyReplay, APlayedMatchIsAcceptedWithItsScoreAndRoundTripsThroughItsText) {
