@@ -16,6 +16,13 @@ struct Consts {
     static constexpr const char* PREFS_HIGH_SCORE = "prefs_high_score";
     static constexpr const char* PREFS_SOUND_SWITCH = "prefs_sound_switch";
     static constexpr const char* PREFS_MUSIC_SWITCH = "prefs_music_switch";
+    // The settings popup's switches: absent until the player sets them, so each reader's
+    // default (the device's haptics, the browser's reduced-motion wish) holds until then.
+    static constexpr const char* PREFS_HAPTICS_SWITCH = "prefs_haptics_switch";
+    static constexpr const char* PREFS_PATTERNS_SWITCH = "prefs_patterns_switch";
+    static constexpr const char* PREFS_REDUCED_MOTION = "prefs_reduced_motion";
+    // A language tag from Translate.h's list ("de", "pt-BR"); absent or empty: the system's.
+    static constexpr const char* PREFS_LANGUAGE = "prefs_language";
     static constexpr const char* PREFS_ASKED_RATING = "prefs_asked_rating";
     static constexpr const char* PREFS_PLAYED_MATCH_COUNT = "prefs_played_match_count";
     static constexpr const char* PREFS_OPENED_GAME_TIME = "prefs_opened_game_time";
