@@ -546,6 +546,19 @@ async function main() {
                 [...files].map(([name, bytes]) => `${name} ${(bytes / 1024).toFixed(0)} KB`).join(', '));
     console.log(`web test: first frame ${Math.round(firstFrameMs)} ms after the page started loading (target ${kFirstFrameTargetMs} ms)`);
     if (loaded > kMaxTransferBytes) fail(`the page loads ${loaded} bytes gzipped, more than ${kMaxTransferBytes}`);
+    // A language's catalogue and faces come only when it is chosen; then the texts follow.
+    if (sent.some(s => s.name.startsWith('/built/'))) fail('the English page fetched a language\'s files');
+    await page.evaluate(() => window.quarn.setLanguage('ja'));
+    await page.waitForFunction(() => window.quarn.state().language === 'ja', {timeout: 20000, polling: 50})
+        .catch(() => fail('choosing Japanese did not switch the texts'));
+    const fetched = sent.filter(s => s.name.startsWith('/built/'));
+    if (!fetched.some(s => s.name === '/built/fonts/NotoSansCJK-ja-Bold.otf'))
+      fail(`choosing Japanese fetched ${fetched.map(s => s.name).join(', ') || 'nothing'}, not its face`);
+    await frames(page, 10);
+    await page.screenshot({path: path.join(out, 'japanese.png')});
+    console.log('web test: choosing Japanese fetched ' +
+                fetched.map(s => `${s.name} ${(s.bytes / 1024).toFixed(0)} KB`).join(', ') + ', and the texts switched');
+    await page.evaluate(() => window.quarn.setLanguage(''));
     // A replay link: the page plays the replay back, piece by piece, to its board and score.
     // Served afresh (the first server is gone): another port, so a visitor with nothing stored.
     const link = JSON.parse(fs.readFileSync(path.join(here, 'replay-link.json'), 'utf8'));

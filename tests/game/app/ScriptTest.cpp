@@ -83,6 +83,12 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"ad close now\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
         {"consent maybe\n", "s.txt:1: consent takes 'yes' or 'no'"},
         {"consent\n", "s.txt:1: consent takes 'yes' or 'no'"},
+        {"lang\n",
+         "s.txt:1: lang takes a shipped language (en, es, pt-BR, fr, de, it, ru, tr, ja, ko, zh-CN) or 'system'"},
+        {"lang ja_JP\n",
+         "s.txt:1: lang takes a shipped language (en, es, pt-BR, fr, de, it, ru, tr, ja, ko, zh-CN) or 'system'"},
+        {"lang de ru\n",
+         "s.txt:1: lang takes a shipped language (en, es, pt-BR, fr, de, it, ru, tr, ja, ko, zh-CN) or 'system'"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
