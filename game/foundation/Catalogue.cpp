@@ -95,7 +95,8 @@ std::string Catalogue::Key(std::string_view context, std::string_view english) {
 }
 
 std::optional<Catalogue> Catalogue::Read(std::string_view data, std::string& error) {
-    if (data.size() > kMaxBytes) return error = "it is larger than " + std::to_string(kMaxBytes) + " bytes", std::nullopt;
+    if (data.size() > kMaxBytes)
+        return error = "it is larger than " + std::to_string(kMaxBytes) + " bytes", std::nullopt;
     uint32_t magic = 0;
     if (data.size() < 28) return error = "it is too short", std::nullopt;
     std::memcpy(&magic, data.data(), 4);

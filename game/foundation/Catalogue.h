@@ -47,7 +47,7 @@ private:
     };
     static std::string Key(std::string_view context, std::string_view english);
 
-    std::unordered_map<std::string, Entry> texts_;  // by context EOT msgid
+    std::unordered_map<std::string, Entry> texts_;          // by context EOT msgid
     std::unordered_map<std::string, std::string> sources_;  // singular translation -> msgid
     PluralForms plural_;
 };

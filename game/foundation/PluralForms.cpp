@@ -114,9 +114,10 @@ private:
             if (++digits > 9) return Fail("number too long"), -1;
             value = value * 10 + unsigned(text_[at_++] - '0');
         }
-        if (digits == 0) return Fail(at_ < text_.size() ? "unexpected '" + std::string(1, text_[at_]) + "'"
-                                                      : std::string("expression ends early")),
-                               -1;
+        if (digits == 0)
+            return Fail(at_ < text_.size() ? "unexpected '" + std::string(1, text_[at_]) + "'"
+                                           : std::string("expression ends early")),
+                   -1;
         return Add(Op::Number, -1, -1, -1, value);
     }
 

@@ -31,7 +31,25 @@ public:
     int Index(unsigned long n) const;
 
     struct Node {
-        enum class Op : uint8_t { Number, N, Not, Mul, Div, Mod, Add, Sub, Less, LessEq, More, MoreEq, Eq, NotEq, And, Or, If };
+        enum class Op : uint8_t {
+            Number,
+            N,
+            Not,
+            Mul,
+            Div,
+            Mod,
+            Add,
+            Sub,
+            Less,
+            LessEq,
+            More,
+            MoreEq,
+            Eq,
+            NotEq,
+            And,
+            Or,
+            If
+        };
         Op op = Op::Number;
         unsigned long value = 0;
         int a = -1, b = -1, c = -1;  // operands, by index

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/MessageText.h"
 #include "engine/platform/FileFetch.h"
@@ -28,8 +30,14 @@ struct State {
     bool runChanged = true;
     uint64_t version = 1;
     std::string pending;  // a language whose files are still on their way (the browser)
-    std::unique_ptr<Catalogue> catalogue, previous;
+    // Read by Tr on any thread (art painted ahead on workers); changed on the main thread.
+    std::mutex mutex;
+    std::shared_ptr<const Catalogue> catalogue, previous;
 };
+
+// The thread that runs the program's static start: the main thread, the one that may follow the
+// player's settings (the preference store is main-thread only).
+const std::thread::id g_MainThread = std::this_thread::get_id();
 
 State& S() {
     static State state;
@@ -47,7 +55,7 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::unique_ptr<Catalogue> LoadCatalogue(const std::string& tag) {
+std::shared_ptr<const Catalogue> LoadCatalogue(const std::string& tag) {
     namespace fs = std::filesystem;
     const fs::path path = fs::path(engine::TextResources::BuiltFolder()) / Translate::CatalogueFile(tag);
     std::error_code ec;
@@ -64,7 +72,8 @@ std::unique_ptr<Catalogue> LoadCatalogue(const std::string& tag) {
         if (!in && !in.eof()) error = "it cannot be read";
     }
     if (error.empty())
-        if (auto catalogue = Catalogue::Read(bytes, error)) return std::make_unique<Catalogue>(std::move(*catalogue));
+        if (auto catalogue = Catalogue::Read(bytes, error))
+            return std::make_shared<const Catalogue>(std::move(*catalogue));
     Logger::e("Catalogue " + Translate::CatalogueFile(tag) + " refused, showing English: " + error + " (under " +
               engine::ShortForMessage(engine::TextResources::BuiltFolder()) + ")");
     return nullptr;
@@ -121,17 +130,22 @@ void Refresh() {
     }
     if (tag == s.inUse) return;
     const bool first = s.inUse.empty();
-    s.previous = std::move(s.catalogue);
-    s.catalogue = tag == "en" ? nullptr : LoadCatalogue(tag);
+    std::shared_ptr<const Catalogue> loaded = tag == "en" ? nullptr : LoadCatalogue(tag);
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.previous = std::move(s.catalogue);
+        s.catalogue = std::move(loaded);
+    }
     s.inUse = tag;
     UseFaces(tag);
     if (!first) ++s.version;
     Logger::d({"Language:", tag.c_str()});
 }
 
-const Catalogue* Current() {
-    Refresh();
-    return S().catalogue.get();
+std::shared_ptr<const Catalogue> Current() {
+    if (std::this_thread::get_id() == g_MainThread) Refresh();
+    std::lock_guard<std::mutex> lock(S().mutex);
+    return S().catalogue;
 }
 
 }  // namespace
@@ -139,13 +153,13 @@ const Catalogue* Current() {
 std::string Tr(std::string_view english) { return TrC({}, english); }
 
 std::string TrC(std::string_view context, std::string_view english) {
-    const Catalogue* catalogue = Current();
+    const auto catalogue = Current();
     const std::string* text = catalogue ? catalogue->Find(context, english) : nullptr;
     return text ? *text : std::string(english);
 }
 
 std::string TrN(std::string_view singular, std::string_view plural, long n) {
-    const Catalogue* catalogue = Current();
+    const auto catalogue = Current();
     // Plural rules are written for counts; a negative count takes the rule of its size.
     const unsigned long count = n < 0 ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
     const std::string* text = catalogue ? catalogue->FindPlural({}, singular, count) : nullptr;
@@ -210,6 +224,7 @@ uint64_t Version() {
 
 std::optional<std::string> SourceOf(std::string_view shown) {
     Refresh();
+    std::lock_guard<std::mutex> lock(S().mutex);
     for (const Catalogue* catalogue : {S().catalogue.get(), S().previous.get()}) {
         if (!catalogue) continue;
         if (const std::string* english = catalogue->SourceOf(shown)) return *english;
@@ -235,8 +250,11 @@ std::pair<std::string, std::string> ScriptFaces(std::string_view tag) {
 
 void Reset() {
     State& s = S();
-    s.catalogue.reset();
-    s.previous.reset();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.catalogue.reset();
+        s.previous.reset();
+    }
     s.inUse.clear();
     s.runChanged = true;
 }

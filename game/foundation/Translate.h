@@ -8,7 +8,9 @@
 // English. Tr follows a change at once: it compares PlayerSettings::Version and loads the new
 // language's catalogue (locale/TAG.mo under the built resources) and sets the default faces
 // that draw its script. Texts already on screen are translated again by TextLanguage, which
-// reads their English back through SourceOf. Main thread only.
+// reads their English back through SourceOf. Tr, TrN and TrC may be called on any thread (off
+// the main thread they use the catalogue in use, without following a change); the rest is
+// main thread only.
 #pragma once
 
 #include <cstdint>

@@ -74,24 +74,27 @@ TEST_P(BadPluralRules, AreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, BadPluralRules,
-    testing::Values(BadRule{"NoCount", "plural=n != 1;"}, BadRule{"NoExpression", "nplurals=2;"},
-                    BadRule{"ZeroForms", "nplurals=0; plural=0;"}, BadRule{"NineForms", "nplurals=9; plural=n;"},
-                    BadRule{"Assignment", "nplurals=2; plural=n = 1;"},
-                    BadRule{"OpenParenthesis", "nplurals=2; plural=(n != 1;"},
-                    BadRule{"QuestionWithoutColon", "nplurals=2; plural=n ? 1;"},
-                    BadRule{"OtherName", "nplurals=2; plural=x != 1;"},
-                    BadRule{"Trailing", "nplurals=2; plural=n != 1 1;"},
-                    BadRule{"HugeNumber", "nplurals=2; plural=n > 99999999999;"},
-                    BadRule{"NestedTooDeep", "nplurals=2; plural=" + std::string(500, '(') + "n" + std::string(500, ')') + ";"},
-                    BadRule{"TooManyOperations", "nplurals=2; plural=n" + [] {
-                                std::string s;
-                                for (int i = 0; i < 300; ++i) s += "+n";
-                                return s;
-                            }() + ";"},
-                    BadRule{"TooLong", "nplurals=2; plural=" + std::string(2000, ' ') + "n;"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Headers, BadPluralRules,
+                         testing::Values(BadRule{"NoCount", "plural=n != 1;"}, BadRule{"NoExpression", "nplurals=2;"},
+                                         BadRule{"ZeroForms", "nplurals=0; plural=0;"},
+                                         BadRule{"NineForms", "nplurals=9; plural=n;"},
+                                         BadRule{"Assignment", "nplurals=2; plural=n = 1;"},
+                                         BadRule{"OpenParenthesis", "nplurals=2; plural=(n != 1;"},
+                                         BadRule{"QuestionWithoutColon", "nplurals=2; plural=n ? 1;"},
+                                         BadRule{"OtherName", "nplurals=2; plural=x != 1;"},
+                                         BadRule{"Trailing", "nplurals=2; plural=n != 1 1;"},
+                                         BadRule{"HugeNumber", "nplurals=2; plural=n > 99999999999;"},
+                                         BadRule{"NestedTooDeep", "nplurals=2; plural=" + std::string(500, '(') + "n" +
+                                                                      std::string(500, ')') + ";"},
+                                         BadRule{"TooManyOperations", "nplurals=2; plural=n" +
+                                                                          [] {
+                                                                              std::string s;
+                                                                              for (int i = 0; i < 300; ++i) s += "+n";
+                                                                              return s;
+                                                                          }() +
+                                                                          ";"},
+                                         BadRule{"TooLong", "nplurals=2; plural=" + std::string(2000, ' ') + "n;"}),
+                         CaseName());
 
 // ---- the catalogue reader ----
 
@@ -292,19 +295,20 @@ TEST_F(Translating, TheSystemsLanguageIsTheFirstShippedOneItNames) {
         {{{"LANG", "x"}}, "en"},
     };
     for (const Case& c : cases) {
-        ScopedEnvironment clean{{"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", nullptr}};
+        ScopedEnvironment clean{
+            {"LANGUAGE", nullptr}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", nullptr}};
         for (const auto& [name, value] : c.env) setenv(name, value, 1);
         EXPECT_EQ(Translate::SystemLanguage(), c.language) << testing::PrintToString(c.env);
     }
     for (auto [tag, shipped] : std::vector<std::pair<const char*, const char*>>{{"zh", "zh-CN"},
-                                                                                 {"zh-Hans", "zh-CN"},
-                                                                                 {"zh_CN", "zh-CN"},
-                                                                                 {"pt", "pt-BR"},
-                                                                                 {"en-GB", "en"},
-                                                                                 {"KO-kr", "ko"},
-                                                                                 {"tr_TR.UTF-8@x", "tr"},
-                                                                                 {"sv", ""},
-                                                                                 {"", ""}})
+                                                                                {"zh-Hans", "zh-CN"},
+                                                                                {"zh_CN", "zh-CN"},
+                                                                                {"pt", "pt-BR"},
+                                                                                {"en-GB", "en"},
+                                                                                {"KO-kr", "ko"},
+                                                                                {"tr_TR.UTF-8@x", "tr"},
+                                                                                {"sv", ""},
+                                                                                {"", ""}})
         EXPECT_EQ(Translate::MatchShipped(tag), shipped) << tag;
 }
 

@@ -65,10 +65,9 @@ TEST_F(LanguageSwitch, TextsOnScreenFollowTheChoiceAtOnceMidMatch) {
         const char* language;
         const char* caption;
     };
-    for (const Step& step : {Step{"ja", "光っているマスにピースをドラッグしよう"},
-                             Step{"ru", "Перетащите фигуру на светящиеся клетки"},
-                             Step{"de", "Zieh das Teil auf die leuchtenden Felder"},
-                             Step{"", TutorialCaption::kDragCaption}}) {
+    for (const Step& step :
+         {Step{"ja", "光っているマスにピースをドラッグしよう"}, Step{"ru", "Перетащите фигуру на светящиеся клетки"},
+          Step{"de", "Zieh das Teil auf die leuchtenden Felder"}, Step{"", TutorialCaption::kDragCaption}}) {
         PlayerSettings::SetLanguage(step.language);
         world.w.Step();
         EXPECT_EQ(caption->text(), step.caption) << step.language;

@@ -1,9 +1,9 @@
 // The fit test: in every shipped language, every text of the real screens sits in its box and
 // every letter has a glyph. One world per language walks the play screen, its popups and the
 // screens that set their texts when they open (continue, booster prompt, rating, quit,
-// consent, a toast, every tutorial caption); a text that does not fit even at its smallest scale (so it is cut short), a UI text
-// that spills out of its box, a world text wider than the view, or a letter drawn as the
-// missing-glyph box fails, naming the language, the object and the text.
+// consent, a toast, every tutorial caption); a text that does not fit even at its smallest scale (so it is cut short),
+// a UI text that spills out of its box, a world text wider than the view, or a letter drawn as the missing-glyph box
+// fails, naming the language, the object and the text.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -56,7 +56,8 @@ std::vector<LanguageCase> TestCatalogues() {
 
 std::string PathOf(const engine::SceneObject& object) {
     std::string path = object.name();
-    for (const engine::Node* n = object.node().parent(); n; n = n->parent()) path = n->sceneObject()->name() + "/" + path;
+    for (const engine::Node* n = object.node().parent(); n; n = n->parent())
+        path = n->sceneObject()->name() + "/" + path;
     return path;
 }
 
