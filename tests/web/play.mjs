@@ -127,6 +127,27 @@ async function tapTarget(page, cdp, name) {
   await frames(page, 3);
 }
 
+// The colour of one pixel (page CSS pixels) of a screenshot, read on a blank page of its own
+// (the game's page allows no data: pictures).
+async function pixelOf(browser, png, x, y, scale) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (b64, x, y) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = img.width;
+      canvas.height = img.height;
+      const g = canvas.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return Array.from(g.getImageData(x, y, 1, 1).data);
+    }, Buffer.from(png).toString('base64'), Math.round(x * scale), Math.round(y * scale));
+  } finally {
+    await page.close();
+  }
+}
+
 // A returning player, once per page's session: the tutorial done and the ads question answered.
 function seedReturningPlayer() {
   if (sessionStorage.getItem('quarn-test-seeded')) return;
@@ -590,7 +611,13 @@ async function main() {
       else await new Promise(r => setTimeout(r, 100));
     }
     await frames(watcher, 30);
-    await watcher.screenshot({path: path.join(out, 'replay-game-over.png')});
+    const overShot = await watcher.screenshot({path: path.join(out, 'replay-game-over.png')});
+    // The round buttons keep their painted colours: the share button's disc is pink beside its icon.
+    const share = (await watcher.evaluate(() => window.quarn.state())).targets.find(t => t.name === 'ShareButton');
+    const at = await watcher.evaluate((x, y) => window.quarn.worldToPage(x, y), share.world.x, share.world.y);
+    const [r, g, b] = await pixelOf(browser, overShot, at.x - 26, at.y, kPhone.deviceScaleFactor);
+    if (Math.max(r, g, b) - Math.min(r, g, b) < 40)
+      fail(`the game-over's share button is drawn grey or white (${r}, ${g}, ${b}), not in its colour`);
     await tapTarget(watcher, watcherCdp, 'ShareButton');
     await watcher.waitForFunction(() => window.quarnShared.shares.length === 1, {timeout: 10000, polling: 50})
         .catch(() => fail('Share at the watched daily\'s game-over handed nothing to the share sheet'));
