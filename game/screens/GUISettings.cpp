@@ -39,9 +39,7 @@ constexpr SwitchInfo kSwitches[GUISettings::kSwitchCount] = {
 
 void Click() { SoundManager::Instance()->PlayClick(); }
 
-bool Up(BasePopup::StatusEnums s) {
-    return s == BasePopup::StatusEnums::Shown || s == BasePopup::StatusEnums::Showing;
-}
+bool Up(BasePopup::StatusEnums s) { return s == BasePopup::StatusEnums::Shown || s == BasePopup::StatusEnums::Showing; }
 
 }  // namespace
 
@@ -151,10 +149,10 @@ void GUISettings::Refresh(bool animate) {
     const ArtBook& art = ArtBook::Shared();
     for (const LanguageEntry& entry : m_Languages) {
         const bool picked = entry.tag == chosen;
-        if (entry.face) entry.face->SetSprite(art.ActionButton(picked ? ArtBook::ButtonTone::Green : ArtBook::ButtonTone::Blue));
+        if (entry.face)
+            entry.face->SetSprite(art.ActionButton(picked ? ArtBook::ButtonTone::Green : ArtBook::ButtonTone::Blue));
         if (entry.label && entry.tag.empty()) entry.label->SetText(Tr("System"));
-        if (entry.label)
-            entry.label->SetOutline(picked ? ArtPalette::kGreenDeep : ArtPalette::kBlueDeep, 0.07f);
+        if (entry.label) entry.label->SetOutline(picked ? ArtPalette::kGreenDeep : ArtPalette::kBlueDeep, 0.07f);
     }
     m_ShownVersion = PlayerSettings::Version();
 }
@@ -193,9 +191,8 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, st
 void BuildRow(engine::Scene& scene, engine::Node& panel, int i, GUISettings& popup) {
     const SwitchInfo& info = kSwitches[i];
     const GUISettings::Switch which = info.which;
-    engine::RectTransform* row =
-        MakeButton(scene, panel, info.object, {0, kFirstRowY - float(i) * kRowStep}, kRowSize,
-                   [&popup, which] { popup.PressedSwitch(which); });
+    engine::RectTransform* row = MakeButton(scene, panel, info.object, {0, kFirstRowY - float(i) * kRowStep}, kRowSize,
+                                            [&popup, which] { popup.PressedSwitch(which); });
     UiFactory::AddImage(*row, ArtBook::Shared().ProgressTrack(), ArtPalette::kWhite.WithAlpha(0.10f));
     engine::RectTransform* caption =
         UiFactory::MakeElement(scene, row->node(), "Caption", {0, 0.5f}, {230, 0}, {400, kRowSize.y});
@@ -247,7 +244,8 @@ GUISettings* GUISettings::Create(engine::Scene& scene) {
     engine::RectTransform* close =
         MakeButton(scene, panel, "SettingsCloseButton", {0, kCloseY}, {440, 130}, [popup] { popup->Close(); });
     UiFactory::AddImage(*close, ArtBook::Shared().ActionButton(ArtBook::ButtonTone::Blue));
-    engine::RectTransform* label = UiFactory::MakeElement(scene, close->node(), "Label", {0.5f, 0.5f}, {0, 8}, {360, 90});
+    engine::RectTransform* label =
+        UiFactory::MakeElement(scene, close->node(), "Label", {0.5f, 0.5f}, {0, 8}, {360, 90});
     popup->m_CloseLabel = UiFactory::AddOutlinedLabel(*label, Tr("Close"), 58, ArtPalette::kBlueDeep);
     return popup;
 }

@@ -11,8 +11,8 @@
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
 #include "../services/ScopedSettings.h"
-#include "game/app/StateDump.h"
 #include "engine/ui/Image.h"
+#include "game/app/StateDump.h"
 #include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PlayerSettings.h"
@@ -107,18 +107,19 @@ TEST_P(SettingsSwitch, ATapFlipsAndStoresItAtOnceAndTheNextLaunchKeepsIt) {
     EXPECT_EQ(GUISettings::IsOn(c.which), c.before) << "and back";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, SettingsSwitch,
-    testing::Values(
-        SwitchCase{"Sound", GUISettings::Switch::Sound, "SettingsSoundToggle", Quarn::Consts::PREFS_SOUND_SWITCH, true},
-        SwitchCase{"Music", GUISettings::Switch::Music, "SettingsMusicToggle", Quarn::Consts::PREFS_MUSIC_SWITCH, true},
-        SwitchCase{"Haptics", GUISettings::Switch::Haptics, "SettingsHapticsToggle",
-                   Quarn::Consts::PREFS_HAPTICS_SWITCH, false},
-        SwitchCase{"Patterns", GUISettings::Switch::Patterns, "SettingsPatternsToggle",
-                   Quarn::Consts::PREFS_PATTERNS_SWITCH, false},
-        SwitchCase{"ReducedMotion", GUISettings::Switch::ReducedMotion, "SettingsReducedMotionToggle",
-                   Quarn::Consts::PREFS_REDUCED_MOTION, false}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Switches, SettingsSwitch,
+                         testing::Values(SwitchCase{"Sound", GUISettings::Switch::Sound, "SettingsSoundToggle",
+                                                    Quarn::Consts::PREFS_SOUND_SWITCH, true},
+                                         SwitchCase{"Music", GUISettings::Switch::Music, "SettingsMusicToggle",
+                                                    Quarn::Consts::PREFS_MUSIC_SWITCH, true},
+                                         SwitchCase{"Haptics", GUISettings::Switch::Haptics, "SettingsHapticsToggle",
+                                                    Quarn::Consts::PREFS_HAPTICS_SWITCH, false},
+                                         SwitchCase{"Patterns", GUISettings::Switch::Patterns, "SettingsPatternsToggle",
+                                                    Quarn::Consts::PREFS_PATTERNS_SWITCH, false},
+                                         SwitchCase{"ReducedMotion", GUISettings::Switch::ReducedMotion,
+                                                    "SettingsReducedMotionToggle", Quarn::Consts::PREFS_REDUCED_MOTION,
+                                                    false}),
+                         testing_support::CaseName());
 
 TEST_F(SettingsInPlay, TheLanguageChooserStoresATagOrTheSystemsAndTheNextLaunchKeepsIt) {
     OpenSettings();
