@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -156,6 +157,14 @@ TEST_F(GUIGameOverTest, CountsUpInWholeStepsAndEndsOnTheExactScore) {
         EXPECT_EQ(CountUp(c.score), expected) << c.score;
         EXPECT_FALSE(screen->isCountingUp()) << c.score;
     }
+}
+
+TEST_F(GUIGameOverTest, WithReducedMotionTheScoreShowsAtOnceWithoutTicking) {
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    EXPECT_EQ(CountUp(1234), (std::vector<std::string>{"1234"}));
+    EXPECT_FALSE(screen->isCountingUp());
+    w.world.StepSeconds(3);
+    EXPECT_EQ(Count(w.Played(), "spin"), 0);
 }
 
 TEST_F(GUIGameOverTest, ShowOpensWithTheBestScoreAndSpinsOnEverySecondStep) {

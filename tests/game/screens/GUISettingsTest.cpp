@@ -15,6 +15,7 @@
 #include "game/app/StateDump.h"
 #include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/Motion.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/GUIPausePopup.h"
@@ -166,6 +167,23 @@ TEST_F(SettingsInPlay, CloseAndTheBackKeyReturnToThePausePopupWhichShowsWhatChan
         EXPECT_EQ(pause().pStatus(), Status::Hided);
         EXPECT_TRUE(world->gm()->input()->canTouch());
     }
+}
+
+TEST_F(SettingsInPlay, WithReducedMotionThePopupsCutInAndOutAndTheSwitchDoesNotSlide) {
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    const int frames = int(Quarn::Motion::kReducedSeconds * 60) + 2;
+    Tap("Pause Button");
+    world->w.Step(frames);
+    EXPECT_EQ(pause().pStatus(), Status::Shown);
+    Tap("SettingsButton");
+    world->w.Step(frames);
+    EXPECT_EQ(settingsPanel->pStatus(), Status::Shown);
+    Tap("SettingsHapticsToggle");
+    const auto& row = settingsPanel->m_Rows[size_t(GUISettings::Switch::Haptics)];
+    EXPECT_FLOAT_EQ(row.toggle->m_OnKnotImage->color().a, 1.f) << "on at once";
+    Tap("SettingsCloseButton");
+    world->w.Step(frames);
+    EXPECT_EQ(settingsPanel->pStatus(), Status::Hided);
 }
 
 }  // namespace
