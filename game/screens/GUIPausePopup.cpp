@@ -207,8 +207,8 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
         if (t.image) *t.image = icon;
         if (t.face) *t.face = button->sceneObject().GetComponent<engine::Image>();
         engine::RectTransform* caption =
-            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 115}, {156, 60});
-        UiFactory::AddLabel(*caption, t.caption, 34, kPanelPale)->SetShrinkToFit(true);
+            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 115}, {150, 60});
+        UiFactory::AddLabel(*caption, t.caption, 32, kPanelPale)->SetShrinkToFit(true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/render/Font.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -38,6 +39,18 @@ constexpr SwitchInfo kSwitches[GUISettings::kSwitchCount] = {
 };
 
 void Click() { SoundManager::Instance()->PlayClick(); }
+
+// A language under its own name, or under its tag while the face lacks the name's letters (a
+// face cut to the Latin script draws nothing for them).
+std::string NameShown(const engine::Text& label, const std::string& tag) {
+    std::string_view name = tag;
+    for (const ShippedLanguage& l : ShippedLanguages())
+        if (l.tag == tag) name = l.name;
+    const std::shared_ptr<const engine::Font> font = label.font();
+    for (size_t i = 0; font && i < name.size();)
+        if (!font->HasGlyph(engine::NextCodepoint(name, i))) return tag;
+    return std::string(name);
+}
 
 bool Up(BasePopup::StatusEnums s) { return s == BasePopup::StatusEnums::Shown || s == BasePopup::StatusEnums::Showing; }
 
@@ -151,7 +164,7 @@ void GUISettings::Refresh(bool animate) {
         const bool picked = entry.tag == chosen;
         if (entry.face)
             entry.face->SetSprite(art.ActionButton(picked ? ArtBook::ButtonTone::Green : ArtBook::ButtonTone::Blue));
-        if (entry.label && entry.tag.empty()) entry.label->SetText(Tr("System"));
+        if (entry.label) entry.label->SetText(entry.tag.empty() ? Tr("System") : NameShown(*entry.label, entry.tag));
         if (entry.label) entry.label->SetOutline(picked ? ArtPalette::kGreenDeep : ArtPalette::kBlueDeep, 0.07f);
     }
     m_ShownVersion = PlayerSettings::Version();

@@ -231,4 +231,23 @@ TEST(GUIHighscore, CelebratesForThreePointEightSecondsThenStopsTheRaysAndCallsBa
     EXPECT_EQ(completed, 1);
 }
 
+// With motion reduced the celebration is the cup and the title, still, for the same time:
+// no fireworks, confetti or turning rays.
+TEST(GUIHighscore, WithReducedMotionItIsStillAndAsLong) {
+    ScreensTestWorld w(540, 960);
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    Quarn::GUIHighscore* screen = Quarn::GUIHighscore::Create(w.world.scene);
+    int completed = 0;
+    screen->Show([&] { ++completed; });
+    EXPECT_FALSE(screen->m_FireworkObject->activeSelf());
+    EXPECT_FALSE(w.world.scene.tweens().IsTweening(Quarn::GUIHighscore::kHighlightTweenId));
+    w.world.StepSeconds(1);
+    EXPECT_FALSE(screen->m_PaperObject->activeSelf());
+    EXPECT_FLOAT_EQ(screen->m_CupContainerRectTrans->node().localScale().x, 1);
+    for (engine::RectTransform* part : screen->m_TitleArrayRectTrans) EXPECT_FLOAT_EQ(part->node().localScale().x, 1);
+    EXPECT_EQ(screen->m_HighlightRectTrans->node().localRotation(), 0);
+    w.world.StepSeconds(2.8f);
+    EXPECT_EQ(completed, 1);
+}
+
 }  // namespace

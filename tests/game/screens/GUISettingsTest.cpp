@@ -11,12 +11,15 @@
 #include "../scene/GamePlayWorld.h"
 #include "../services/FakeServices.h"
 #include "../services/ScopedSettings.h"
+#include "engine/render/Font.h"
+#include "engine/render/Text.h"
 #include "engine/ui/Image.h"
 #include "game/app/StateDump.h"
 #include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Motion.h"
 #include "game/foundation/PlayerSettings.h"
+#include "game/foundation/Translate.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUISettings.h"
@@ -137,6 +140,25 @@ TEST_F(SettingsInPlay, TheLanguageChooserStoresATagOrTheSystemsAndTheNextLaunchK
     Tap("SettingsLanguage_system");
     EXPECT_EQ(Quarn::PlayerSettings::Language(), "");
     EXPECT_EQ(store.GetString(Quarn::Consts::PREFS_LANGUAGE, "absent"), "");
+}
+
+// Every language is offered under a name its face can draw: its own, or its tag while the face
+// lacks the letters.
+TEST_F(SettingsInPlay, EveryLanguageEntryReadsInLettersItsFaceHas) {
+    OpenSettings();
+    ASSERT_EQ(settingsPanel->m_Languages.size(), Quarn::ShippedLanguages().size() + 1);
+    for (const GUISettings::LanguageEntry& entry : settingsPanel->m_Languages) {
+        const std::string& text = entry.label->text();
+        SCOPED_TRACE(entry.tag + ": " + text);
+        ASSERT_FALSE(text.empty());
+        const auto font = entry.label->font();
+        for (size_t i = 0; i < text.size();) EXPECT_TRUE(font->HasGlyph(engine::NextCodepoint(text, i)));
+        if (entry.tag == "de") {
+            EXPECT_EQ(text, "Deutsch");
+        } else if (entry.tag.empty()) {
+            EXPECT_EQ(text, "System");
+        }
+    }
 }
 
 TEST_F(SettingsInPlay, CloseAndTheBackKeyReturnToThePausePopupWhichShowsWhatChanged) {
