@@ -20,7 +20,7 @@ constexpr float kReducedSeconds = 0.08f;
 inline bool Reduced() { return PlayerSettings::ReducedMotion(); }
 
 // A fade's or a slide's duration: as designed, or at most kReducedSeconds.
-inline float Seconds(float designed) { return Reduced() ? std::min(designed, kReducedSeconds) : designed; }
+inline float Duration(float designed) { return Reduced() ? std::min(designed, kReducedSeconds) : designed; }
 
 // An effect that only moves something on its way: with motion reduced it jumps to where it
 // ends (its callbacks run as they would at the end).

@@ -81,7 +81,7 @@ engine::Sequence GUIHighscore::BuildSequence(std::function<void()> onCompleted) 
     if (m_CupContainerRectTrans)
         s.Insert(
             0,
-            engine::DOScale(tweens, m_CupContainerRectTrans->node(), 1, Motion::Seconds(0.4f)).SetEase(Ease::OutBack));
+            engine::DOScale(tweens, m_CupContainerRectTrans->node(), 1, Motion::Duration(0.4f)).SetEase(Ease::OutBack));
     s.InsertCallback(0.3f, [this] {
         if (m_PaperObject && !Motion::Reduced()) m_PaperObject->SetActive(true);
     });
@@ -89,14 +89,14 @@ engine::Sequence GUIHighscore::BuildSequence(std::function<void()> onCompleted) 
     for (int i = 0; i < n; ++i) {
         engine::Node& part = m_TitleArrayRectTrans[size_t(i)]->node();
         s.Insert(0.2f + 0.02f * float(i),
-                 engine::DOScale(tweens, part, 1, Motion::Seconds(0.5f)).SetEase(Ease::OutElastic));
+                 engine::DOScale(tweens, part, 1, Motion::Duration(0.5f)).SetEase(Ease::OutElastic));
         s.Insert(3.0f + 0.02f * float(n - 1 - i),
-                 engine::DOScale(tweens, part, 0, Motion::Seconds(0.2f)).SetEase(Ease::InBack));
+                 engine::DOScale(tweens, part, 0, Motion::Duration(0.2f)).SetEase(Ease::InBack));
     }
     if (m_CupContainerRectTrans)
         s.Insert(
             3.5f,
-            engine::DOScale(tweens, m_CupContainerRectTrans->node(), 0, Motion::Seconds(0.3f)).SetEase(Ease::InBack));
+            engine::DOScale(tweens, m_CupContainerRectTrans->node(), 0, Motion::Duration(0.3f)).SetEase(Ease::InBack));
     if (m_ShadowImage) s.Insert(3.5f, engine::DOFade(tweens, *m_ShadowImage, 0, 0.2f));
     s.OnComplete([this, onCompleted = std::move(onCompleted)] {
         Finish();

@@ -72,7 +72,7 @@ void BasePopup::Show(Callback onCompleted) {
     if (m_ShadowImage) {
         m_ShadowImage->SetColor(kClearBlack);
         m_ShadowImage->SetEnabled(true);
-        m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, Motion::Seconds(ANIMATION_DURATION));
+        m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, Motion::Duration(ANIMATION_DURATION));
     }
     if (m_ContainerRectTrans) m_ContainerRectTrans->SetAnchoredPosition({0, 0});
     if (m_ContainerCanvasGroup) {
@@ -80,7 +80,7 @@ void BasePopup::Show(Callback onCompleted) {
         m_ContainerCanvasGroup->SetBlocksRaycasts(true);
         m_PendingCallback = std::move(onCompleted);
         m_PanelFade =
-            engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, Motion::Seconds(ANIMATION_DURATION)).OnComplete([this] {
+            engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, Motion::Duration(ANIMATION_DURATION)).OnComplete([this] {
                 OnShown();
                 if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
             });
@@ -95,11 +95,11 @@ void BasePopup::Hide(Callback onCompleted) {
     Callback superseded = TakeSuperseded();
     auto& tweens = scene().tweens();
     if (m_ContainerCanvasGroup)
-        m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 0, Motion::Seconds(ANIMATION_DURATION));
+        m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 0, Motion::Duration(ANIMATION_DURATION));
     if (m_ShadowImage) {
         m_PendingCallback = std::move(onCompleted);
         m_ShadowFade =
-            engine::DOFade(tweens, *m_ShadowImage, 0, Motion::Seconds(ANIMATION_DURATION)).OnComplete([this] {
+            engine::DOFade(tweens, *m_ShadowImage, 0, Motion::Duration(ANIMATION_DURATION)).OnComplete([this] {
                 OnHided();
                 if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
             });

@@ -49,17 +49,7 @@ protected:
     Quarn::GUIPausePopup& pause() { return *world->gm()->wiring().m_PausePopup; }
     void Fade() { world->w.StepSeconds(Quarn::BasePopup::ANIMATION_DURATION + 0.05f); }
 
-    // A finger's tap at the centre of the named target, which must be tappable now.
-    void Tap(const std::string& name) {
-        const std::vector<Quarn::TapTarget> targets = Quarn::FindTapTargets(scene());
-        const Quarn::TapTarget* target = Quarn::ChooseTapTarget(targets, name);
-        ASSERT_NE(target, nullptr) << name;
-        ASSERT_TRUE(target->interactive) << name;
-        world->w.input().PointerDown(0, target->screen);
-        world->w.Step();
-        world->w.input().PointerUp(0, target->screen);
-        world->w.Step();
-    }
+    void Tap(const std::string& name) { world->TapTarget(name); }
     void OpenSettings() {
         Tap("Pause Button");
         Fade();
