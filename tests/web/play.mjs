@@ -301,6 +301,42 @@ async function playDailyMove(browser, url, expectedTray) {
   }
 }
 
+// A browser that asks for reduced motion: the game starts with it on; the settings panel (from
+// the pause popup) shows it, and the player's own choice to turn it off wins, a reload later too.
+async function reducedMotionFromTheBrowser(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('console', m => { if (/motion|rror/.test(m.text())) console.log('  motion page: ' + m.text()); });
+    await page.setViewport(kPhone);
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument(seedReturningPlayer);
+    await page.goto(url, {waitUntil: 'load'});
+    const start = await waitForPlaying(page, cdp);
+    if (start.settings.reducedMotion !== true) fail(`with prefers-reduced-motion the game starts with ${JSON.stringify(start.settings)}`);
+    if (start.idle.resting !== true) fail('with reduced motion the decorations do not rest');
+    await tapTarget(page, cdp, 'Pause Button');
+    await tapTarget(page, cdp, 'SettingsButton');
+    await page.waitForFunction(() => window.quarn.state().settings.open, {timeout: 10000, polling: 50})
+        .catch(() => fail('the pause popup\'s Settings did not open the settings panel'));
+    await frames(page, 20);
+    await page.screenshot({path: path.join(out, 'settings.png')});
+    const synced = await page.evaluate(() => window.quarn.synced);
+    await tapTarget(page, cdp, 'SettingsReducedMotionToggle');
+    const chosen = (await page.evaluate(() => window.quarn.state())).settings;
+    if (chosen.reducedMotion !== false) fail(`the player's choice did not turn reduced motion off: ${JSON.stringify(chosen)}`);
+    await page.waitForFunction(n => window.quarn.synced > n, {timeout: 10000, polling: 50}, synced)
+        .catch(() => fail('the choice was not saved to the page\'s storage'));
+    await page.reload({waitUntil: 'load'});
+    const again = await waitForPlaying(page, cdp);
+    if (again.settings.reducedMotion !== false) fail('after a reload the browser\'s wish won over the player\'s choice');
+    console.log('web test: prefers-reduced-motion turned reduced motion on; the player\'s choice in the settings panel won, a reload later too');
+  } finally {
+    await context.close();
+  }
+}
+
 // An endless match one drop from its end: a saved checkerboard where only the single cell fits,
 // and a tray of the single cell, a domino and a 2x2.
 function seedDeadEndPlayer() {
@@ -501,6 +537,7 @@ async function main() {
     await playDailyMove(browser, url, nativeFirstTray());
     await shareAtGameOver(browser, url, true);
     await shareAtGameOver(browser, url, false);
+    await reducedMotionFromTheBrowser(browser, url);
 
     // Installed: with the server gone, the service worker serves the whole game.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
