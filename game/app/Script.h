@@ -42,6 +42,7 @@ struct ScriptCommand {
         Daily,         // daily play [YYYY-MM-DD] | daily leave (the daily challenge; path "play DAY" or "leave")
         Place,         // place SLOT X Y (the finger drops the slot's piece with its cell 0 on board cell X, Y)
         Lang,          // lang TAG|system (the player's language choice, as the settings make it; path TAG or "")
+        Setting,       // setting NAME on|off, setting language TAG|system (path "NAME VALUE")
     };
     Kind kind = Kind::Quit;
     std::vector<float> numbers;
