@@ -102,6 +102,11 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
             return cmd.kind = Kind::Consent, cmd.path = words[1], "";
         return "consent takes 'yes' or 'no'";
     }
+    if (name == "patterns") {
+        if (words.size() == 2 && (words[1] == "on" || words[1] == "off"))
+            return cmd.kind = Kind::Patterns, cmd.path = words[1], "";
+        return "patterns takes 'on' or 'off'";
+    }
     if (name == "daily") {
         if (words.size() == 2 && words[1] == "leave") return cmd.kind = Kind::Daily, cmd.path = "leave", "";
         if (words.size() == 2 && words[1] == "play") return cmd.kind = Kind::Daily, cmd.path = "play", "";

@@ -39,6 +39,7 @@ struct ScriptCommand {
         Quit,          // quit
         Ad,            // ad close|skip|finish (the demo network's ad on screen)
         Consent,       // consent yes|no (answers the consent screen)
+        Patterns,      // patterns on|off (the player's Patterns switch; path "on" or "off")
         Daily,         // daily play [YYYY-MM-DD] | daily leave (the daily challenge; path "play DAY" or "leave")
         Place,         // place SLOT X Y (the finger drops the slot's piece with its cell 0 on board cell X, Y)
     };

@@ -11,6 +11,7 @@
 #include "game/app/TapTargets.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/DailyMode.h"
 #include "game/match/GameManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -170,6 +171,11 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 steps(1);
                 break;
             }
+            case Kind::Patterns:
+                // As the settings' switch does; one frame, so the next look sees the new cells.
+                PlayerSettings::SetPatterns(c.path == "on");
+                steps(1);
+                break;
             case Kind::Daily: {
                 const std::string error = ActOnDaily(scene, c.path);
                 if (!error.empty())

@@ -17,6 +17,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
 #include "game/foundation/AppVersion.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/ReplayPlayback.h"
@@ -338,6 +339,8 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         const SoundManager* sound = SoundManager::Instance();
         doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
     }
+    // The Patterns switch: a glyph on every piece colour.
+    doc["patterns"] = PlayerSettings::Patterns();
     doc["remoteConfig"] = DumpRemoteConfig();
     if (const IdleDecorations* idle = IdleDecorations::Find(scene))
         doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};

@@ -83,6 +83,9 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"ad close now\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
         {"consent maybe\n", "s.txt:1: consent takes 'yes' or 'no'"},
         {"consent\n", "s.txt:1: consent takes 'yes' or 'no'"},
+        {"patterns\n", "s.txt:1: patterns takes 'on' or 'off'"},
+        {"patterns yes\n", "s.txt:1: patterns takes 'on' or 'off'"},
+        {"patterns on off\n", "s.txt:1: patterns takes 'on' or 'off'"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
@@ -91,8 +94,9 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
     }
 }
 
-TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {
-    auto r = ParseScript("ad close\nad skip\nad finish # the video\nconsent yes\nconsent no\n", "s.txt");
+TEST(ScriptTest, AdConsentAndPatternsCommandsKeepTheirWord) {
+    auto r = ParseScript(
+        "ad close\nad skip\nad finish # the video\nconsent yes\nconsent no\npatterns on\npatterns off\n", "s.txt");
     ASSERT_TRUE(r.ok()) << r.error;
     std::vector<std::pair<Kind, std::string>> got;
     for (auto& c : r.commands) got.emplace_back(c.kind, c.path);
@@ -100,7 +104,9 @@ TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {
                                                               {Kind::Ad, "skip"},
                                                               {Kind::Ad, "finish"},
                                                               {Kind::Consent, "yes"},
-                                                              {Kind::Consent, "no"}}));
+                                                              {Kind::Consent, "no"},
+                                                              {Kind::Patterns, "on"},
+                                                              {Kind::Patterns, "off"}}));
 }
 
 TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {

@@ -137,13 +137,18 @@ std::string MarkdownTable(const std::vector<engine::Color>& colours, const std::
             out.append("| ").append(pairName({int(i), int(j), 0})).append(" |");
             for (const std::vector<Pair>& pairs : byVision)
                 for (const Pair& p : pairs)
-                    if (p.first == int(i) && p.second == int(j)) out.append(" ").append(number(p.distance)).append(" |");
+                    if (p.first == int(i) && p.second == int(j))
+                        out.append(" ").append(number(p.distance)).append(" |");
             out += "\n";
         }
     }
     out += "| **smallest** |";
     for (const std::vector<Pair>& pairs : byVision)
-        out.append(" **").append(number(pairs.front().distance)).append("** (").append(pairName(pairs.front())).append(") |");
+        out.append(" **")
+            .append(number(pairs.front().distance))
+            .append("** (")
+            .append(pairName(pairs.front()))
+            .append(") |");
     out += "\n";
     return out;
 }

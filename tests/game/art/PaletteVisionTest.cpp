@@ -23,9 +23,9 @@ using Quarn::GridElementType;
 constexpr double kSmallestDistance = 10;
 
 // The piece colours: every colour but the grey of a lost match.
-const std::vector<GridElementType> kPieceColours{GridElementType::Blue,  GridElementType::Yellow, GridElementType::Red,
-                                                 GridElementType::Pink,  GridElementType::Green,  GridElementType::Cyan,
-                                                 GridElementType::Purple, GridElementType::Orange};
+const std::vector<GridElementType> kPieceColours{
+    GridElementType::Blue,  GridElementType::Yellow, GridElementType::Red,    GridElementType::Pink,
+    GridElementType::Green, GridElementType::Cyan,   GridElementType::Purple, GridElementType::Orange};
 const std::vector<std::string> kNames{"Blue", "Yellow", "Red", "Pink", "Green", "Cyan", "Purple", "Orange"};
 
 std::vector<engine::Color> PieceColours() {
