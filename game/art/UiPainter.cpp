@@ -44,6 +44,17 @@ std::shared_ptr<engine::Sprite> PaintRoundedPanel() {
     return c.ToSprite(kUiPixelsPerUnit, {0.5f, 0.5f}, SpriteBorder{64, 64, 64, 64});
 }
 
+std::shared_ptr<engine::Sprite> PaintFocusRing() {
+    PixelCanvas c(128, 128);
+    // Only the outline is painted: the button under it keeps its own face.
+    Shape ring = Shape::RoundedRect({22, 22, 84, 84}, 40);
+    c.Stroke(ring, 26, kGoldLight.WithAlpha(0.2f));
+    c.Stroke(ring, 16, kInk.WithAlpha(0.75f));
+    c.Stroke(ring, 11, Paint::Linear({0, 16}, kGoldLight, {0, 112}, kGold));
+    c.Stroke(ring.Grow(3.5f), 2, kWhite.WithAlpha(0.7f));
+    return c.ToSprite(kUiPixelsPerUnit, {0.5f, 0.5f}, SpriteBorder{56, 56, 56, 56});
+}
+
 std::shared_ptr<engine::Sprite> PaintProgressTrack() {
     PixelCanvas c(96, 48);
     Shape groove = Capsule(96, 48, 2);

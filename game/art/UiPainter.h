@@ -15,6 +15,8 @@ constexpr float kUiPixelsPerUnit = 100;
 
 // 160 px square, 64 px borders: a light panel with a soft rim, for popups.
 std::shared_ptr<engine::Sprite> PaintRoundedPanel();
+// The keyboard focus ring: a gold outline with a soft glow, 9-sliced to fit any button.
+std::shared_ptr<engine::Sprite> PaintFocusRing();
 // 96 x 48 px capsules, 24 px side borders: the dark groove and its golden fill.
 std::shared_ptr<engine::Sprite> PaintProgressTrack();
 std::shared_ptr<engine::Sprite> PaintProgressFill();
