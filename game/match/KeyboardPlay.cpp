@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/input/Collider2D.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/Block.h"
 #include "game/board/BlockBomb.h"
 #include "game/board/Board.h"
@@ -14,6 +17,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/rules/BoosterType.h"
+#include "game/screens/GUIMenu.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/ui/FocusNavigator.h"
@@ -56,8 +60,9 @@ void KeyboardPlay::Update() {
     if (!GameManager::s_InstanceExists()) return;
     GameManager& gm = *GameManager::Instance();
     engine::Input& input = scene().input();
-    const bool playable = CanPlay(gm) && !m_Input->hasSelected() && !(m_Navigator && m_Navigator->HasFocusables());
-    if (!playable) {
+    // Buttons up (a popup, the game over, the booster prompt) take the arrows and Return.
+    const bool buttonsUp = m_Navigator && m_Navigator->HasFocusables();
+    if (!CanPlay(gm) || m_Input->hasSelected() || buttonsUp) {
         // A finger took the chosen piece: it is the finger's now. A popup came up, the match
         // ended or a finger took another piece: the chosen one goes home.
         if (m_Slot >= 0 && m_Input && m_Input->hasSelected() && m_Input->selectedIndex() == m_Slot)
@@ -65,6 +70,9 @@ void KeyboardPlay::Update() {
         else if (m_Slot >= 0 && gm.spawner())
             PutBack(gm);
         m_Slot = -1;
+        // The in-world buttons still answer where a tap would reach them (the prompt leaves the
+        // boosters open).
+        if (CanPlay(gm) && !m_Input->hasSelected() && input.anyKeyOrPad()) PressWorldButtons(gm, NavInput(input));
         return;
     }
     // A chosen piece whose slot emptied (a switch dealt, a placement ended) is no longer held.
@@ -79,29 +87,7 @@ void KeyboardPlay::Update() {
         return;
     }
     const NavInput nav(input);
-    if (nav.Has(NavIntent::Pause)) {
-        PutBack(gm);
-        m_Input->CallButton("Pause Button");
-        return;
-    }
-    if (nav.Has(NavIntent::Rotate)) {
-        Block* block = m_Slot >= 0 && !BombArmed(gm) ? gm.spawner()->GetBlock(m_Slot) : nullptr;
-        if (block && gm.pBoosterController() && gm.pBoosterController()->enabledRotate()) {
-            block->Rotate90Degree();
-            m_Cell = KeepOnBoard(gm, m_Cell);
-        } else {
-            PutBack(gm);
-            PressBooster(gm, BoosterType::ROTATE);
-        }
-    }
-    if (nav.Has(NavIntent::Switch)) {
-        PutBack(gm);
-        PressBooster(gm, BoosterType::SWITCH);
-    }
-    if (nav.Has(NavIntent::Bomb)) {
-        PutBack(gm);
-        PressBooster(gm, BoosterType::BOMB);
-    }
+    if (PressWorldButtons(gm, nav)) return;
     for (int i = 0; i < BlockSpawner::kSlotCount; ++i)
         if (nav.Has(NavIntent(int(NavIntent::Slot1) + i))) Choose(gm, i);
     if (nav.Has(NavIntent::Next)) ChooseNext(gm, 1);
@@ -114,9 +100,49 @@ void KeyboardPlay::Update() {
     if (nav.Has(NavIntent::Confirm) && m_Slot >= 0) Drop(gm);
 }
 
+bool KeyboardPlay::PressWorldButtons(GameManager& gm, const NavInput& nav) {
+    if (nav.Has(NavIntent::Pause) && Reachable(GUIMenu::kPauseButtonTag)) {
+        PutBack(gm);
+        m_Input->CallButton(GUIMenu::kPauseButtonTag);
+        return true;
+    }
+    if (nav.Has(NavIntent::Rotate)) {
+        Block* block = m_Slot >= 0 && !BombArmed(gm) ? gm.spawner()->GetBlock(m_Slot) : nullptr;
+        if (block && gm.pBoosterController() && gm.pBoosterController()->enabledRotate()) {
+            block->Rotate90Degree();
+            m_Cell = KeepOnBoard(gm, m_Cell);
+        } else if (Reachable(ButtonBooster::UseTag(BoosterType::ROTATE))) {
+            PutBack(gm);
+            PressBooster(gm, BoosterType::ROTATE);
+        }
+    }
+    for (BoosterType type : {BoosterType::SWITCH, BoosterType::BOMB}) {
+        if (!nav.Has(type == BoosterType::SWITCH ? NavIntent::Switch : NavIntent::Bomb)) continue;
+        if (!Reachable(ButtonBooster::UseTag(type))) continue;
+        PutBack(gm);
+        PressBooster(gm, type);
+    }
+    return false;
+}
+
+bool KeyboardPlay::Reachable(const char* tag) const {
+    const engine::Camera* camera = scene().mainCamera();
+    if (!camera) return false;
+    for (engine::Collider2D* collider : scene().FindObjectsOfType<engine::Collider2D>()) {
+        if (!collider->enabled() || collider->sceneObject().tag() != tag) continue;
+        const engine::Vec3 at = collider->sceneObject().node().position();
+        const engine::Vec2 screen = camera->WorldToScreenPoint({at.x, at.y, 0}).xy();
+        // Under a popup's backdrop a tap would not get through; nor does the key.
+        const engine::EventSystem* events = m_Input->m_EventSystem;
+        return !(events && events->enabled() && events->IsScreenPointOverUI(screen));
+    }
+    return false;
+}
+
 void KeyboardPlay::Choose(GameManager& gm, int slot) {
     // Under an armed bomb the tray is hidden: every choice is the bomb, in the middle slot.
-    if (BombArmed(gm)) slot = BlockSpawner::kMiddleSlot;
+    if (BombArmed(gm))
+        slot = BlockSpawner::kMiddleSlot;
     else if (!gm.spawner()->GetBlock(slot))
         return;
     if (slot == m_Slot) return;

@@ -7,8 +7,10 @@
 // bomb buttons as a tap would; in rotate mode R turns the chosen piece. An armed bomb is moved
 // and dropped the same way as a piece. P (Start) presses the pause button.
 //
-// The keys go to the buttons instead whenever the focus navigator has buttons up (a popup, the
-// game-over screen), and to nothing while the match takes no touch or a finger is dragging.
+// The arrows, Tab and Return go to the buttons instead whenever the focus navigator has buttons
+// up (a popup, the game over, the dead end's prompt); R, S, B and P then still press their
+// buttons where a tap would reach them. No key acts while the match takes no touch or a finger
+// is dragging.
 //
 // A scene behaviour; borrows the player's touch input and the focus navigator.
 #pragma once
@@ -60,6 +62,10 @@ private:
     // Tells the game manager where the "finger" is, so the piece's first cell seeks the cell.
     void Aim(GameManager& gm);
     void Drop(GameManager& gm);
+    // P, R, S, B as taps on the pause and booster buttons; true when the frame's keys are spent.
+    bool PressWorldButtons(GameManager& gm, const NavInput& nav);
+    // A tap at the in-world button tagged `tag` would reach it: shown, and no UI over it.
+    bool Reachable(const char* tag) const;
     // What a tap on the booster's button does, or on its plus mark when none is left.
     void PressBooster(GameManager& gm, BoosterType type);
     bool BombArmed(GameManager& gm) const;

@@ -131,8 +131,8 @@ void FocusNavigator::Update() {
     if (!input.anyKeyOrPad()) return;
     m_KeyboardMode = true;
     const NavInput nav(input);
-    const bool moves = nav.dx() != 0 || nav.dy() != 0 || nav.Has(NavIntent::Next) ||
-                       nav.Has(NavIntent::Previous) || nav.Has(NavIntent::Confirm);
+    const bool moves = nav.dx() != 0 || nav.dy() != 0 || nav.Has(NavIntent::Next) || nav.Has(NavIntent::Previous) ||
+                       nav.Has(NavIntent::Confirm);
     if (moves && HasFocusables()) Step(nav);
 }
 
@@ -161,12 +161,26 @@ engine::Image* FocusNavigator::RingOf(engine::Button& button, bool create) {
     engine::Node& node = button.node();
     if (engine::Node* child = node.Find(kRingName)) return child->sceneObject()->GetComponent<engine::Image>();
     if (!create) return nullptr;
-    if (!m_RingSprite) m_RingSprite = UiPainter::PaintFocusRing();
+    // A round button (as wide as high) wears a round ring, any other the rounded frame.
+    const auto* buttonRect = button.sceneObject().GetComponent<engine::RectTransform>();
+    const engine::Rect r = buttonRect ? buttonRect->rect() : engine::Rect{};
+    const bool round = r.width > 0 && std::abs(r.width - r.height) <= kRoundTolerance * std::max(r.width, r.height);
+    std::shared_ptr<engine::Sprite>& sprite = round ? m_RoundRingSprite : m_RingSprite;
+    if (!sprite) sprite = round ? UiPainter::PaintRoundFocusRing() : UiPainter::PaintFocusRing();
     engine::SceneObject* object = scene().CreateObject(kRingName, &node);
     auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->Stretch(-kRingOutset);
-    auto* image = object->AddComponent<engine::Image>(m_RingSprite);
-    image->SetType(engine::Image::Type::Sliced);
+    auto* image = object->AddComponent<engine::Image>(sprite);
+    if (round) {
+        // Sized so that the ring's circle stands kRingOutset clear of the button.
+        const float side = (std::max(r.width, r.height) * 0.5f + kRingOutset) * float(sprite->rect().width) /
+                           UiPainter::kRoundFocusRingRadius;
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetSizeDelta({side, side});
+        rect->SetAnchoredPosition({0, 0});
+    } else {
+        rect->Stretch(-kRingOutset);
+        image->SetType(engine::Image::Type::Sliced);
+    }
     image->SetRaycastTarget(false);
     return image;
 }
@@ -190,6 +204,7 @@ void FocusNavigator::ReleaseMembers() {
     m_Buttons.clear();
     m_Canvases.clear();
     m_RingSprite.reset();
+    m_RoundRingSprite.reset();
     BaseBehaviour::ReleaseMembers();
 }
 

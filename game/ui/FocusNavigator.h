@@ -36,8 +36,9 @@ class NavInput;
 class FocusNavigator : public BaseBehaviour {
 public:
     static constexpr const char* kRingName = "Focus Ring";
-    static constexpr float kRingOutset = 26;  // canvas units around the button
-    static constexpr float kRowTolerance = 0.25f;  // of the smaller button's height: one row
+    static constexpr float kRingOutset = 26;        // canvas units around the button
+    static constexpr float kRowTolerance = 0.25f;   // of the smaller button's height: one row
+    static constexpr float kRoundTolerance = 0.1f;  // width and height this close: a round button
 
     // --- authored ---
     engine::EventSystem* m_EventSystem = nullptr;
@@ -79,7 +80,7 @@ private:
     uint64_t m_FocusedId = 0;                 // the focused button's object
     uint64_t m_RingId = 0;                    // the button whose ring is on
     bool m_KeyboardMode = false;
-    std::shared_ptr<engine::Sprite> m_RingSprite;
+    std::shared_ptr<engine::Sprite> m_RingSprite, m_RoundRingSprite;
 };
 
 }  // namespace Quarn

@@ -117,7 +117,7 @@ TEST(KeysInputTest, HapticPulsesAreBoundedCountedAndForwarded) {
     haptics.Pulse({7, 30});
     haptics.Pulse({0, 0.1f});              // nothing to feel
     haptics.Pulse({0.5f, -1});             // nor this
-    haptics.Pulse({0.5f, std::nanf("")});   // nor a NaN
+    haptics.Pulse({0.5f, std::nanf("")});  // nor a NaN
     EXPECT_EQ(haptics.pulseCount(), 2u);
     ASSERT_EQ(recording.pulses.size(), 1u);
     EXPECT_EQ(recording.pulses[0], (HapticPulse{1, Haptics::kMaxSeconds}));

@@ -27,12 +27,17 @@ struct Controls {
     friend void PrintTo(const Controls& c, std::ostream* os) { *os << c.name; }
 };
 
-const Controls kKeyboard{"Keyboard", {"key 1", "key 2", "key 3"}, "key Left", "key Right", "key Up", "key Down",
-                         "key Return", "key p", "key Return", "key s"};
+const Controls kKeyboard{"Keyboard",   {"key 1", "key 2", "key 3"},
+                         "key Left",   "key Right",
+                         "key Up",     "key Down",
+                         "key Return", "key p",
+                         "key Return", "key s"};
 // The pad picks a slot with the shoulders: from nothing chosen the right one takes the first.
-const Controls kGamepad{"Gamepad", {"pad rightshoulder", "pad rightshoulder", "pad rightshoulder"},
-                        "pad dpleft", "pad stick-right", "pad dpup", "pad stick-down", "pad a", "pad start", "pad a",
-                        "pad back"};
+const Controls kGamepad{"Gamepad",    {"pad rightshoulder", "pad rightshoulder", "pad rightshoulder"},
+                        "pad dpleft", "pad stick-right",
+                        "pad dpup",   "pad stick-down",
+                        "pad a",      "pad start",
+                        "pad a",      "pad back"};
 
 class KeysBinary : public testing::TestWithParam<Controls> {};
 
@@ -40,9 +45,12 @@ class KeysBinary : public testing::TestWithParam<Controls> {};
 // drop takes; a refused drop leaves the piece chosen, and the next choice puts it back.
 std::string Sweep(const Controls& c, int rounds) {
     std::string s;
-    const std::vector<std::vector<std::string>> paths = {
-        {}, {c.left, c.left, c.left}, {c.up, c.up, c.up}, {c.right, c.right, c.right, c.right, c.right, c.right},
-        {c.down, c.down, c.down, c.down, c.down, c.down}, {c.left, c.left, c.left, c.left, c.left, c.left}};
+    const std::vector<std::vector<std::string>> paths = {{},
+                                                         {c.left, c.left, c.left},
+                                                         {c.up, c.up, c.up},
+                                                         {c.right, c.right, c.right, c.right, c.right, c.right},
+                                                         {c.down, c.down, c.down, c.down, c.down, c.down},
+                                                         {c.left, c.left, c.left, c.left, c.left, c.left}};
     for (int round = 0; round < rounds; ++round)
         for (const std::string& choose : c.slots) {
             s += choose + "\nwait 0.2\n";

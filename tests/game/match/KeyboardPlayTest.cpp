@@ -17,11 +17,12 @@
 #include "engine/input/Haptics.h"
 #include "engine/input/Keys.h"
 #include "engine/scene/Node.h"
+#include "game/art/ArtBook.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
-#include "game/art/ArtBook.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/HapticFeedback.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/match/KeyboardPlay.h"
@@ -273,6 +274,40 @@ TEST_F(Keys, PausePressesThePauseButtonAndTheKeysThenGoToItsButtons) {
     EXPECT_EQ(keys->chosenSlot(), -1) << "the chosen piece went home";
     Press(Key::Left);
     EXPECT_EQ(keys->chosenSlot(), -1) << "the arrows are the popup's";
+}
+
+// At a dead end the prompt's button takes the arrows and Return, and the boosters still answer
+// their keys: S deals three single cells.
+struct DeadEndStart {
+    explicit DeadEndStart(engine::PreferenceStore& store) {
+        store.SetString(Quarn::Consts::PREFS_BOARD_SAVED_DATA, testing_support::CheckerBoard());
+        store.SetString(Quarn::Consts::PREFS_BLOCK_SAVED_DATA, testing_support::SavedTray({1, 2, 6}));
+    }
+};
+
+TEST(KeysAtADeadEnd, TheBoostersAnswerTheirKeysWhileThePromptIsUp) {
+    engine::MemoryPreferenceStore store;
+    testing_support::ReturningPlayer returning{store};
+    DeadEndStart deadEnd{store};
+    testing_support::GamePlayWorld world{store, 5};
+    ASSERT_GT(world.StepUntilPlaying(), 0);
+    auto* play = world.w.scene.FindObjectOfType<Quarn::KeyboardPlay>();
+    Quarn::GameManager* gm = world.gm();
+    ASSERT_NE(play, nullptr);
+    // The single cell onto the empty centre cell: nothing fits after it.
+    world.w.input().KeyDown(Key::Num1);
+    world.w.Step(30);
+    world.w.input().KeyDown(Key::Return);
+    world.w.StepSeconds(1.5f);
+    ASSERT_TRUE(gm->offeringBoosters());
+    const int switches = gm->pBoosterController()->switchRemainingCount();
+    world.w.input().KeyDown(Key::Num2);
+    world.w.Step();
+    EXPECT_EQ(play->chosenSlot(), -1) << "the prompt's button has the keys";
+    world.w.input().KeyDown(Key::S);
+    world.w.StepSeconds(1);
+    EXPECT_EQ(gm->pBoosterController()->switchRemainingCount(), switches - 1);
+    EXPECT_FALSE(gm->offeringBoosters()) << "the way on is taken";
 }
 
 // A drop asks for a short pulse, a drop that clears lines a strong one too; the switch off
