@@ -36,10 +36,10 @@ void FocusNavigator::Refresh() {
     for (engine::SceneObject* root : scene().roots()) root->GetComponentsInChildren(m_Canvases, false);
     for (engine::Canvas* canvas : m_Canvases)
         if (canvas->enabled()) canvas->Layout();
-    std::vector<engine::Button*> buttons;
-    for (engine::SceneObject* root : scene().roots()) root->GetComponentsInChildren(buttons, false);
+    m_AllButtons.clear();
+    for (engine::SceneObject* root : scene().roots()) root->GetComponentsInChildren(m_AllButtons, false);
     const engine::Screen& screen = scene().screen();
-    for (engine::Button* button : buttons) {
+    for (engine::Button* button : m_AllButtons) {
         if (!button->focusable() || !button->enabled() || !button->IsInteractable()) continue;
         const auto* rect = button->sceneObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
@@ -203,6 +203,7 @@ void FocusNavigator::ReleaseMembers() {
     m_Candidates.clear();
     m_Buttons.clear();
     m_Canvases.clear();
+    m_AllButtons.clear();
     m_RingSprite.reset();
     m_RoundRingSprite.reset();
     BaseBehaviour::ReleaseMembers();

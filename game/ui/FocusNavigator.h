@@ -76,9 +76,10 @@ private:
     uint64_t m_RefreshedFrame = UINT64_MAX;
     std::vector<Candidate> m_Candidates;
     std::vector<engine::Button*> m_Buttons;
-    std::vector<engine::Canvas*> m_Canvases;  // scratch
-    uint64_t m_FocusedId = 0;                 // the focused button's object
-    uint64_t m_RingId = 0;                    // the button whose ring is on
+    std::vector<engine::Canvas*> m_Canvases;    // scratch
+    std::vector<engine::Button*> m_AllButtons;  // scratch
+    uint64_t m_FocusedId = 0;                   // the focused button's object
+    uint64_t m_RingId = 0;                      // the button whose ring is on
     bool m_KeyboardMode = false;
     std::shared_ptr<engine::Sprite> m_RingSprite, m_RoundRingSprite;
 };
