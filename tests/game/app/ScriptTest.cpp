@@ -53,8 +53,11 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
 TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
     struct Case {
         const char* text;
-        const char* error;
+        std::string error;
     };
+    const char* kSettingUsage =
+        "setting takes a switch (sound, music, haptics, patterns, reducedMotion) and 'on' or 'off', or 'language' "
+        "and a language tag or 'system'";
     const Case cases[] = {
         {"wait 1\njump 2\n", "s.txt:2: unknown command 'jump'"},
         {"press 1\n", "s.txt:1: press takes 2 numbers"},
@@ -90,6 +93,11 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"key ctrl+\n", "s.txt:1: key 'ctrl+' is not one the game uses"},
         {"pad guide\n", "s.txt:1: pad button 'guide' is not one the game uses"},
         {"pad a b\n", "s.txt:1: pad takes one button, such as a, b, dpup, leftshoulder, start or stick-left"},
+        {"setting sound\n", std::string("s.txt:1: ") + kSettingUsage},
+        {"setting volume on\n", std::string("s.txt:1: ") + kSettingUsage},
+        {"setting music maybe\n", std::string("s.txt:1: ") + kSettingUsage},
+        {"setting language xx\n", "s.txt:1: setting language: 'xx' is not a shipped language"},
+        {"setting language\n", std::string("s.txt:1: ") + kSettingUsage},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
@@ -114,6 +122,18 @@ TEST(ScriptTest, KeyAndPadCommandsNameTheirKeyAndModifiers) {
                                                                {Kind::Key, {float(Key::Q), float(engine::kModGui)}},
                                                                {Kind::Pad, {float(PadButton::LeftShoulder)}},
                                                                {Kind::Pad, {float(ScriptCommand::kStick + 3)}}}));
+}
+
+TEST(ScriptTest, SettingCommandsKeepTheSwitchAndItsValue) {
+    auto r = ParseScript(
+        "setting reducedMotion on\nsetting sound off\nsetting language pt-BR\nsetting language system\n", "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<std::string> got;
+    for (auto& c : r.commands) {
+        EXPECT_EQ(c.kind, Kind::Setting);
+        got.push_back(c.path);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"reducedMotion on", "sound off", "language pt-BR", "language system"}));
 }
 
 TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {

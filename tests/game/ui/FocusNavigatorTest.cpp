@@ -57,8 +57,9 @@ protected:
 };
 
 TEST_F(Focus, ThePopupsButtonsTakeFocusInReadingOrder) {
-    EXPECT_EQ(Names(), (std::vector<std::string>{"ResumeButton", "ReplayButton", "SoundButton", "MusicButton",
-                                                 "LeaderboardButton", "RatingButton", "PolicyButton"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"ResumeButton", "ReplayButton", "SoundButton", "MusicButton", "SettingsButton",
+                                        "LeaderboardButton", "RatingButton", "PolicyButton"}));
     EXPECT_EQ(nav->FocusedName(), "ResumeButton");
     EXPECT_TRUE(nav->keyboardMode());
     EXPECT_TRUE(RingOn("ResumeButton"));
@@ -68,7 +69,7 @@ TEST_F(Focus, ArrowsGoToTheNearestButtonThatWayAndTabStepsOn) {
     Press(Key::Down);
     EXPECT_EQ(nav->FocusedName(), "ReplayButton");
     Press(Key::Down);
-    EXPECT_EQ(nav->FocusedName(), "MusicButton") << "straight below, not the nearest off to the side";
+    EXPECT_EQ(nav->FocusedName(), "SettingsButton") << "straight below, not one off to the side";
     Press(Key::Right);
     EXPECT_EQ(nav->FocusedName(), "LeaderboardButton");
     Press(Key::Up);
