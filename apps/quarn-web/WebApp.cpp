@@ -19,6 +19,7 @@
 #include "game/foundation/Logger.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/foundation/Translate.h"
 #include "game/rules/DailyChallenge.h"
 #include "game/rules/ReplayLink.h"
 #include "game/scene/Preload.h"
@@ -144,6 +145,7 @@ WebApp::WebApp() {
     }
     Logger::SetCrashLog(crashLog_.get());
     PrefsUtils::SetStore(&activeStore());
+    Translate::SetRunLanguage("");  // the language is chosen again, now with the player's store
 }
 
 WebApp::~WebApp() {

@@ -39,6 +39,7 @@
 #include "game/foundation/Logger.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/foundation/Translate.h"
 #include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
 
@@ -274,6 +275,7 @@ int RunApp(const AppOptions& given) {
     }
     engine::PreferenceStore& store = watching ? static_cast<engine::PreferenceStore&>(*watching) : stored;
     RunHooks hooks(crashLog, store);
+    Translate::SetRunLanguage(options.language);
     for (const PrefArg& pref : options.prefs) {
         switch (pref.type) {
             case PrefArg::Type::Int:

@@ -103,6 +103,12 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
         if (words.size() == 2 && words[1] == "gained") return cmd.kind = Kind::FocusGained, "";
         return "focus takes 'lost' or 'gained'";
     }
+    if (name == "lang") {
+        if (words.size() == 2 && words[1] == "system") return cmd.kind = Kind::Lang, cmd.path = "", "";
+        if (words.size() == 2 && Translate::MatchShipped(words[1]) == words[1])
+            return cmd.kind = Kind::Lang, cmd.path = words[1], "";
+        return "lang takes a shipped language (en, es, pt-BR, fr, de, it, ru, tr, ja, ko, zh-CN) or 'system'";
+    }
     if (name == "ad") {
         if (words.size() == 2 && (words[1] == "close" || words[1] == "skip" || words[1] == "finish"))
             return cmd.kind = Kind::Ad, cmd.path = words[1], "";

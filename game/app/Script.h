@@ -41,6 +41,7 @@ struct ScriptCommand {
         Consent,       // consent yes|no (answers the consent screen)
         Daily,         // daily play [YYYY-MM-DD] | daily leave (the daily challenge; path "play DAY" or "leave")
         Place,         // place SLOT X Y (the finger drops the slot's piece with its cell 0 on board cell X, Y)
+        Lang,          // lang TAG|system (the player's language choice, as the settings make it; path TAG or "")
         Key,           // key [ctrl+|shift+|cmd+]NAME (numbers: the engine::Key, its modifier bits)
         Pad,           // pad BUTTON | pad stick-left|right|up|down (numbers: the button, or kStick + way)
         Setting,       // setting NAME on|off, setting language TAG|system (path "NAME VALUE")

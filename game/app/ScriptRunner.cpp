@@ -12,6 +12,7 @@
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/foundation/PlayerSettings.h"
+#include "game/foundation/Translate.h"
 #include "game/match/DailyMode.h"
 #include "game/match/GameManager.h"
 #include "game/screens/GUISettings.h"
@@ -161,6 +162,12 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
             case Kind::Dump:
                 if (!host.dump(c.path))
                     return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
+                break;
+            case Kind::Lang:
+                // As the settings would: the player's choice, stored; it ends the run's --lang.
+                Translate::SetRunLanguage("");
+                PlayerSettings::SetLanguage(c.path);
+                steps(1);
                 break;
             case Kind::Back:
                 input.PressBack();

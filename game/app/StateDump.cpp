@@ -19,6 +19,7 @@
 #include "game/boosters/StarProgress.h"
 #include "game/foundation/AppVersion.h"
 #include "game/foundation/PlayerSettings.h"
+#include "game/foundation/Translate.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/KeyboardPlay.h"
@@ -368,6 +369,7 @@ bool IsPlaying(engine::Scene& /*scene*/) {
 nlohmann::ordered_json DumpState(engine::Scene& scene) {
     nlohmann::ordered_json doc;
     doc["state"] = nullptr;
+    doc["language"] = Translate::LanguageInUse();
     doc["version"] = kAppVersion;
     doc["commit"] = kAppCommit;
     doc["time"] = scene.time().timeSinceLevelLoad();

@@ -22,6 +22,7 @@
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/GUIRewardedVideoPopup.h"
+#include "game/foundation/TextLanguage.h"
 #include "game/match/DailyMode.h"
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
@@ -193,6 +194,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
         return host->AdHostScreenType();
     };
     MakeBehaviour<RemoteConfigure>(scene, "RemoteConfigure");
+    TextLanguage::Create(scene);
     MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
     GUIConsent* consent = MakeDemoAds(scene);
 

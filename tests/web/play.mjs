@@ -484,6 +484,21 @@ async function main() {
     await page.screenshot({path: path.join(out, 'start.png')});
     await nothingRefused(page);
     if (start.score !== 0 || start.board.cells.length !== 0) fail('a returning player\'s first match does not start on an empty board');
+    // A language's catalogue and faces come only when it is chosen; then the texts follow.
+    if (sent.some(s => s.name.startsWith('/built/'))) fail('the English page fetched a language\'s files');
+    await page.evaluate(() => window.quarn.setLanguage('ja'));
+    await page.waitForFunction(() => window.quarn.state().language === 'ja', {timeout: 20000, polling: 50})
+        .catch(() => fail('choosing Japanese did not switch the texts'));
+    const fetched = sent.filter(s => s.name.startsWith('/built/'));
+    if (!fetched.some(s => s.name === '/built/fonts/NotoSansCJK-ja-Bold.otf'))
+      fail(`choosing Japanese fetched ${fetched.map(s => s.name).join(', ') || 'nothing'}, not its face`);
+    await frames(page, 10);
+    await page.screenshot({path: path.join(out, 'japanese.png')});
+    console.log('web test: choosing Japanese fetched ' +
+                fetched.map(s => `${s.name} ${(s.bytes / 1024).toFixed(0)} KB`).join(', ') + ', and the texts switched');
+    await page.evaluate(() => window.quarn.setLanguage(''));
+    await page.waitForFunction(() => window.quarn.state().language === 'en', {timeout: 10000, polling: 50})
+        .catch(() => fail('following the browser again did not bring English back'));
 
     // Headless Chromium lets sound start on its own; a phone's browser holds it until a touch.
     const silent = await page.evaluate(() => window.quarn.suspendAudio());
