@@ -26,7 +26,7 @@ ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$build/quarn" --headless --seed 3 --d
   --pref prefs_shown_tutorial:int=1 --pref "prefs_board_saved_data:text=$board" --script "$work/script.txt" \
   > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 
-/usr/bin/convert "$work/on.png" -crop 540x730+0+170 +repage -resize 80% -strip docs/patterns.png
+/usr/bin/convert "$work/on.png" -crop 540x740+0+150 +repage -resize 80% -strip docs/patterns.png
 /usr/bin/convert "$work/on.png" -crop 500x500+20+180 +repage "$work/normal.png"
 simulate() {
   /usr/bin/convert "$work/normal.png" -colorspace RGB -color-matrix "$2" -colorspace sRGB "$work/$1.png"

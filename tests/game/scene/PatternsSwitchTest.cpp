@@ -9,9 +9,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
-#include "game/board/BreakBlockAnimation.h"
 #include "game/board/Board.h"
+#include "game/board/BreakBlockAnimation.h"
 #include "game/board/GridElement.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/match/ScoreController.h"
 #include "game/supply/BlockSpawner.h"
@@ -110,8 +111,7 @@ TEST_F(PatternsSwitch, TurnsEveryCellOnScreenAtOnceAndBackKeepingThePlay) {
         if (Block* b = gm().spawner()->GetBlock(slot)) ExpectPieceIn(*b, true);
     // The preview under the held piece shows the piece's colour with its glyph.
     const auto& heldLook = ArtBook::Shared().Cell(held->typeData()->type, true);
-    for (Quarn::GridElement* e : gm().checkingElements())
-        EXPECT_EQ(e->m_ForegroundRenderer->sprite(), heldLook.icon);
+    for (Quarn::GridElement* e : gm().checkingElements()) EXPECT_EQ(e->m_ForegroundRenderer->sprite(), heldLook.icon);
     // Nothing of the match moved: the piece is still in the finger, the board and score the same.
     EXPECT_EQ(gm().spawner()->GetBlock(index), held);
     EXPECT_FALSE(gm().checkingElements().empty());
@@ -134,6 +134,33 @@ TEST_F(PatternsSwitch, TurnsEveryCellOnScreenAtOnceAndBackKeepingThePlay) {
     EXPECT_EQ(patterned, 0) << "a cell kept its glyph";
     for (int x = 0; x < 8; ++x) EXPECT_EQ(board().GetElement(x, 9)->IsFilled(), x != 1) << x;
     ExpectPieceIn(*held, false);
+}
+
+// A player who turned Patterns on in an earlier run.
+struct PatternsOn {
+    explicit PatternsOn(engine::PreferenceStore& store) { store.SetInt(Quarn::Consts::PREFS_PATTERNS_SWITCH, 1); }
+};
+
+class PatternsFromTheStart : public testing::Test {
+protected:
+    engine::MemoryPreferenceStore store;
+    testing_support::ReturningPlayer returning{store};
+    PatternsOn patterns{store};
+    testing_support::GamePlayWorld g{store, 5};
+};
+
+TEST_F(PatternsFromTheStart, TheFirstTrayIsDealtWithGlyphs) {
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    int pieces = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        const Block* b = g.gm()->spawner()->GetBlock(slot);
+        if (!b) continue;
+        ++pieces;
+        const auto& look = ArtBook::Shared().Cell(b->typeData()->type, true);
+        for (engine::SpriteRenderer* r : b->elementRenderers())
+            EXPECT_TRUE(r->sprite() == look.icon || r->sprite() == look.iconWithStar) << "slot " << slot;
+    }
+    EXPECT_GT(pieces, 0);
 }
 
 }  // namespace
