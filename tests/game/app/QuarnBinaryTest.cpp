@@ -215,7 +215,7 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     fs::path patterned = tmp.path() / "patterned.json";
     fs::path data = tmp.path() / "data";
     testing_support::WriteBytes(script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " +
-                                            dump.string() + "\npatterns on\ndump " + patterned.string() + "\n");
+                                            dump.string() + "\nsetting patterns on\ndump " + patterned.string() + "\n");
     std::string err;
     // A returning player: a first launch would start the tutorial with a clean score.
     EXPECT_EQ(RunQuarn({"--headless", "--script", script.string(), "--data-dir", data.string(), "--pref",
