@@ -21,12 +21,12 @@ for y in range(1, 10):
 print(json.dumps({"grid": grid}, separators=(",", ":")))
 PY
 )"
-printf 'until-playing\nwait 1\npatterns on\nscreenshot %s/on.png\n' "$work" > "$work/script.txt"
+printf 'until-playing\nwait 1\nsetting patterns on\nscreenshot %s/on.png\n' "$work" > "$work/script.txt"
 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$build/quarn" --headless --seed 3 --data-dir "$work/data" \
   --pref prefs_shown_tutorial:int=1 --pref "prefs_board_saved_data:text=$board" --script "$work/script.txt" \
   > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 
-/usr/bin/convert "$work/on.png" -crop 540x730+0+170 +repage -resize 80% -strip docs/patterns.png
+/usr/bin/convert "$work/on.png" -crop 540x740+0+150 +repage -resize 80% -strip docs/patterns.png
 /usr/bin/convert "$work/on.png" -crop 500x500+20+180 +repage "$work/normal.png"
 simulate() {
   /usr/bin/convert "$work/normal.png" -colorspace RGB -color-matrix "$2" -colorspace sRGB "$work/$1.png"

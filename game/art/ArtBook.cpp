@@ -303,7 +303,7 @@ struct ArtBook::Cache {
                                                             &pause, &crown, &band, &newBest, &toggleTrack, &toggleKnob,
                                                             &dial, &spark, &confetti, &shade, &highlightFrame, &veil})
             all.push_back(s);
-        // Last, so the kept copies of everything else keep their names whether or not they come.
+        // Started on their own (PaintPatternsAhead), once the player's switches can be read.
         if (patternsPaintedAhead) add(patternedCells);
         // Each once, in order of first mention.
         std::vector<SlotBase*> once;
@@ -325,11 +325,15 @@ void ArtBook::PaintAhead(engine::WorkerPool& pool, std::string_view celebrationL
                          std::shared_ptr<const engine::SpriteCache> kept) const {
     for (char c : celebrationLetters)
         if (c != ' ') cache_->Letter(c);  // words are laid out letter by letter; a space is a gap
-    // The glyphs only when the player shows them; turned on later, they are painted when asked for.
-    if (PlayerSettings::Patterns()) cache_->patternsPaintedAhead = true;
     // Kept copies are named by their place in the list; a changed program has another key anyway.
     int place = 0;
     for (SlotBase* slot : cache_->Everything()) slot->Start(pool, kept, "art-" + std::to_string(place++));
+}
+
+void ArtBook::PaintPatternsAhead(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> kept) const {
+    cache_->patternsPaintedAhead = true;
+    int place = 0;
+    for (auto& slot : cache_->patternedCells) slot.Start(pool, kept, "art-patterned-" + std::to_string(place++));
 }
 
 bool ArtBook::PaintedAhead() const {

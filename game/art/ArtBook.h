@@ -40,6 +40,9 @@ public:
     // when it had to be painted.
     void PaintAhead(engine::WorkerPool& pool, std::string_view celebrationLetters,
                     std::shared_ptr<const engine::SpriteCache> kept = nullptr) const;
+    // Starts painting the cells' patterned look too (PaintAhead leaves it out: most players never
+    // turn Patterns on); from then on the calls below count it among the paintings ahead.
+    void PaintPatternsAhead(engine::WorkerPool& pool, std::shared_ptr<const engine::SpriteCache> kept = nullptr) const;
     // Whether every painting started ahead is done (never waits).
     bool PaintedAhead() const;
     // Waits for every painting started ahead (running those no worker has picked up yet).

@@ -39,9 +39,9 @@ PixelCanvas WithOverlay(const PixelCanvas& base, const PixelCanvas& overlay) {
 std::shared_ptr<engine::Sprite> ToCellSprite(const PixelCanvas& c) { return c.ToSprite(kSize); }
 
 // The glyph's place: the middle of the face, or beside a star in the face's lower right.
-constexpr float kGlyphScale = 1, kCornerGlyphScale = 0.5f;
+constexpr float kGlyphScale = 1, kCornerGlyphScale = 0.62f;
 Vec2 GlyphCentre() { return kFace.center() + Vec2{0, 1}; }
-Vec2 CornerGlyphCentre() { return {kFace.xMax() - 20, kFace.yMax() - 18}; }
+Vec2 CornerGlyphCentre() { return {kFace.xMax() - 18, kFace.yMax() - 16}; }
 
 // A band along y = centre.y + amplitude * sin(...), `length` long, `thickness` thick.
 Shape Wave(Vec2 centre, float length, float amplitude, float thickness) {

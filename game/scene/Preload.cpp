@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/art/ArtBook.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/scene/GamePlayScene.h"
 #include "game/screens/GUIHighscore.h"
 #include "game/screens/GUILoading.h"
@@ -64,6 +65,8 @@ void Preload::StartPainting(int workerThreads) {
     m_KeptArt = std::move(early.keptArt);
     m_Sounds = std::move(early.sounds);
     m_PaintingStarted = early.started;
+    // The player's switches are readable from here on: glyphs for a player who shows them.
+    if (m_Workers && PlayerSettings::Patterns()) ArtBook::Shared().PaintPatternsAhead(*m_Workers, m_KeptArt);
 }
 
 void Preload::Update() {

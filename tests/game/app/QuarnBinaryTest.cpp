@@ -212,9 +212,10 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     TempDir tmp;
     fs::path script = tmp.path() / "play.txt";
     fs::path dump = tmp.path() / "state.json";
+    fs::path patterned = tmp.path() / "patterned.json";
     fs::path data = tmp.path() / "data";
-    testing_support::WriteBytes(
-        script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " + dump.string() + "\n");
+    testing_support::WriteBytes(script, "# drag something, then look\nwait 0.1\ndrag 0 -7 0 1 0.2\ntap 4 8\ndump " +
+                                            dump.string() + "\nsetting patterns on\ndump " + patterned.string() + "\n");
     std::string err;
     // A returning player: a first launch would start the tutorial with a clean score.
     EXPECT_EQ(RunQuarn({"--headless", "--script", script.string(), "--data-dir", data.string(), "--pref",
@@ -225,9 +226,14 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
         << err;
     std::string state = testing_support::ReadBytes(dump);
     EXPECT_NE(state.find("\"time\""), std::string::npos) << state;
+    EXPECT_NE(state.find("\"patterns\": false"), std::string::npos) << state;
+    EXPECT_NE(testing_support::ReadBytes(patterned).find("\"patterns\": true"), std::string::npos);
     engine::SqlitePreferenceStore store(data / "prefs.db");  // a normal quit flushed the prefs
     EXPECT_EQ(store.GetInt("prefs_high_score", 0), 321);
     EXPECT_EQ(store.GetInt("prefs_sound_switch", 1), 0);
+    EXPECT_EQ(store.GetInt("prefs_patterns_switch", 0), 1);
+    // The switches are read once the store is there, never before.
+    EXPECT_EQ(err.find("no preference store is installed"), std::string::npos) << err;
 }
 
 TEST(QuarnBinary, TheLanguageComesFromTheFlagThenTheScriptAndIsStoredOnlyFromTheScript) {

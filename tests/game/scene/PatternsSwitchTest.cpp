@@ -12,6 +12,7 @@
 #include "game/board/Board.h"
 #include "game/board/BreakBlockAnimation.h"
 #include "game/board/GridElement.h"
+#include "game/foundation/Consts.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/match/ScoreController.h"
 #include "game/supply/BlockSpawner.h"
@@ -133,6 +134,33 @@ TEST_F(PatternsSwitch, TurnsEveryCellOnScreenAtOnceAndBackKeepingThePlay) {
     EXPECT_EQ(patterned, 0) << "a cell kept its glyph";
     for (int x = 0; x < 8; ++x) EXPECT_EQ(board().GetElement(x, 9)->IsFilled(), x != 1) << x;
     ExpectPieceIn(*held, false);
+}
+
+// A player who turned Patterns on in an earlier run.
+struct PatternsOn {
+    explicit PatternsOn(engine::PreferenceStore& store) { store.SetInt(Quarn::Consts::PREFS_PATTERNS_SWITCH, 1); }
+};
+
+class PatternsFromTheStart : public testing::Test {
+protected:
+    engine::MemoryPreferenceStore store;
+    testing_support::ReturningPlayer returning{store};
+    PatternsOn patterns{store};
+    testing_support::GamePlayWorld g{store, 5};
+};
+
+TEST_F(PatternsFromTheStart, TheFirstTrayIsDealtWithGlyphs) {
+    ASSERT_GT(g.StepUntilPlaying(), 0);
+    int pieces = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        const Block* b = g.gm()->spawner()->GetBlock(slot);
+        if (!b) continue;
+        ++pieces;
+        const auto& look = ArtBook::Shared().Cell(b->typeData()->type, true);
+        for (engine::SpriteRenderer* r : b->elementRenderers())
+            EXPECT_TRUE(r->sprite() == look.icon || r->sprite() == look.iconWithStar) << "slot " << slot;
+    }
+    EXPECT_GT(pieces, 0);
 }
 
 }  // namespace
