@@ -21,7 +21,7 @@ for y in range(1, 10):
 print(json.dumps({"grid": grid}, separators=(",", ":")))
 PY
 )"
-printf 'until-playing\nwait 1\npatterns on\nscreenshot %s/on.png\n' "$work" > "$work/script.txt"
+printf 'until-playing\nwait 1\nsetting patterns on\nscreenshot %s/on.png\n' "$work" > "$work/script.txt"
 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$build/quarn" --headless --seed 3 --data-dir "$work/data" \
   --pref prefs_shown_tutorial:int=1 --pref "prefs_board_saved_data:text=$board" --script "$work/script.txt" \
   > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }

@@ -79,7 +79,8 @@ TEST(CellPatterns, StarCellsShowTheGlyphBesideTheStarAndGreyHasNone) {
     // The highlighted variants are painted from the patterned face too.
     const auto& plain = ArtBook::Shared().Cell(GridElementType::Red, false);
     const auto& patterned = ArtBook::Shared().Cell(GridElementType::Red, true);
-    EXPECT_NE(Grey(Pixels(plain.iconHighlight).GetPixel(64, 60)), Grey(Pixels(patterned.iconHighlight).GetPixel(64, 60)));
+    EXPECT_NE(Grey(Pixels(plain.iconHighlight).GetPixel(64, 60)),
+              Grey(Pixels(patterned.iconHighlight).GetPixel(64, 60)));
 }
 
 TEST(CellPatterns, TheShareCardFollowsTheSwitch) {

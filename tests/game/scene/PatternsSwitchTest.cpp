@@ -9,8 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/art/ArtBook.h"
 #include "game/board/Block.h"
-#include "game/board/BreakBlockAnimation.h"
 #include "game/board/Board.h"
+#include "game/board/BreakBlockAnimation.h"
 #include "game/board/GridElement.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/match/ScoreController.h"
@@ -110,8 +110,7 @@ TEST_F(PatternsSwitch, TurnsEveryCellOnScreenAtOnceAndBackKeepingThePlay) {
         if (Block* b = gm().spawner()->GetBlock(slot)) ExpectPieceIn(*b, true);
     // The preview under the held piece shows the piece's colour with its glyph.
     const auto& heldLook = ArtBook::Shared().Cell(held->typeData()->type, true);
-    for (Quarn::GridElement* e : gm().checkingElements())
-        EXPECT_EQ(e->m_ForegroundRenderer->sprite(), heldLook.icon);
+    for (Quarn::GridElement* e : gm().checkingElements()) EXPECT_EQ(e->m_ForegroundRenderer->sprite(), heldLook.icon);
     // Nothing of the match moved: the piece is still in the finger, the board and score the same.
     EXPECT_EQ(gm().spawner()->GetBlock(index), held);
     EXPECT_FALSE(gm().checkingElements().empty());
