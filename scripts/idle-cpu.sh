@@ -4,11 +4,14 @@
 # CPU time and memory over a few seconds, twice: while the board's decorations still move (the
 # chest breathing, within the game's idle time) and once they rest (no touch for 10 s). Prints
 # "Idle CPU while the decorations move: X %" and "Idle CPU: X % of a core" with the memory.
+# The game starts as a returning player who has answered the consent screen and seen the
+# tutorial, so what is sampled is the board in play, not a screen in front of it.
 #   QUARN_BIN      the game (default build/release/quarn)
 #   IDLE_MOVING_AT seconds after the start for the first sample (default 4)
 #   IDLE_SETTLE    seconds after the start for the resting sample (default 16)
 #   IDLE_SECONDS   seconds sampled each time (default 4)
 #   IDLE_CPU       a CPU list to pin the game to (taskset), e.g. 3; empty: not pinned
+#   IDLE_SHOT      a PNG file: the window as it was when the first sample began (ImageMagick's import)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${QUARN_BIN:-build/release/quarn}"
@@ -39,7 +42,8 @@ sleep 1
 pin=()
 [ -n "${IDLE_CPU:-}" ] && pin=(taskset -c "$IDLE_CPU")
 DISPLAY="$display" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-    "${pin[@]}" "$bin" --data-dir "$data" --seed 7 --pref prefs_shown_tutorial:int=1 >"$log" 2>&1 &
+    "${pin[@]}" "$bin" --data-dir "$data" --seed 7 --pref prefs_shown_tutorial:int=1 --pref prefs_ads_consent:int=1 \
+    >"$log" 2>&1 &
 game=$!
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 hz="$(getconf CLK_TCK)"
@@ -58,6 +62,7 @@ alive() { kill -0 "$game" 2>/dev/null || { echo "idle-cpu: the game stopped:" >&
 
 sleep "$moving_at"
 alive
+[ -n "${IDLE_SHOT:-}" ] && DISPLAY="$display" import -window root "$IDLE_SHOT"
 read -r moving moving_span < <(sample)
 rest=$(awk -v s="$settle" -v m="$moving_at" -v d="$seconds" 'BEGIN { r = s - m - d; print (r > 0 ? r : 0) }')
 sleep "$rest"

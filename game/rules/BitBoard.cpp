@@ -1,6 +1,13 @@
 #include "game/rules/BitBoard.h"
 
 #include <bit>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "game/rules/HardwareBits.h"
 
 namespace Quarn {
 
@@ -14,6 +21,32 @@ uint16_t AnchorsFreeAt(uint16_t free, int64_t shift) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+// All twenty lines tested at once: the rows and then the columns lie in memory as twenty 16-bit
+// lanes, read as three 8-lane vectors (lanes 0-7, 8-15 and 12-19, the last two overlapping), each
+// compared with a full line, packed to bytes and gathered into bit k for lane k. Every x86-64
+// CPU has SSE2; elsewhere the loops below do the same line by line.
+LineSet BitBoard::FullLinesTouching(const BitBoard& board, const BitBoard* cells) {
+    static_assert(offsetof(BitBoard, m_Columns) == offsetof(BitBoard, m_Rows) + sizeof(m_Rows));
+    static_assert(sizeof(m_Rows) + sizeof(m_Columns) == 40);
+    const __m128i full = _mm_set1_epi16(short(kFullLine)), zero = _mm_setzero_si128();
+    auto lanes = [&](size_t byte) {
+        const auto at = [byte](const BitBoard& b) {
+            return reinterpret_cast<const __m128i*>(reinterpret_cast<const unsigned char*>(b.m_Rows.data()) + byte);
+        };
+        __m128i filled = _mm_loadu_si128(at(board));
+        if (!cells) return _mm_cmpeq_epi16(filled, full);
+        const __m128i added = _mm_loadu_si128(at(*cells));
+        filled = _mm_or_si128(filled, added);
+        return _mm_andnot_si128(_mm_cmpeq_epi16(added, zero), _mm_cmpeq_epi16(filled, full));
+    };
+    const uint32_t low = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lanes(0), lanes(16))));
+    const uint32_t high = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lanes(24), zero)));
+    const uint32_t bits = low | high << 12;
+    return {uint16_t(bits & kFullLine), uint16_t(bits >> kSize)};
+}
+#endif
 
 void BitBoard::Fill(int x, int y) {
     if (!Inside(x, y)) return;
@@ -37,7 +70,7 @@ void BitBoard::FillAll() {
     m_Columns.fill(kFullLine);
 }
 
-int BitBoard::FilledCount() const {
+QUARN_POPCNT_CLONES int BitBoard::FilledCount() const {
     int n = 0;
     for (uint16_t row : m_Rows) n += std::popcount(row);
     return n;
@@ -73,12 +106,16 @@ bool BitBoard::FitsAnywhere(const ShapeMask& shape) const {
 }
 
 LineSet BitBoard::FullLines() const {
+#if defined(__SSE2__)
+    return FullLinesTouching(*this, nullptr);
+#else
     LineSet lines;
     for (int i = 0; i < kSize; ++i) {
         if (m_Rows[size_t(i)] == kFullLine) lines.rows |= uint16_t(1u << i);
         if (m_Columns[size_t(i)] == kFullLine) lines.columns |= uint16_t(1u << i);
     }
     return lines;
+#endif
 }
 
 LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
@@ -94,6 +131,9 @@ LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
 }
 
 LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
+#if defined(__SSE2__)
+    return FullLinesTouching(*this, &cells);
+#else
     LineSet lines;
     for (int i = 0; i < kSize; ++i) {
         const size_t k = size_t(i);
@@ -101,6 +141,7 @@ LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
         if (cells.m_Columns[k] && (m_Columns[k] | cells.m_Columns[k]) == kFullLine) lines.columns |= uint16_t(1u << i);
     }
     return lines;
+#endif
 }
 
 void BitBoard::Place(const ShapeMask& shape, int x, int y) {

@@ -62,6 +62,10 @@ public:
     bool operator==(const BitBoard&) const = default;
 
 private:
+    // The full lines of `board`; with `cells`, of the board with them filled too, counting only
+    // lines through one of them.
+    static LineSet FullLinesTouching(const BitBoard& board, const BitBoard* cells);
+
     std::array<uint16_t, kSize> m_Rows{};
     std::array<uint16_t, kSize> m_Columns{};
 };
