@@ -5,6 +5,12 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#define QUARN_LINE_LANES 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define QUARN_LINE_LANES 1
+#else
+#define QUARN_LINE_LANES 0
 #endif
 
 #include "game/rules/HardwareBits.h"
@@ -20,30 +26,47 @@ uint16_t AnchorsFreeAt(uint16_t free, int64_t shift) {
     return uint16_t(shift >= 0 ? free >> shift : (free << -shift) & BitBoard::kFullLine);
 }
 
+#if defined(__SSE2__)
+using Lanes = __m128i;  // eight 16-bit lanes
+Lanes Load(const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+Lanes Splat(uint16_t v) { return _mm_set1_epi16(short(v)); }
+Lanes Or(Lanes a, Lanes b) { return _mm_or_si128(a, b); }
+Lanes Equal(Lanes a, Lanes b) { return _mm_cmpeq_epi16(a, b); }
+Lanes AndNot(Lanes a, Lanes b) { return _mm_andnot_si128(b, a); }  // a and not b
+// Bit k for lane k of a, bit 8 + k for lane k of b: each lane all ones or all zeros.
+uint32_t TopBits(Lanes a, Lanes b) { return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b))); }
+#elif defined(__wasm_simd128__)
+using Lanes = v128_t;
+Lanes Load(const unsigned char* at) { return wasm_v128_load(at); }
+Lanes Splat(uint16_t v) { return wasm_i16x8_splat(int16_t(v)); }
+Lanes Or(Lanes a, Lanes b) { return wasm_v128_or(a, b); }
+Lanes Equal(Lanes a, Lanes b) { return wasm_i16x8_eq(a, b); }
+Lanes AndNot(Lanes a, Lanes b) { return wasm_v128_andnot(a, b); }
+uint32_t TopBits(Lanes a, Lanes b) { return wasm_i8x16_bitmask(wasm_i8x16_narrow_i16x8(a, b)); }
+#endif
+
 }  // namespace
 
-#if defined(__SSE2__)
+#if QUARN_LINE_LANES
 // All twenty lines tested at once: the rows and then the columns lie in memory as twenty 16-bit
 // lanes, read as three 8-lane vectors (lanes 0-7, 8-15 and 12-19, the last two overlapping), each
-// compared with a full line, packed to bytes and gathered into bit k for lane k. Every x86-64
-// CPU has SSE2; elsewhere the loops below do the same line by line.
+// compared with a full line, narrowed to bytes and gathered into bit k for lane k. Every x86-64
+// CPU has SSE2 and the browser build has WebAssembly's SIMD; elsewhere the loops below do the
+// same line by line.
 LineSet BitBoard::FullLinesTouching(const BitBoard& board, const BitBoard* cells) {
     static_assert(offsetof(BitBoard, m_Columns) == offsetof(BitBoard, m_Rows) + sizeof(m_Rows));
     static_assert(sizeof(m_Rows) + sizeof(m_Columns) == 40);
-    const __m128i full = _mm_set1_epi16(short(kFullLine)), zero = _mm_setzero_si128();
+    const Lanes full = Splat(kFullLine), zero = Splat(0);
     auto lanes = [&](size_t byte) {
         const auto at = [byte](const BitBoard& b) {
-            return reinterpret_cast<const __m128i*>(reinterpret_cast<const unsigned char*>(b.m_Rows.data()) + byte);
+            return reinterpret_cast<const unsigned char*>(b.m_Rows.data()) + byte;
         };
-        __m128i filled = _mm_loadu_si128(at(board));
-        if (!cells) return _mm_cmpeq_epi16(filled, full);
-        const __m128i added = _mm_loadu_si128(at(*cells));
-        filled = _mm_or_si128(filled, added);
-        return _mm_andnot_si128(_mm_cmpeq_epi16(added, zero), _mm_cmpeq_epi16(filled, full));
+        const Lanes filled = Load(at(board));
+        if (!cells) return Equal(filled, full);
+        const Lanes added = Load(at(*cells));
+        return AndNot(Equal(Or(filled, added), full), Equal(added, zero));
     };
-    const uint32_t low = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lanes(0), lanes(16))));
-    const uint32_t high = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lanes(24), zero)));
-    const uint32_t bits = low | high << 12;
+    const uint32_t bits = TopBits(lanes(0), lanes(16)) | TopBits(lanes(24), zero) << 12;
     return {uint16_t(bits & kFullLine), uint16_t(bits >> kSize)};
 }
 #endif
@@ -106,7 +129,7 @@ bool BitBoard::FitsAnywhere(const ShapeMask& shape) const {
 }
 
 LineSet BitBoard::FullLines() const {
-#if defined(__SSE2__)
+#if QUARN_LINE_LANES
     return FullLinesTouching(*this, nullptr);
 #else
     LineSet lines;
@@ -131,7 +154,7 @@ LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
 }
 
 LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
-#if defined(__SSE2__)
+#if QUARN_LINE_LANES
     return FullLinesTouching(*this, &cells);
 #else
     LineSet lines;
