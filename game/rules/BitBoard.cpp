@@ -19,13 +19,6 @@ namespace Quarn {
 
 namespace {
 
-// Bit x of the result is bit x + shift of `free`: the anchors whose cell at column x + shift
-// is free. Columns outside the board drop out on both sides.
-uint16_t AnchorsFreeAt(uint16_t free, int64_t shift) {
-    if (shift >= BitBoard::kSize || shift <= -BitBoard::kSize) return 0;
-    return uint16_t(shift >= 0 ? free >> shift : (free << -shift) & BitBoard::kFullLine);
-}
-
 #if defined(__SSE2__)
 using Lanes = __m128i;  // eight 16-bit lanes
 Lanes Load(const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
@@ -99,29 +92,6 @@ QUARN_POPCNT_CLONES int BitBoard::FilledCount() const {
     return n;
 }
 
-bool BitBoard::Fits(const ShapeMask& shape, int x, int y) const {
-    if (!shape.placeable()) return false;
-    // Wide: a slot may lie anywhere, and a shape's box anywhere around its cell 0.
-    const int64_t x0 = int64_t(x) + shape.minX(), y0 = int64_t(y) + shape.minY();
-    if (x0 < 0 || y0 < 0 || x0 + shape.width() > kSize || y0 + shape.height() > kSize) return false;
-    for (int r = 0; r < shape.height(); ++r)
-        if (m_Rows[size_t(y0 + r)] & uint16_t(shape.RowBits(r) << x0)) return false;
-    return true;
-}
-
-uint16_t BitBoard::AnchorsInRow(const ShapeMask& shape, int y) const {
-    if (y < 0 || y >= kSize || (!shape.placeable() && !shape.empty())) return 0;
-    uint16_t anchors = uint16_t(~m_Rows[size_t(y)] & kFullLine);
-    for (int r = 0; r < shape.height() && anchors; ++r) {
-        const int64_t target = int64_t(y) + shape.minY() + r;
-        if (target < 0 || target >= kSize) return 0;
-        const uint16_t free = uint16_t(~m_Rows[size_t(target)] & kFullLine);
-        for (uint16_t bits = shape.RowBits(r); bits; bits &= uint16_t(bits - 1))
-            anchors &= AnchorsFreeAt(free, int64_t(shape.minX()) + std::countr_zero(bits));
-    }
-    return anchors;
-}
-
 bool BitBoard::FitsAnywhere(const ShapeMask& shape) const {
     for (int y = 0; y < kSize; ++y)
         if (AnchorsInRow(shape, y)) return true;
@@ -139,18 +109,6 @@ LineSet BitBoard::FullLines() const {
     }
     return lines;
 #endif
-}
-
-LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
-    LineSet lines;
-    const int x0 = x + shape.minX(), y0 = y + shape.minY();
-    for (int r = 0; r < shape.height(); ++r)
-        if ((m_Rows[size_t(y0 + r)] | uint16_t(shape.RowBits(r) << x0)) == kFullLine)
-            lines.rows |= uint16_t(1u << (y0 + r));
-    for (int c = 0; c < shape.width(); ++c)
-        if ((m_Columns[size_t(x0 + c)] | uint16_t(shape.ColumnBits(c) << y0)) == kFullLine)
-            lines.columns |= uint16_t(1u << (x0 + c));
-    return lines;
 }
 
 LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
