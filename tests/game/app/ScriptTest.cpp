@@ -120,7 +120,9 @@ TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {
                                                               {Kind::Ad, "skip"},
                                                               {Kind::Ad, "finish"},
                                                               {Kind::Consent, "yes"},
-                                                              {Kind::Consent, "no"}}));
+                                                              {Kind::Consent, "no"},
+                                                              {Kind::Patterns, "on"},
+                                                              {Kind::Patterns, "off"}}));
 }
 
 TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {
