@@ -48,10 +48,18 @@ public:
     // has it (a frame's slice where there are no threads); false when none is left.
     bool PaintOneAhead() const;
 
-    // One colour's four cell sprites (normal, star, highlight, star + highlight).
+    // One colour's four cell sprites (normal, star, highlight, star + highlight), with the
+    // colour's glyph while the player's Patterns switch is on.
     const GridElementTypeData& Cell(GridElementType type) const;
-    // The colour catalogue: every colour, Gray first.
+    // The same, plain or with glyphs whatever the switch says.
+    const GridElementTypeData& Cell(GridElementType type, bool patterned) const;
+    // The colour catalogue: every colour, Gray first. Its entries stay where they are for the
+    // life of the process; their sprites follow the Patterns switch (checked on every call),
+    // so a cell holding an entry finds the current look there.
     const GridElementTypeConfigures& Colours() const;
+    // `sprite` in the look the Patterns switch asks for now, when it is one of the cell
+    // sprites (the same colour and variant, plain or with its glyph); any other sprite as it is.
+    SpritePtr CurrentCellLook(const SpritePtr& sprite) const;
 
     SpritePtr EmptyCell() const;   // an empty board square
     SpritePtr BoardFrame() const;  // the board's backdrop, 9-sliced
@@ -79,7 +87,7 @@ public:
     enum class ButtonTone { Green, Blue, Orange, Pink };
     enum class EndIcon { Replay, Leaderboard, Star, Share, Video };
     SpritePtr ActionButton() const;                  // glossy green capsule, 9-sliced
-    SpritePtr RoundButton(ButtonTone tone) const;    // glossy disc (Green reads as Blue)
+    SpritePtr RoundButton(ButtonTone tone) const;    // glossy disc
     SpritePtr Icon(EndIcon icon) const;              // white, for the buttons
     SpritePtr CountdownDial() const;                 // the continue screen's dial
     SpritePtr GameOverTitle() const;                 // "Game Over" banner
@@ -92,7 +100,7 @@ public:
     SpritePtr CelebrationShade() const;  // white veil, tinted black as the backdrop
 
     // --- pause, rating and quit popups (UI sprites at 100 px per unit) ---
-    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff };
+    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff, Settings };
     SpritePtr ActionButton(ButtonTone tone) const;  // the capsule in another tone
     SpritePtr Icon(PopupIcon icon) const;           // white, for the buttons
     SpritePtr RatingStar(bool lit) const;
