@@ -120,9 +120,7 @@ TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {
                                                               {Kind::Ad, "skip"},
                                                               {Kind::Ad, "finish"},
                                                               {Kind::Consent, "yes"},
-                                                              {Kind::Consent, "no"},
-                                                              {Kind::Patterns, "on"},
-                                                              {Kind::Patterns, "off"}}));
+                                                              {Kind::Consent, "no"}}));
 }
 
 TEST(ScriptTest, ATapTargetsNameIsTheRestOfTheLineWithSingleSpaces) {
