@@ -20,6 +20,7 @@
 #include "game/match/GameManager.h"
 #include "game/scene/Scenes.h"
 #include "game/supply/BlockSpawner.h"
+#include "game/ui/IdleDecorations.h"
 
 namespace {
 
@@ -91,8 +92,18 @@ void BM_HeldPieceMoveOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_HeldPieceMoveOnly)->Unit(benchmark::kMicrosecond);
 
+// Timed from a settled screen: the start-up transition, the tray's arrival and the decorations'
+// rounds all end in the first seconds, and the first frames cost several times a steady one, so
+// a figure taken from the first frame on would depend on how many frames were timed. Past the
+// untouched time the decorations rest; a headless frame draws the whole screen all the same.
+constexpr int kSettleFrames = 60 * (int(Quarn::IdleDecorations::kRestAfterSeconds) + 2);
+
 void BM_MatchSceneFrame(benchmark::State& state) {
     Match m;
+    for (int i = 0; i < kSettleFrames; ++i) {
+        m.scene.Step(engine::Time::kFixedStep);
+        m.renderer.Render(m.scene);
+    }
     for (auto _ : state) {
         m.scene.Step(engine::Time::kFixedStep);
         m.renderer.Render(m.scene);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BalanceSimulator.h"
+#include "SimCommandLine.h"
 #include "SimulationData.h"
 #include "engine/core/Random.h"
 #include "game/board/BlockConfigures.h"
@@ -105,9 +106,12 @@ void BM_RulesDealTray(benchmark::State& state) {
 BENCHMARK(BM_RulesDealTray)->Arg(1)->Arg(0);
 
 // Whole matches on the shipped data, difficulties 0 to 3 in turn, at most 300 trays each: the
-// simulator's speed on one core.
-void SimulatedMatches(benchmark::State& state, BotPolicy bot) {
-    SimOptions options;
+// simulator's speed on one core. `shippedLists` plays what `quarn-sim` plays by default (the
+// best fit's and the once-per-tray shape lists of the game); without them no shape is offered as
+// the best fit and none is held to once a tray, which is another game (shorter matches).
+void SimulatedMatches(benchmark::State& state, BotPolicy bot, bool shippedLists) {
+    SimOptions options = ParseSimCommandLine({}).options;
+    if (!shippedLists) options.fitIds = options.uniqueIds = "";
     options.bot = bot;
     SimulationData data;
     std::string error;
@@ -127,9 +131,13 @@ void SimulatedMatches(benchmark::State& state, BotPolicy bot) {
     state.SetItemsProcessed(state.iterations());
     state.counters["trays_per_match"] = double(trays) / double(std::max(1, match));
 }
-void BM_SimulatedMatchGreedy(benchmark::State& state) { SimulatedMatches(state, BotPolicy::Greedy); }
-void BM_SimulatedMatchRandom(benchmark::State& state) { SimulatedMatches(state, BotPolicy::Random); }
+void BM_SimulatedMatchGreedy(benchmark::State& state) { SimulatedMatches(state, BotPolicy::Greedy, true); }
+void BM_SimulatedMatchRandom(benchmark::State& state) { SimulatedMatches(state, BotPolicy::Random, true); }
+void BM_SimulatedMatchGreedyWithoutFitLists(benchmark::State& state) {
+    SimulatedMatches(state, BotPolicy::Greedy, false);
+}
 BENCHMARK(BM_SimulatedMatchGreedy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimulatedMatchRandom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulatedMatchGreedyWithoutFitLists)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and the game optimised (no sanitizers) and runs the benchmarks; extra
-# arguments go to Google Benchmark. Without arguments it then measures start-up to the first
-# frame (scripts/startup-time.sh) and what a still screen costs (scripts/idle-cpu.sh) too.
+# Builds the benchmarks, the game and the simulator optimised (no sanitizers) and runs the
+# benchmarks; extra arguments go to Google Benchmark. Without arguments it then measures
+# start-up to the first frame (scripts/startup-time.sh) and what a still screen costs
+# (scripts/idle-cpu.sh) too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 build="${QUARN_BENCH_BUILD:-build/bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=ON
-cmake --build "$build" -j "$(nproc)" --target quarn_bench quarn
+cmake --build "$build" -j "$(nproc)" --target quarn_bench quarn quarn-sim
 "$build/bench/quarn_bench" "$@"
 [ $# -eq 0 ] || exit 0
 echo

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -33,7 +34,14 @@ int WorkerPool::DefaultThreadCount() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return 0;
 #else
-    const int hardware = int(std::thread::hardware_concurrency());
+    int hardware = int(std::thread::hardware_concurrency());
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The CPUs this process may run on (taskset, a container's share), not the machine's: more
+    // workers than those only take turns with the main thread and with each other.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) hardware = std::min(hardware, CPU_COUNT(&allowed));
+#endif
     return std::clamp(hardware - 1, 1, kMaxThreads);
 #endif
 }

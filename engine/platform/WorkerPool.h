@@ -67,8 +67,8 @@ public:
         std::optional<T> result_;
     };
 
-    // Threads a pool gets by default: one fewer than the machine has, at most kMaxThreads; none
-    // where the platform has no threads.
+    // Threads a pool gets by default: one fewer than the CPUs the process may run on, at least
+    // one and at most kMaxThreads; none where the platform has no threads.
     static constexpr int kMaxThreads = 6;
     // How much lower the workers' scheduling priority is than the thread that made the pool.
     static constexpr int kWorkerNiceness = 5;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/rules/BlockSpawnData.h"
+#include "game/rules/HardwareBits.h"
 
 namespace Quarn {
 
@@ -53,7 +54,7 @@ int ShiftOnto(uint16_t bits, uint16_t gap) {
 
 }  // namespace
 
-BestFitResult BestFit::Find(const BitBoard& board, std::span<const BlockSpawnData> records) {
+QUARN_POPCNT_CLONES BestFitResult BestFit::Find(const BitBoard& board, std::span<const BlockSpawnData> records) {
     const Gaps gaps(board);
     Best best;
     for (size_t i = 0; i < records.size(); ++i) {

@@ -1,19 +1,68 @@
 #include "game/rules/BitBoard.h"
 
 #include <bit>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QUARN_LINE_LANES 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define QUARN_LINE_LANES 1
+#else
+#define QUARN_LINE_LANES 0
+#endif
+
+#include "game/rules/HardwareBits.h"
 
 namespace Quarn {
 
 namespace {
 
-// Bit x of the result is bit x + shift of `free`: the anchors whose cell at column x + shift
-// is free. Columns outside the board drop out on both sides.
-uint16_t AnchorsFreeAt(uint16_t free, int64_t shift) {
-    if (shift >= BitBoard::kSize || shift <= -BitBoard::kSize) return 0;
-    return uint16_t(shift >= 0 ? free >> shift : (free << -shift) & BitBoard::kFullLine);
-}
+#if defined(__SSE2__)
+using Lanes = __m128i;  // eight 16-bit lanes
+Lanes Load(const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+Lanes Splat(uint16_t v) { return _mm_set1_epi16(short(v)); }
+Lanes Or(Lanes a, Lanes b) { return _mm_or_si128(a, b); }
+Lanes Equal(Lanes a, Lanes b) { return _mm_cmpeq_epi16(a, b); }
+Lanes AndNot(Lanes a, Lanes b) { return _mm_andnot_si128(b, a); }  // a and not b
+// Bit k for lane k of a, bit 8 + k for lane k of b: each lane all ones or all zeros.
+uint32_t TopBits(Lanes a, Lanes b) { return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b))); }
+#elif defined(__wasm_simd128__)
+using Lanes = v128_t;
+Lanes Load(const unsigned char* at) { return wasm_v128_load(at); }
+Lanes Splat(uint16_t v) { return wasm_i16x8_splat(int16_t(v)); }
+Lanes Or(Lanes a, Lanes b) { return wasm_v128_or(a, b); }
+Lanes Equal(Lanes a, Lanes b) { return wasm_i16x8_eq(a, b); }
+Lanes AndNot(Lanes a, Lanes b) { return wasm_v128_andnot(a, b); }
+uint32_t TopBits(Lanes a, Lanes b) { return wasm_i8x16_bitmask(wasm_i8x16_narrow_i16x8(a, b)); }
+#endif
 
 }  // namespace
+
+#if QUARN_LINE_LANES
+// All twenty lines tested at once: the rows and then the columns lie in memory as twenty 16-bit
+// lanes, read as three 8-lane vectors (lanes 0-7, 8-15 and 12-19, the last two overlapping), each
+// compared with a full line, narrowed to bytes and gathered into bit k for lane k. Every x86-64
+// CPU has SSE2 and the browser build has WebAssembly's SIMD; elsewhere the loops below do the
+// same line by line.
+LineSet BitBoard::FullLinesTouching(const BitBoard& board, const BitBoard* cells) {
+    static_assert(offsetof(BitBoard, m_Columns) == offsetof(BitBoard, m_Rows) + sizeof(m_Rows));
+    static_assert(sizeof(m_Rows) + sizeof(m_Columns) == 40);
+    const Lanes full = Splat(kFullLine), zero = Splat(0);
+    auto lanes = [&](size_t byte) {
+        const auto at = [byte](const BitBoard& b) {
+            return reinterpret_cast<const unsigned char*>(b.m_Rows.data()) + byte;
+        };
+        const Lanes filled = Load(at(board));
+        if (!cells) return Equal(filled, full);
+        const Lanes added = Load(at(*cells));
+        return AndNot(Equal(Or(filled, added), full), Equal(added, zero));
+    };
+    const uint32_t bits = TopBits(lanes(0), lanes(16)) | TopBits(lanes(24), zero) << 12;
+    return {uint16_t(bits & kFullLine), uint16_t(bits >> kSize)};
+}
+#endif
 
 void BitBoard::Fill(int x, int y) {
     if (!Inside(x, y)) return;
@@ -37,33 +86,10 @@ void BitBoard::FillAll() {
     m_Columns.fill(kFullLine);
 }
 
-int BitBoard::FilledCount() const {
+QUARN_POPCNT_CLONES int BitBoard::FilledCount() const {
     int n = 0;
     for (uint16_t row : m_Rows) n += std::popcount(row);
     return n;
-}
-
-bool BitBoard::Fits(const ShapeMask& shape, int x, int y) const {
-    if (!shape.placeable()) return false;
-    // Wide: a slot may lie anywhere, and a shape's box anywhere around its cell 0.
-    const int64_t x0 = int64_t(x) + shape.minX(), y0 = int64_t(y) + shape.minY();
-    if (x0 < 0 || y0 < 0 || x0 + shape.width() > kSize || y0 + shape.height() > kSize) return false;
-    for (int r = 0; r < shape.height(); ++r)
-        if (m_Rows[size_t(y0 + r)] & uint16_t(shape.RowBits(r) << x0)) return false;
-    return true;
-}
-
-uint16_t BitBoard::AnchorsInRow(const ShapeMask& shape, int y) const {
-    if (y < 0 || y >= kSize || (!shape.placeable() && !shape.empty())) return 0;
-    uint16_t anchors = uint16_t(~m_Rows[size_t(y)] & kFullLine);
-    for (int r = 0; r < shape.height() && anchors; ++r) {
-        const int64_t target = int64_t(y) + shape.minY() + r;
-        if (target < 0 || target >= kSize) return 0;
-        const uint16_t free = uint16_t(~m_Rows[size_t(target)] & kFullLine);
-        for (uint16_t bits = shape.RowBits(r); bits; bits &= uint16_t(bits - 1))
-            anchors &= AnchorsFreeAt(free, int64_t(shape.minX()) + std::countr_zero(bits));
-    }
-    return anchors;
 }
 
 bool BitBoard::FitsAnywhere(const ShapeMask& shape) const {
@@ -73,27 +99,22 @@ bool BitBoard::FitsAnywhere(const ShapeMask& shape) const {
 }
 
 LineSet BitBoard::FullLines() const {
+#if QUARN_LINE_LANES
+    return FullLinesTouching(*this, nullptr);
+#else
     LineSet lines;
     for (int i = 0; i < kSize; ++i) {
         if (m_Rows[size_t(i)] == kFullLine) lines.rows |= uint16_t(1u << i);
         if (m_Columns[size_t(i)] == kFullLine) lines.columns |= uint16_t(1u << i);
     }
     return lines;
-}
-
-LineSet BitBoard::LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
-    LineSet lines;
-    const int x0 = x + shape.minX(), y0 = y + shape.minY();
-    for (int r = 0; r < shape.height(); ++r)
-        if ((m_Rows[size_t(y0 + r)] | uint16_t(shape.RowBits(r) << x0)) == kFullLine)
-            lines.rows |= uint16_t(1u << (y0 + r));
-    for (int c = 0; c < shape.width(); ++c)
-        if ((m_Columns[size_t(x0 + c)] | uint16_t(shape.ColumnBits(c) << y0)) == kFullLine)
-            lines.columns |= uint16_t(1u << (x0 + c));
-    return lines;
+#endif
 }
 
 LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
+#if QUARN_LINE_LANES
+    return FullLinesTouching(*this, &cells);
+#else
     LineSet lines;
     for (int i = 0; i < kSize; ++i) {
         const size_t k = size_t(i);
@@ -101,6 +122,7 @@ LineSet BitBoard::LinesCompletedBy(const BitBoard& cells) const {
         if (cells.m_Columns[k] && (m_Columns[k] | cells.m_Columns[k]) == kFullLine) lines.columns |= uint16_t(1u << i);
     }
     return lines;
+#endif
 }
 
 void BitBoard::Place(const ShapeMask& shape, int x, int y) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "game/rules/LineSet.h"
@@ -40,16 +41,46 @@ public:
 
     // --- fit ---
     // Every cell of the shape, placed with cell 0 at (x, y), inside the board and empty.
-    bool Fits(const ShapeMask& shape, int x, int y) const;
+    bool Fits(const ShapeMask& shape, int x, int y) const {
+        if (!shape.placeable()) return false;
+        // Wide: a slot may lie anywhere, and a shape's box anywhere around its cell 0.
+        const int64_t x0 = int64_t(x) + shape.minX(), y0 = int64_t(y) + shape.minY();
+        if (x0 < 0 || y0 < 0 || x0 + shape.width() > kSize || y0 + shape.height() > kSize) return false;
+        for (int r = 0; r < shape.height(); ++r)
+            if (m_Rows[size_t(y0 + r)] & uint16_t(shape.RowBits(r) << x0)) return false;
+        return true;
+    }
     // The anchors of row y at which the shape fits on an empty anchor cell: bit x for (x, y).
-    uint16_t AnchorsInRow(const ShapeMask& shape, int y) const;
+    // Inline, as the fit and line tests below: the searches call them in their inner loops.
+    uint16_t AnchorsInRow(const ShapeMask& shape, int y) const {
+        if (y < 0 || y >= kSize || (!shape.placeable() && !shape.empty())) return 0;
+        uint16_t anchors = uint16_t(~m_Rows[size_t(y)] & kFullLine);
+        for (int r = 0; r < shape.height() && anchors; ++r) {
+            const int64_t target = int64_t(y) + shape.minY() + r;
+            if (target < 0 || target >= kSize) return 0;
+            const uint16_t free = uint16_t(~m_Rows[size_t(target)] & kFullLine);
+            for (uint16_t bits = shape.RowBits(r); bits; bits &= uint16_t(bits - 1))
+                anchors &= AnchorsFreeAt(free, int64_t(shape.minX()) + std::countr_zero(bits));
+        }
+        return anchors;
+    }
     // Some empty anchor cell at which the shape fits. An empty shape fits at any empty cell.
     bool FitsAnywhere(const ShapeMask& shape) const;
 
     // --- lines ---
     LineSet FullLines() const;
     // The lines full once the shape, which fits at (x, y), is placed there.
-    LineSet LinesCompletedBy(const ShapeMask& shape, int x, int y) const;
+    LineSet LinesCompletedBy(const ShapeMask& shape, int x, int y) const {
+        LineSet lines;
+        const int x0 = x + shape.minX(), y0 = y + shape.minY();
+        for (int r = 0; r < shape.height(); ++r)
+            if ((m_Rows[size_t(y0 + r)] | uint16_t(shape.RowBits(r) << x0)) == kFullLine)
+                lines.rows |= uint16_t(1u << (y0 + r));
+        for (int c = 0; c < shape.width(); ++c)
+            if ((m_Columns[size_t(x0 + c)] | uint16_t(shape.ColumnBits(c) << y0)) == kFullLine)
+                lines.columns |= uint16_t(1u << (x0 + c));
+        return lines;
+    }
     // The lines through some cell of `cells` that are full once those cells are filled too.
     LineSet LinesCompletedBy(const BitBoard& cells) const;
 
@@ -62,6 +93,16 @@ public:
     bool operator==(const BitBoard&) const = default;
 
 private:
+    // Bit x of the result is bit x + shift of `free`: the anchors whose cell at column x + shift
+    // is free. Columns outside the board drop out on both sides.
+    static uint16_t AnchorsFreeAt(uint16_t free, int64_t shift) {
+        if (shift >= kSize || shift <= -kSize) return 0;
+        return uint16_t(shift >= 0 ? free >> shift : (free << -shift) & kFullLine);
+    }
+    // The full lines of `board`; with `cells`, of the board with them filled too, counting only
+    // lines through one of them.
+    static LineSet FullLinesTouching(const BitBoard& board, const BitBoard* cells);
+
     std::array<uint16_t, kSize> m_Rows{};
     std::array<uint16_t, kSize> m_Columns{};
 };

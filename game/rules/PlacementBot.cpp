@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Random.h"
+#include "game/rules/HardwareBits.h"
 
 namespace Quarn {
 
@@ -86,9 +87,9 @@ struct GreedyKey {
 
 }  // namespace
 
-int PlacementBot::IsolatedHoles(const BitBoard& board) { return Holes(Pack(board)); }
+QUARN_POPCNT_CLONES int PlacementBot::IsolatedHoles(const BitBoard& board) { return Holes(Pack(board)); }
 
-Placement PlacementBot::Greedy(const BitBoard& board, const TrayShapes& tray) {
+QUARN_POPCNT_CLONES Placement PlacementBot::Greedy(const BitBoard& board, const TrayShapes& tray) {
     const Bits packed = Pack(board);
     Placement best;
     GreedyKey bestKey;
@@ -114,7 +115,8 @@ Placement PlacementBot::Greedy(const BitBoard& board, const TrayShapes& tray) {
     return best;
 }
 
-Placement PlacementBot::Random(const BitBoard& board, const TrayShapes& tray, engine::Random& random) {
+QUARN_POPCNT_CLONES Placement PlacementBot::Random(const BitBoard& board, const TrayShapes& tray,
+                                                   engine::Random& random) {
     std::array<std::array<uint16_t, BitBoard::kSize>, 3> anchors{};
     int total = 0;
     for (size_t slot = 0; slot < tray.size(); ++slot) {

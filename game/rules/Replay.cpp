@@ -44,6 +44,140 @@ bool IsHex16(const std::string& text) {
 
 std::string MoveText(size_t index) { return "move " + std::to_string(index + 1); }
 
+// Reads the common document (every field once, each of its form and in range, nothing else)
+// straight into a ReplayDocument as the text is scanned, without a JSON tree: most of a check's
+// time was the tree. Anything else (an unknown or repeated key, a value of another form or out
+// of range, a syntax error) stops it, and ReadReplay's full reading decides and names the fault,
+// so what it accepts is exactly what the full reading accepts, with the same values.
+class CommonDocumentReader final : public nlohmann::json_sax<Json> {
+public:
+    ReplayDocument document;
+
+    bool Complete() const { return m_Depth == 0 && m_Seen == kAllFields; }
+
+    bool null() override { return false; }
+    bool boolean(bool) override { return false; }
+    bool number_integer(number_integer_t v) override { return Integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return v <= uint64_t(INT64_MAX) && Integer(int64_t(v)); }
+    bool number_float(number_float_t, const string_t&) override { return false; }
+    bool binary(binary_t&) override { return false; }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    bool string(string_t& text) override {
+        if (m_Depth != 1 || text.size() > 64) return false;
+        switch (m_Field) {
+            case kFormat:
+                return text == ReplayDocument::kFormat;
+            case kChallenge:
+                document.challenge = std::move(text);
+                return true;
+            case kHash:
+                if (!IsHex16(text)) return false;
+                document.documentHash = std::move(text);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    bool start_object(size_t) override {
+        if (m_Depth == 0 || (m_Depth == 2 && document.moves.size() < ReplayDocument::kMaxMoves)) {
+            if (m_Depth == 2) {
+                document.moves.emplace_back();
+                m_MoveSeen = 0;
+            }
+            ++m_Depth;
+            return true;
+        }
+        return false;
+    }
+
+    bool key(string_t& name) override {
+        if (m_Depth == 1) return Claim(TopField(name), m_Seen, m_Field);
+        return m_Depth == 3 && Claim(MoveField(name), m_MoveSeen, m_MoveField);
+    }
+
+    bool end_object() override {
+        if (m_Depth == 3 && m_MoveSeen != kAllMoveFields) return false;
+        --m_Depth;
+        return true;
+    }
+
+    bool start_array(size_t) override {
+        if (m_Depth != 1 || m_Field != kMoves) return false;
+        m_Depth = 2;
+        return true;
+    }
+
+    bool end_array() override {
+        m_Depth = 1;
+        return true;
+    }
+
+private:
+    enum Field {
+        kNone = 0,
+        kFormat = 1,
+        kVersion = 2,
+        kChallenge = 4,
+        kHash = 8,
+        kMoves = 16,
+        kScore = 32,
+        kTrays = 64
+    };
+    static constexpr int kAllFields = 127;
+    enum MoveFieldBit { kSlot = 1, kAngle = 2, kX = 4, kY = 8 };
+    static constexpr int kAllMoveFields = 15;
+
+    static int TopField(const std::string& name) {
+        if (name == "format") return kFormat;
+        if (name == "version") return kVersion;
+        if (name == "challenge") return kChallenge;
+        if (name == "documentHash") return kHash;
+        if (name == "moves") return kMoves;
+        if (name == "score") return kScore;
+        if (name == "trays") return kTrays;
+        return kNone;
+    }
+    static int MoveField(const std::string& name) {
+        if (name == "slot") return kSlot;
+        if (name == "angle") return kAngle;
+        if (name == "x") return kX;
+        if (name == "y") return kY;
+        return kNone;
+    }
+    // A known field met for the first time becomes the one whose value comes next.
+    static bool Claim(int field, int& seen, int& current) {
+        if (field == kNone || (seen & field)) return false;
+        seen |= field;
+        current = field;
+        return true;
+    }
+
+    bool Integer(int64_t v) {
+        if (m_Depth == 1) {
+            if (m_Field == kVersion) return v == ReplayDocument::kVersion;
+            if ((m_Field != kScore && m_Field != kTrays) || v < 0 || v > INT32_MAX) return false;
+            (m_Field == kScore ? document.score : document.trays) = int(v);
+            return true;
+        }
+        if (m_Depth != 3) return false;
+        ReplayMove& move = document.moves.back();
+        if (m_MoveField == kSlot || m_MoveField == kAngle) {
+            if (v < INT32_MIN || v > INT32_MAX) return false;
+            (m_MoveField == kSlot ? move.slot : move.angle) = int(v);
+            return true;
+        }
+        if (v < -1000 || v > 1000) return false;
+        (m_MoveField == kX ? move.x : move.y) = int(v);
+        return true;
+    }
+
+    int m_Depth = 0;  // 1: in the document, 2: in its moves, 3: in a move
+    int m_Seen = 0, m_Field = kNone;
+    int m_MoveSeen = 0, m_MoveField = kNone;
+};
+
 }  // namespace
 
 std::string WriteReplay(const ReplayDocument& document) {
@@ -64,6 +198,9 @@ ReplayRead ReadReplay(std::string_view text) {
     if (text.size() > ReplayDocument::kMaxBytes)
         return Refused("bad form: the document is " + std::to_string(text.size()) + " bytes, more than " +
                        std::to_string(ReplayDocument::kMaxBytes));
+    CommonDocumentReader common;
+    if (Json::sax_parse(text.begin(), text.end(), &common) && common.Complete())
+        return {std::move(common.document), {}};
     // A deep document is refused while it is read: the parse itself must not recurse without end.
     bool tooDeep = false;
     const Json::parser_callback_t bound = [&](int depth, Json::parse_event_t, Json&) {
@@ -132,6 +269,17 @@ ReplayVerdict VerifyReplay(const ReplayDocument& document, const ReplayChallenge
     for (size_t i = 0; i < document.moves.size(); ++i) {
         const ReplayMove& move = document.moves[i];
         const int index = int(i);
+        // A legal move: its piece fits where it lies, so some tray piece fits. Only a move that
+        // is not needs the checks below, in their order, to name its first fault.
+        const TrayPiece* played = move.slot >= 0 && move.slot <= 2 ? &match.tray()[size_t(move.slot)] : nullptr;
+        if (played && played->shape && move.angle == Degrees(played->angle) &&
+            match.board().Fits(*played->shape, move.x, move.y)) {
+            match.Place({move.slot, move.x, move.y});
+            verdict.score = match.score();
+            if (match.TrayEmpty()) match.DealTray();
+            verdict.trays = match.traysDealt();
+            continue;
+        }
         if (move.slot < 0 || move.slot > 2)
             return fail(index, MoveText(i) + ": wrong slot " + std::to_string(move.slot) + " (slots are 0 to 2)");
         const TrayPiece& piece = match.tray()[size_t(move.slot)];

@@ -7,6 +7,10 @@
 
 #include "engine/platform/WorkerPool.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 using engine::WorkerPool;
@@ -61,5 +65,31 @@ TEST(WorkerPool, TakingAJobAWorkerIsRunningWaitsForIt) {
     EXPECT_EQ(slow->Take(), 5);
     releaser.join();
 }
+
+#if defined(__linux__)
+// A game pinned to fewer CPUs than the machine has (taskset, a container's share) gets workers
+// for those CPUs only: on one CPU a pool of six would take turns with the main thread while it
+// waits for the first frame's pictures.
+TEST(WorkerPool, DefaultThreadsFollowTheCpusTheProcessMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 3; ++cpu)
+        if (CPU_ISSET(cpu, &before)) cpus.push_back(cpu);
+    auto pinnedTo = [&](size_t count) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (size_t i = 0; i < count; ++i) CPU_SET(cpus[i], &set);
+        EXPECT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+        const int threads = WorkerPool::DefaultThreadCount();
+        EXPECT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+        return threads;
+    };
+    EXPECT_EQ(pinnedTo(1), 1);  // never none: the painting still leaves the main thread
+    if (cpus.size() >= 3) {
+        EXPECT_EQ(pinnedTo(3), 2);
+    }
+}
+#endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "engine/core/Random.h"
 #include "game/rules/BitBoard.h"
 
 namespace Quarn {
@@ -168,6 +169,40 @@ TEST(BitBoard, OnlyLinesThroughTheNewCellsCount) {
     cells.Fill(1, 5);
     EXPECT_EQ(board.LinesCompletedBy(cells), (LineSet{uint16_t(1u << 5), 0}));
     EXPECT_EQ(board.FullLines(), (LineSet{uint16_t(1u << 2), 0}));
+}
+
+// The line tests read all twenty lines at once; here they are checked line by line, cell by
+// cell, on boards dense enough that rows and columns complete often, alone and crossing, with
+// cells to add that sometimes overlap filled ones and sometimes miss every line they would close.
+TEST(BitBoard, LineTestsAgreeWithACellByCellCountOnRandomBoards) {
+    engine::Random random(11);
+    for (int round = 0; round < 3000; ++round) {
+        BitBoard board, cells;
+        const int density = random.Range(70, 100);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                if (random.Range(0, 100) < density) board.Fill(x, y);
+                if (random.Range(0, 100) < 8) cells.Fill(x, y);
+            }
+        LineSet full, completed;
+        for (int i = 0; i < 10; ++i) {
+            bool row = true, column = true, rowTouched = false, columnTouched = false;
+            for (int j = 0; j < 10; ++j) {
+                row = row && (board.IsFilled(j, i) || cells.IsFilled(j, i));
+                column = column && (board.IsFilled(i, j) || cells.IsFilled(i, j));
+                rowTouched = rowTouched || cells.IsFilled(j, i);
+                columnTouched = columnTouched || cells.IsFilled(i, j);
+                if (j == 9) {
+                    if (row && rowTouched) completed.rows |= uint16_t(1u << i);
+                    if (column && columnTouched) completed.columns |= uint16_t(1u << i);
+                }
+            }
+            if (board.Row(i) == BitBoard::kFullLine) full.rows |= uint16_t(1u << i);
+            if (board.Column(i) == BitBoard::kFullLine) full.columns |= uint16_t(1u << i);
+        }
+        ASSERT_EQ(board.FullLines(), full) << "round " << round;
+        ASSERT_EQ(board.LinesCompletedBy(cells), completed) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -84,6 +84,15 @@ TEST_P(DailyReplayTampered, IsRefusedWithTheReasonNamed) {
     EXPECT_FALSE(verdict.ok);
     EXPECT_NE(verdict.reason.find(c.reason), std::string::npos) << verdict.reason;
     EXPECT_EQ(verdict.badMove, c.badMove) << verdict.reason;
+    if (c.badMove < 0) return;
+    // A bad move's verdict counts what the moves before it scored and, once one was played, the
+    // trays they were dealt.
+    engine::Random unused(0);
+    const ReplayDocument before = PlayByBot(Shipped().ChallengeFor(kDay), BotPolicy::Greedy, unused, size_t(c.badMove));
+    EXPECT_EQ(verdict.score, before.score);
+    if (c.badMove > 0) {
+        EXPECT_EQ(verdict.trays, before.trays);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
