@@ -3,6 +3,8 @@
 #include <atomic>
 #include <pqxx/pqxx>
 
+#include "ServerLog.h"
+
 namespace Quarn::Server {
 
 namespace {
@@ -45,12 +47,22 @@ std::atomic<bool> g_migrated{false};
 // Shared by the workers: once one of them reaches the database again, the others stop waiting.
 std::atomic<int64_t> g_lastFailure{INT64_MIN}, g_lastSuccess{INT64_MIN};
 
+// The first failure after a success is logged (never libpq's text: it may name the server
+// and user); the rest of an outage is quiet.
+void NoteFailure(int64_t now) {
+    if (g_lastFailure.load() <= g_lastSuccess.load())
+        Log(LogLevel::Warning, "database unreachable; answering 503 until it is back");
+    g_lastFailure = now;
+}
+
 int64_t SteadyMillis() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void Prepare(pqxx::connection& c) {
+    // No statement may hold a database thread for long; its request is then answered 500.
+    pqxx::nontransaction(c).exec("set statement_timeout = 5000");
     c.prepare("ping", "select 1");
     c.prepare("register", "insert into players (id, token_hash, name) values ($1, $2, $3) returning key");
     c.prepare("player", "select key, id, name from players where token_hash = $1");
@@ -95,8 +107,9 @@ void Prepare(pqxx::connection& c) {
 
 bool LostConnection(const pqxx::sql_error& e, pqxx::connection* c) {
     const std::string state = e.sqlstate();
-    // Class 08: connection exception; 57: the server is shutting down or was told to.
-    return c == nullptr || !c->is_open() || state.starts_with("08") || state.starts_with("57");
+    // Class 08: connection exception; 57P: the server is shutting down, was told to, or is
+    // starting. (57014, a statement over its time limit, leaves the connection usable.)
+    return c == nullptr || !c->is_open() || state.starts_with("08") || state.starts_with("57P");
 }
 
 }  // namespace
@@ -136,12 +149,13 @@ pqxx::connection& Store::Connection(bool retry) {
         }
         Prepare(*c);
         connection_ = std::move(c);
+        if (g_lastFailure.load() > g_lastSuccess.load()) Log(LogLevel::Info, "database reachable again");
         g_lastSuccess = SteadyMillis();
     } catch (const pqxx::broken_connection&) {
-        g_lastFailure = now;
+        NoteFailure(now);
         throw StoreUnavailable("database down");
     } catch (const pqxx::sql_error& e) {
-        g_lastFailure = now;
+        NoteFailure(now);
         if (LostConnection(e, nullptr)) throw StoreUnavailable("database down");
         throw;
     }
