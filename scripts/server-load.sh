@@ -7,7 +7,7 @@
 #   2. top-50 and around-me latencies with 1,000,000 entries stored for another day.
 # Usage: scripts/server-load.sh [--seconds N]   (each wrk run; default 20)
 # Cores: QUARN_LOAD_SERVER_CORES (default 2,3) for the service, QUARN_LOAD_DB_CORES (4,5) for
-# PostgreSQL, QUARN_LOAD_CLIENT_CORES (6,7) for wrk.
+# PostgreSQL, QUARN_LOAD_CLIENT_CORES (6,7) for wrk; QUARN_LOAD_WORKERS (8) database threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=20
@@ -35,7 +35,7 @@ psql_db() {
 day=2027-01-04
 loaded=2027-01-03
 cat > "$work/server.json" <<JSON
-{"listen_address": "127.0.0.1", "port": 0, "database": "$db", "io_threads": 1, "workers": 4,
+{"listen_address": "127.0.0.1", "port": 0, "database": "$db", "io_threads": 1, "workers": ${QUARN_LOAD_WORKERS:-8},
  "limits": {"queue": 100000},
  "rate_limits": {"address": {"per_second": 1000000, "burst": 1000000},
                  "register": {"per_second": 1000000, "burst": 1000000},
