@@ -6,6 +6,7 @@
 #include "PlayerNames.h"
 #include "Secrets.h"
 #include "ServerLog.h"
+#include "game/foundation/JsonDocument.h"
 #include "game/rules/Replay.h"
 
 namespace Quarn::Server {
@@ -164,8 +165,12 @@ Routed Api::Health() {
 }
 
 Routed Api::Players(const Request& r) {
-    if (!r.body.empty() && r.body != "{}")
-        return {Error(400, "bad_document", "A new player's request has an empty body or {}."), {}};
+    // Nothing to say about a new player: an empty body or an empty object, nothing else.
+    if (r.body.find_first_not_of(" \t\r\n") != std::string::npos) {
+        const json body = JsonDocument::Parse(r.body, nullptr, 1024, 2);
+        if (!body.is_object() || !body.empty())
+            return {Error(400, "bad_document", "A new player's request has an empty body or {}."), {}};
+    }
     if (const int wait = registerLimit_.Take(r.address)) return {RateLimited(wait), {}};
     return {std::nullopt, Guarded([](Store& store) {
                 const std::string token = RandomHex(32);

@@ -234,6 +234,8 @@ TEST_F(ServerApi, AnswersUnknownPathsMethodsAndLimitsWithTheirReasons) {
     }
     EXPECT_EQ(server.Get("/v1/health").Json(), json({{"status", "ok"}, {"database", "ok"}}));
     EXPECT_EQ(server.Post("/v1/players", "{\"name\": \"Free Text\"}").status, 400);
+    EXPECT_EQ(server.Post("/v1/players", "[]").status, 400);
+    EXPECT_EQ(server.Post("/v1/players", " { } ").status, 201);
     // Headers past 8 KiB are refused before any of them is used.
     const HttpAnswer big = Send(server.port(), {"GET", "/v1/health", {}, {{"X-Padding", std::string(9000, 'x')}}});
     EXPECT_EQ(big.status, 431);
