@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "CaseName.h"
+#include "PlayerNames.h"
 #include "ServerWorld.h"
 
 namespace Quarn::ServerTests {
@@ -33,6 +34,7 @@ protected:
 TEST_F(ServerApi, EntriesAreRankedByTheReplayedScoreThenByWhoCameFirst) {
     const auto a = server.Register(), b = server.Register(), c = server.Register(), d = server.Register();
     ASSERT_EQ(a.token.size(), 64u);
+    EXPECT_TRUE(Server::IsPlayerName(a.name)) << a.name;
     EXPECT_EQ(a.id.size(), 32u);
     EXPECT_NE(a.token, b.token);
     EXPECT_EQ(Cluster::Query("select count(*) from players where token_hash = '" + a.token + "'"), "0")
