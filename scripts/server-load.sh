@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The score service under load, on the loopback address only, stopping by itself (a few
 # minutes): builds quarn-server (Release, build/server), starts a throwaway PostgreSQL cluster
-# (durable settings) and the service pinned to two cores, then with wrk (bench/server/*.lua):
+# (durable settings) and the service pinned to two cores, then with wrk (bench/server/load.lua):
 #   1. verified submissions a second: each request a different player's bot-played replay of
 #      one day, every one replayed by the service and stored;
 #   2. top-50 and around-me latencies with 1,000,000 entries stored for another day.
@@ -72,13 +72,13 @@ psql_db -At -c "select 'return {' || string_agg('\"' || encode(sha256(convert_to
 build/server/apps/quarn-server/quarn-server-load-replays "$day" 500 > "$work/replays.lua"
 
 run_wrk() {
-  QUARN_LOAD_THREADS=2 taskset -c "$client_cores" wrk -t 2 -c "$1" -d "${seconds}s" --latency -s "$2" "http://127.0.0.1:$port" \
-    | grep -E "^(submissions|top|around)|Non-2xx|Socket errors" || true
+  QUARN_LOAD_THREADS=2 taskset -c "$client_cores" wrk -t 2 -c "$1" -d "${seconds}s" --latency -s bench/server/load.lua \
+    "http://127.0.0.1:$port" | grep -E "^(submissions|top|around)|Non-2xx|Socket errors" || true
 }
 QUARN_LOAD_TOKENS="$work/submit-tokens.lua" QUARN_LOAD_REPLAYS="$work/replays.lua" QUARN_LOAD_PATH="/v1/daily/$day/scores" \
-  run_wrk 32 bench/server/submit.lua
+  QUARN_LOAD_OK=201 QUARN_LOAD_NAME="submissions ($day)" run_wrk 32
 echo "== rows stored for $day: $(psql_db -At -c "select count(*) from daily_scores where day = '$day'")"
 QUARN_LOAD_PATH="/v1/daily/$loaded/top?limit=50" QUARN_LOAD_NAME="top-50 ($loaded, 1,000,000 entries)" \
-  run_wrk "${QUARN_LOAD_READERS:-4}" bench/server/read.lua
+  run_wrk "${QUARN_LOAD_READERS:-4}"
 QUARN_LOAD_TOKENS="$work/around-tokens.lua" QUARN_LOAD_PATH="/v1/daily/$loaded/around/me" \
-  QUARN_LOAD_NAME="around-me ($loaded, 1,000,000 entries)" run_wrk "${QUARN_LOAD_READERS:-4}" bench/server/read.lua
+  QUARN_LOAD_NAME="around-me ($loaded, 1,000,000 entries)" run_wrk "${QUARN_LOAD_READERS:-4}"
