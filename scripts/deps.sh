@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (Debian 12). As root it runs apt-get; otherwise
 # it prints the exact command to run and stops.
-# Usage: scripts/deps.sh [build|test|web|package]
+# Usage: scripts/deps.sh [build|test|web|package|server]
 set -euo pipefail
 kind="${1:-build}"
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsqlite3-dev libopenal-dev
@@ -18,8 +18,15 @@ package_tools=(git debhelper dpkg-dev lintian desktop-file-utils appstream xvfb 
 if [ "$kind" = package ]; then
   packages+=("${package_tools[@]}")
 fi
+# The score service (apps/quarn-server), its PostgreSQL and its load test; the test run builds
+# and tests it too.
+server_packages=(libboost1.81-dev libpqxx-dev libssl-dev postgresql-15 python3)
+if [ "$kind" = server ]; then
+  packages+=("${server_packages[@]}" wrk)
+fi
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format "${package_tools[@]}")
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format "${package_tools[@]}"
+             "${server_packages[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do
