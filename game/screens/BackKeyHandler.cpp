@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/boosters/GUIRewardedVideoPopup.h"
+#include "game/screens/GUILeaderboard.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
@@ -24,6 +25,9 @@ void BackKeyHandler::Update() {
         m_Rating->RemindLaterPressed();
     } else if (IsUp(m_RewardedVideoPopup)) {
         m_RewardedVideoPopup->Close();
+    } else if (IsUp(m_Leaderboard)) {
+        // Over the pause popup or the game-over screen it was opened from.
+        m_Leaderboard->PressedClose();
     } else if (IsUp(m_PausePopup)) {
         m_PausePopup->Resume();
     } else if (m_Quit) {
@@ -37,6 +41,7 @@ void BackKeyHandler::Update() {
 void BackKeyHandler::ReleaseMembers() {
     m_Rating = nullptr;
     m_PausePopup = nullptr;
+    m_Leaderboard = nullptr;
     m_Quit = nullptr;
     m_RewardedVideoPopup = nullptr;
     BaseBehaviour::ReleaseMembers();
