@@ -132,10 +132,14 @@ std::string GUILeaderboard::stateName() const {
     if (!c) return "empty";
     switch (c->state()) {
         case BoardState::Idle:
-        case BoardState::Loading: return "loading";
-        case BoardState::Online: return "online";
-        case BoardState::Empty: return "empty";
-        case BoardState::Offline: return "offline";
+        case BoardState::Loading:
+            return "loading";
+        case BoardState::Online:
+            return "online";
+        case BoardState::Empty:
+            return "empty";
+        case BoardState::Offline:
+            return "offline";
     }
     return "empty";
 }
@@ -160,10 +164,14 @@ std::string GUILeaderboard::MessageOfTab(const LeaderboardClient* c) const {
     if (!c) return Tr("The online leaderboard is not available in this version of the game");
     switch (c->state()) {
         case BoardState::Idle:
-        case BoardState::Loading: return Tr("Loading...");
-        case BoardState::Offline: return Tr("Can't reach the leaderboard. Check your connection.");
-        case BoardState::Empty: return Tr("No scores yet today. Finish today's daily to be the first!");
-        case BoardState::Online: break;
+        case BoardState::Loading:
+            return Tr("Loading...");
+        case BoardState::Offline:
+            return Tr("Can't reach the leaderboard. Check your connection.");
+        case BoardState::Empty:
+            return Tr("No scores yet today. Finish today's daily to be the first!");
+        case BoardState::Online:
+            break;
     }
     if (m_Tab == Tab::Around && m_Shown.empty()) return Tr("Finish today's daily to get your rank");
     return "";
@@ -181,8 +189,8 @@ void GUILeaderboard::Refresh() {
     for (size_t i = 0; i < m_TabButtons.size(); ++i)
         if (m_TabButtons[i])
             if (auto* image = m_TabButtons[i]->GetComponent<engine::Image>())
-                image->SetSprite(art.ActionButton(size_t(m_Tab) == i ? ArtBook::ButtonTone::Orange
-                                                                     : ArtBook::ButtonTone::Blue));
+                image->SetSprite(
+                    art.ActionButton(size_t(m_Tab) == i ? ArtBook::ButtonTone::Orange : ArtBook::ButtonTone::Blue));
 }
 
 void GUILeaderboard::ShowRows() {
@@ -210,7 +218,9 @@ void GUILeaderboard::ShowFooter(const LeaderboardClient* c) {
     if (m_RetryButton) m_RetryButton->SetActive(m_Tab != Tab::Best && c && c->state() == BoardState::Offline);
     const std::string name = c ? c->name() : std::string();
     if (m_NameText)
-        m_NameText->SetText(!c ? std::string() : name.empty() ? Tr("Not signed up yet") : FillIn(Tr("Playing as {name}"), "{name}", name));
+        m_NameText->SetText(!c             ? std::string()
+                            : name.empty() ? Tr("Not signed up yet")
+                                           : FillIn(Tr("Playing as {name}"), "{name}", name));
     if (m_NameButton) m_NameButton->SetActive(c && c->registered() && !c->renaming());
     std::string rank;
     if (m_Tab == Tab::Best)
@@ -262,8 +272,7 @@ void BuildRows(engine::Scene& scene, engine::Node& panel, GUILeaderboard& screen
         view.face = UiFactory::AddImage(*rect, art.RoundedPanel());
         view.face->SetRaycastTarget(false);
         auto column = [&](const char* name, float x, float width, engine::TextAlign align) {
-            return MakeLabel(scene, rect->node(), name, {x, 0}, {width, 54}, 38,
-                             ArtPalette::kWhite, false, align);
+            return MakeLabel(scene, rect->node(), name, {x, 0}, {width, 54}, 38, ArtPalette::kWhite, false, align);
         };
         view.rank = column("Rank", kRankX, 110, engine::TextAlign::Center);
         view.name = column("Name", kNameX, 560, engine::TextAlign::Left);
@@ -277,35 +286,34 @@ void BuildHeader(engine::Scene& scene, engine::Node& panel, GUILeaderboard& scre
         ->SetText(Tr("LEADERBOARD"));
     screen.m_NameText = MakeLabel(scene, panel, "PlayerName", {-140, kNameY}, {620, 70}, 40, ArtPalette::kIceWhite,
                                   false, engine::TextAlign::Left);
-    screen.m_NameButton = MakeCapsule(scene, panel, "LeaderboardNameButton", {315, kNameY}, {250, 92},
-                                      ArtBook::ButtonTone::Green, Tr("New name"), ArtPalette::kGreenDeep,
-                                      [s = &screen] { s->PressedName(); });
+    screen.m_NameButton =
+        MakeCapsule(scene, panel, "LeaderboardNameButton", {315, kNameY}, {250, 92}, ArtBook::ButtonTone::Green,
+                    Tr("New name"), ArtPalette::kGreenDeep, [s = &screen] { s->PressedName(); });
     for (int t = 0; t < 3; ++t) {
         const auto tab = GUILeaderboard::Tab(t);
-        screen.m_TabButtons[size_t(t)] =
-            MakeCapsule(scene, panel, kTabNames[t], {-300 + float(t) * 300, kTabsY}, {288, 100},
-                        ArtBook::ButtonTone::Blue, Tr(kTabWords[t]), ArtPalette::kBlueDeep,
-                        [s = &screen, tab] { s->PressedTab(tab); });
+        screen.m_TabButtons[size_t(t)] = MakeCapsule(scene, panel, kTabNames[t], {-300 + float(t) * 300, kTabsY},
+                                                     {288, 100}, ArtBook::ButtonTone::Blue, Tr(kTabWords[t]),
+                                                     ArtPalette::kBlueDeep, [s = &screen, tab] { s->PressedTab(tab); });
     }
 }
 
 void BuildFooter(engine::Scene& scene, engine::Node& panel, GUILeaderboard& screen) {
-    screen.m_MessageText = MakeLabel(scene, panel, "Message", {0, kMessageY}, {800, 150}, 46, ArtPalette::kIceWhite,
-                                     true);
+    screen.m_MessageText =
+        MakeLabel(scene, panel, "Message", {0, kMessageY}, {800, 150}, 46, ArtPalette::kIceWhite, true);
     screen.m_MessageText->SetWrap(true);
-    screen.m_RetryButton = MakeCapsule(scene, panel, "LeaderboardRetryButton", {0, kRetryY}, {400, 120},
-                                       ArtBook::ButtonTone::Green, Tr("Retry"), ArtPalette::kGreenDeep,
-                                       [s = &screen] { s->PressedRetry(); });
+    screen.m_RetryButton =
+        MakeCapsule(scene, panel, "LeaderboardRetryButton", {0, kRetryY}, {400, 120}, ArtBook::ButtonTone::Green,
+                    Tr("Retry"), ArtPalette::kGreenDeep, [s = &screen] { s->PressedRetry(); });
     screen.m_RankText = MakeLabel(scene, panel, "MyRank", {0, kRankY}, {860, 70}, 48, ArtPalette::kScoreGold, true);
-    screen.m_NoticeText = MakeLabel(scene, panel, "Notice", {0, kNoticeY}, {860, 56}, 32, ArtPalette::kPanelPale,
-                                    false);
-    screen.m_PrevButton = MakeCapsule(scene, panel, "LeaderboardPrevButton", {-250, kPagerY}, {170, 96},
-                                      ArtBook::ButtonTone::Blue, "<", ArtPalette::kBlueDeep,
-                                      [s = &screen] { s->PressedPage(-1); });
+    screen.m_NoticeText =
+        MakeLabel(scene, panel, "Notice", {0, kNoticeY}, {860, 56}, 32, ArtPalette::kPanelPale, false);
+    screen.m_PrevButton =
+        MakeCapsule(scene, panel, "LeaderboardPrevButton", {-250, kPagerY}, {170, 96}, ArtBook::ButtonTone::Blue, "<",
+                    ArtPalette::kBlueDeep, [s = &screen] { s->PressedPage(-1); });
     screen.m_PageText = MakeLabel(scene, panel, "Page", {0, kPagerY}, {260, 70}, 44, ArtPalette::kIceWhite, false);
-    screen.m_NextButton = MakeCapsule(scene, panel, "LeaderboardNextButton", {250, kPagerY}, {170, 96},
-                                      ArtBook::ButtonTone::Blue, ">", ArtPalette::kBlueDeep,
-                                      [s = &screen] { s->PressedPage(1); });
+    screen.m_NextButton =
+        MakeCapsule(scene, panel, "LeaderboardNextButton", {250, kPagerY}, {170, 96}, ArtBook::ButtonTone::Blue, ">",
+                    ArtPalette::kBlueDeep, [s = &screen] { s->PressedPage(1); });
     MakeCapsule(scene, panel, "LeaderboardCloseButton", {0, kCloseY}, {420, 110}, ArtBook::ButtonTone::Blue,
                 Tr("Close"), ArtPalette::kBlueDeep, [s = &screen] { s->PressedClose(); });
 }

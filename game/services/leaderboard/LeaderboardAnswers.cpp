@@ -19,7 +19,8 @@ json Parse(std::string_view body, std::string& error) {
     }
     std::string why;
     json document = Quarn::JsonDocument::Parse(body, &why, kMaxBody, kMaxDepth);
-    if (document.is_discarded()) error = "an answer that is not JSON (" + why + ")";
+    if (document.is_discarded())
+        error = "an answer that is not JSON (" + why + ")";
     else if (!document.is_object()) {
         error = "an answer that is not an object";
         document = json(json::value_t::discarded);
@@ -112,8 +113,9 @@ std::optional<std::vector<Row>> Rows(const json& object, const char* key, size_t
 }  // namespace
 
 bool IsHex(std::string_view text, size_t length) {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 bool IsPlayerName(std::string_view text) {
@@ -141,8 +143,10 @@ Answer<Registration> ReadRename(std::string_view body, std::string_view id) {
     if (d.is_discarded()) return answer;
     auto answeredId = Text(d, "id", IsId, answer.error);
     auto name = Text(d, "name", IsPlayerName, answer.error);
-    if (answeredId && *answeredId != id) answer.error = "the name of another player";
-    else if (answeredId && name) answer.value = Registration{*answeredId, "", *name};
+    if (answeredId && *answeredId != id)
+        answer.error = "the name of another player";
+    else if (answeredId && name)
+        answer.value = Registration{*answeredId, "", *name};
     return answer;
 }
 
@@ -153,8 +157,10 @@ Answer<Submitted> ReadSubmitted(std::string_view body) {
     auto rank = Integer(d, "rank", 1, kMaxRank, answer.error);
     auto score = Integer(d, "score", 0, kMaxScore, answer.error);
     auto entries = Integer(d, "entries", 1, kMaxRank, answer.error);
-    if (rank && entries && *rank > *entries) answer.error = "a rank past the number of entries";
-    else if (rank && score && entries) answer.value = Submitted{*rank, *score, *entries};
+    if (rank && entries && *rank > *entries)
+        answer.error = "a rank past the number of entries";
+    else if (rank && score && entries)
+        answer.value = Submitted{*rank, *score, *entries};
     return answer;
 }
 
@@ -164,8 +170,10 @@ Answer<Top> ReadTop(std::string_view body, std::string_view date) {
     if (d.is_discarded() || !SameDate(d, date, answer.error)) return answer;
     auto entries = Integer(d, "entries", 0, kMaxRank, answer.error);
     auto rows = entries ? Rows(d, "top", kMaxTopRows, answer.error) : std::nullopt;
-    if (rows && !rows->empty() && rows->back().rank > *entries) answer.error = "a rank past the number of entries";
-    else if (entries && rows) answer.value = Top{*entries, std::move(*rows)};
+    if (rows && !rows->empty() && rows->back().rank > *entries)
+        answer.error = "a rank past the number of entries";
+    else if (entries && rows)
+        answer.value = Top{*entries, std::move(*rows)};
     return answer;
 }
 

@@ -38,17 +38,24 @@ double SteadySeconds() {
 
 const char* BoardStateName(BoardState state) {
     switch (state) {
-        case BoardState::Idle: return "idle";
-        case BoardState::Loading: return "loading";
-        case BoardState::Online: return "online";
-        case BoardState::Empty: return "empty";
-        case BoardState::Offline: return "offline";
+        case BoardState::Idle:
+            return "idle";
+        case BoardState::Loading:
+            return "loading";
+        case BoardState::Online:
+            return "online";
+        case BoardState::Empty:
+            return "empty";
+        case BoardState::Offline:
+            return "offline";
     }
     return "idle";
 }
 
 LeaderboardClient::LeaderboardClient(engine::HttpClient& http, std::string baseUrl, Clock clock, Options options)
-    : http_(http), base_(std::move(baseUrl)), clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
+    : http_(http),
+      base_(std::move(baseUrl)),
+      clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
       options_(options) {
     while (!base_.empty() && base_.back() == '/') base_.pop_back();
 }
@@ -105,7 +112,8 @@ engine::HttpRequest LeaderboardClient::Request(const char* method, const std::st
     engine::HttpRequest request;
     request.method = method;
     request.url = base_ + path;
-    if (bearer) request.headers.emplace_back("Authorization", "Bearer " + PrefsUtils::GetString(PREFS_LEADERBOARD_TOKEN, ""));
+    if (bearer)
+        request.headers.emplace_back("Authorization", "Bearer " + PrefsUtils::GetString(PREFS_LEADERBOARD_TOKEN, ""));
     if (request.method == "POST") request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
     return request;
 }
@@ -135,8 +143,8 @@ void LeaderboardClient::Pump() {
         return Send(Op::Rename, std::move(request));
     }
     if (wantTop_) {
-        return Send(Op::Top, Request("GET", "/v1/daily/" + date_ + "/top?limit=" + std::to_string(kTopLimit),
-                                     registered()));
+        return Send(Op::Top,
+                    Request("GET", "/v1/daily/" + date_ + "/top?limit=" + std::to_string(kTopLimit), registered()));
     }
     if (wantAround_) return Send(Op::Around, Request("GET", "/v1/daily/" + date_ + "/around/me", true));
 }
@@ -154,12 +162,18 @@ void LeaderboardClient::Send(Op op, engine::HttpRequest request) {
 
 void LeaderboardClient::OnAnswer(Op op, const engine::HttpResponse& response) {
     switch (op) {
-        case Op::Register: return OnRegistered(response);
-        case Op::Submit: return OnSubmitted(response);
-        case Op::Top: return OnTop(response);
-        case Op::Around: return OnAround(response);
-        case Op::Rename: return OnRenamed(response);
-        case Op::None: return;
+        case Op::Register:
+            return OnRegistered(response);
+        case Op::Submit:
+            return OnSubmitted(response);
+        case Op::Top:
+            return OnTop(response);
+        case Op::Around:
+            return OnAround(response);
+        case Op::Rename:
+            return OnRenamed(response);
+        case Op::None:
+            return;
     }
 }
 

@@ -42,8 +42,8 @@ std::vector<Submission> SubmissionQueue::Load() {
     std::vector<Submission> entries;
     if (!PrefsUtils::HasKey(PREFS_LEADERBOARD_QUEUE)) return entries;
     std::string error;
-    const json list = Quarn::JsonDocument::Parse(PrefsUtils::GetString(PREFS_LEADERBOARD_QUEUE, ""), &error,
-                                                 kMaxStoredBytes, 3);
+    const json list =
+        Quarn::JsonDocument::Parse(PrefsUtils::GetString(PREFS_LEADERBOARD_QUEUE, ""), &error, kMaxStoredBytes, 3);
     if (!list.is_array()) {
         Logger::e("Leaderboard: the stored queue of scores to send is unreadable (" +
                   (error.empty() ? std::string("not a list") : error) + "); it is ignored");

@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(LeaderboardClientTest, RefusedScore,
 
 TEST_F(LeaderboardClientTest, A401RegistersAgainOnceAndSendsWithTheNewToken) {
     const std::string second(64, 'c');
-    server.Routes({{"/v1/players", {Registration(), Registration(second)}},
-                   {kScores, {Refusal(401, "unauthorized"), Answer(201, {{"rank", 3}, {"score", 0}, {"entries", 9}})}}});
+    server.Routes(
+        {{"/v1/players", {Registration(), Registration(second)}},
+         {kScores, {Refusal(401, "unauthorized"), Answer(201, {{"rank", 3}, {"score", 0}, {"entries", 9}})}}});
     SubmissionQueue::Add(kDate, R"({"format":"quarn-replay"})");
     client.QueueChanged();
     Settle();
@@ -204,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswerCase{"NameWithANewLine", "/v1/players",
                       Answer(201, {{"id", kId}, {"token", kToken}, {"name", "Brave\nOtter"}}), "bad \"name\""},
         BadAnswerCase{"NotJson", kTop, {{"status", 200}, {"body", "<html>"}}, "not JSON"},
-        BadAnswerCase{"Oversize", kTop, {{"status", 200}, {"body", std::string(1024, ' ')}, {"repeat", 70}},
-                      "larger than 65536"},
+        BadAnswerCase{
+            "Oversize", kTop, {{"status", 200}, {"body", std::string(1024, ' ')}, {"repeat", 70}}, "larger than 65536"},
         BadAnswerCase{"TooDeep", kTop, {{"status", 200}, {"body", R"({"top":[{"name":[[[["x"]]]]}]})"}}, "not JSON"},
         BadAnswerCase{"RankZero", kTop, TopOf(json::array({RowOf(0, "Calm Fox")})), "bad \"rank\""},
         BadAnswerCase{"RankPastEntries", kTop, TopOf(json::array({RowOf(41, "Calm Fox")})), "past the number"},
@@ -217,20 +218,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswerCase{"RanksOutOfOrder", kTop, TopOf(json::array({RowOf(2, "A"), RowOf(1, "B")})), "out of order"},
         BadAnswerCase{"AnotherDay", kTop, Answer(200, {{"date", "2027-01-05"}, {"entries", 0}, {"top", json::array()}}),
                       "another day"},
-        BadAnswerCase{"TooManyRows", kTop, TopOf([] {
-                          json rows = json::array();
-                          for (int i = 1; i <= 101; ++i) rows.push_back(RowOf(i, "A"));
-                          return rows;
-                      }(), 500),
+        BadAnswerCase{"TooManyRows", kTop,
+                      TopOf(
+                          [] {
+                              json rows = json::array();
+                              for (int i = 1; i <= 101; ++i) rows.push_back(RowOf(i, "A"));
+                              return rows;
+                          }(),
+                          500),
                       "more than 100 rows"}),
     testing_support::CaseName());
 
 TEST_F(LeaderboardClientTest, TheRowsAroundThePlayerAndTheNewNameAreTaken) {
-    json around = json::array({RowOf(16, "Calm Fox"), {{"rank", 17}, {"name", "Brave Otter 42"}, {"score", 9}, {"me", true}}});
-    server.Routes({{"/v1/players", {Registration()}},
-                   {kTop, {TopOf(json::array({RowOf(1, "Calm Fox 1")}), 40)}},
-                   {kAround, {Answer(200, {{"date", kDate}, {"entries", 40}, {"rank", 17}, {"score", 9}, {"around", around}})}},
-                   {"/v1/players/me/name", {Answer(200, {{"id", kId}, {"name", "Quiet Lynx 7"}})}}});
+    json around =
+        json::array({RowOf(16, "Calm Fox"), {{"rank", 17}, {"name", "Brave Otter 42"}, {"score", 9}, {"me", true}}});
+    server.Routes(
+        {{"/v1/players", {Registration()}},
+         {kTop, {TopOf(json::array({RowOf(1, "Calm Fox 1")}), 40)}},
+         {kAround, {Answer(200, {{"date", kDate}, {"entries", 40}, {"rank", 17}, {"score", 9}, {"around", around}})}},
+         {"/v1/players/me/name", {Answer(200, {{"id", kId}, {"name", "Quiet Lynx 7"}})}}});
     client.Refresh(kDate);
     Settle();
     EXPECT_EQ(client.state(), BoardState::Online);
