@@ -62,6 +62,12 @@ std::string Thousands(int value) {
     return digits;
 }
 
+// A name past what the column shows at a readable size ends in an ellipsis (names are ASCII).
+std::string Shortened(const std::string& name) {
+    constexpr size_t kReadable = 26;
+    return name.size() <= kReadable ? name : name.substr(0, kReadable - 2) + "...";
+}
+
 }  // namespace
 
 std::string FillIn(std::string text, std::string_view key, std::string_view value) {
@@ -161,7 +167,7 @@ std::vector<Row> GUILeaderboard::RowsOfTab(const LeaderboardClient* c) const {
 
 std::string GUILeaderboard::MessageOfTab(const LeaderboardClient* c) const {
     if (m_Tab == Tab::Best) return m_Shown.empty() ? Tr("Finish a game to see your best scores here") : "";
-    if (!c) return Tr("The online leaderboard is not available in this version of the game");
+    if (!c) return Tr("Online scores are not available in this version. Your own best scores are under My best.");
     switch (c->state()) {
         case BoardState::Idle:
         case BoardState::Loading:
@@ -202,7 +208,7 @@ void GUILeaderboard::ShowRows() {
         if (!used) continue;
         const Row& row = m_Shown[i];
         view.rank->SetText(Thousands(row.rank));
-        view.name->SetText(row.me ? row.name + " " + Tr("(you)") : row.name);
+        view.name->SetText(row.me ? Shortened(row.name) + " " + Tr("(you)") : Shortened(row.name));
         view.score->SetText(Thousands(row.score));
         const engine::Color face = row.me ? ArtPalette::kGold : i % 2 ? ArtPalette::kPanelBottom : ArtPalette::kHollow;
         view.face->SetColor(face);
@@ -269,7 +275,8 @@ void BuildRows(engine::Scene& scene, engine::Node& panel, GUILeaderboard& screen
             UiFactory::MakeElement(scene, panel, "Row" + std::to_string(i + 1), {0.5f, 0.5f}, at, kRowSize);
         GUILeaderboard::RowView& view = screen.m_RowViews[size_t(i)];
         view.object = &rect->sceneObject();
-        view.face = UiFactory::AddImage(*rect, art.RoundedPanel());
+        // A light groove, tinted per row: the player's row stands out in gold.
+        view.face = UiFactory::AddImage(*rect, art.ToggleTrack());
         view.face->SetRaycastTarget(false);
         auto column = [&](const char* name, float x, float width, engine::TextAlign align) {
             return MakeLabel(scene, rect->node(), name, {x, 0}, {width, 54}, 38, ArtPalette::kWhite, false, align);

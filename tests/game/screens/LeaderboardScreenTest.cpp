@@ -55,12 +55,12 @@ json Rows(int from, int to) {
 }
 // A service that knows the player at rank 17 of 1,234 today.
 json OnlineRoutes() {
-    return {{"/v1/players",
-             {Answer(201, {{"id", std::string(32, 'a')}, {"token", kToken}, {"name", "Brave Otter 42"}})}},
-            {kScores, {Answer(201, {{"rank", 17}, {"score", 0}, {"entries", 1234}, {"date", kDate}})}},
-            {kTop, {Answer(200, {{"date", kDate}, {"entries", 1234}, {"top", Rows(1, 20)}})}},
-            {kAround,
-             {Answer(200, {{"date", kDate}, {"entries", 1234}, {"rank", 17}, {"score", 4830}, {"around", Rows(12, 22)}})}}};
+    return {
+        {"/v1/players", {Answer(201, {{"id", std::string(32, 'a')}, {"token", kToken}, {"name", "Brave Otter 42"}})}},
+        {kScores, {Answer(201, {{"rank", 17}, {"score", 0}, {"entries", 1234}, {"date", kDate}})}},
+        {kTop, {Answer(200, {{"date", kDate}, {"entries", 1234}, {"top", Rows(1, 20)}})}},
+        {kAround,
+         {Answer(200, {{"date", kDate}, {"entries", 1234}, {"rank", 17}, {"score", 4830}, {"around", Rows(12, 22)}})}}};
 }
 
 class LeaderboardPlay : public testing::Test {
@@ -214,8 +214,9 @@ TEST_F(LeaderboardPlay, ADailyThatFindsTheServiceDownWaitsThroughAKillAndGoesWhe
 }
 
 TEST_F(LeaderboardPlay, OfflineOffersRetryAndTheBackKeyClosesTheScreenAndEndsItsHold) {
-    server.Routes({{kTop, {Answer(503, json::object()), Answer(200, {{"date", kDate}, {"entries", 0}, {"top", json::array()}})}},
-                   {"/v1/players", {Answer(503, json::object())}}});
+    server.Routes(
+        {{kTop, {Answer(503, json::object()), Answer(200, {{"date", kDate}, {"entries", 0}, {"top", json::array()}})}},
+         {"/v1/players", {Answer(503, json::object())}}});
     Launch();
     world->gm()->ShowLeaderboard();
     Step(30);
