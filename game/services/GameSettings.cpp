@@ -202,6 +202,14 @@ void ReadLeaderboard(Section s, LeaderboardSettings& out) {
 
 }  // namespace
 
+std::string LocalLeaderboardUrlError(std::string_view url) {
+    if (url.size() > kMaxText) return "longer than " + std::to_string(kMaxText) + " characters";
+    if (url.rfind("http://", 0) != 0 || !engine::Url::IsReachable(url))
+        return "not an http:// address of this machine (127.0.0.1, localhost)";
+    if (url.find_first_of("?#") != std::string_view::npos) return "holds a query or a fragment";
+    return "";
+}
+
 SettingsResult ParseSettings(std::string_view text, const std::string& fileName) {
     SettingsResult result;
     result.settings.file = fileName;

@@ -66,6 +66,10 @@ struct SettingsResult {
 
 inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
+// Why a leaderboard address given for a test run (a page's parameter) is not taken; empty when
+// it is. Only plain http to this machine: a link must not send the player's scores elsewhere.
+std::string LocalLeaderboardUrlError(std::string_view url);
+
 SettingsResult ParseSettings(std::string_view text, const std::string& fileName);
 SettingsResult LoadSettingsFile(const std::filesystem::path& path);
 // The shipped settings: settings.json in the resources folder.

@@ -63,12 +63,14 @@ LeaderboardClient::LeaderboardClient(engine::HttpClient& http, std::string baseU
 LeaderboardClient::~LeaderboardClient() = default;
 
 std::string LeaderboardClient::name() const {
+    if (!registered()) return "";
     const std::string stored = PrefsUtils::GetString(PREFS_LEADERBOARD_NAME, "");
     return IsPlayerName(stored) ? stored : std::string();
 }
 
 bool LeaderboardClient::registered() const {
-    return IsHex(PrefsUtils::GetString(PREFS_LEADERBOARD_ID, ""), 32) &&
+    return PrefsUtils::GetString(PREFS_LEADERBOARD_SERVICE, "") == base_ &&
+           IsHex(PrefsUtils::GetString(PREFS_LEADERBOARD_ID, ""), 32) &&
            IsHex(PrefsUtils::GetString(PREFS_LEADERBOARD_TOKEN, ""), 64);
 }
 
@@ -216,6 +218,7 @@ void LeaderboardClient::OnRegistered(const engine::HttpResponse& response) {
     PrefsUtils::SetString(PREFS_LEADERBOARD_ID, answer.value->id);
     PrefsUtils::SetString(PREFS_LEADERBOARD_TOKEN, answer.value->token);
     PrefsUtils::SetString(PREFS_LEADERBOARD_NAME, answer.value->name);
+    PrefsUtils::SetString(PREFS_LEADERBOARD_SERVICE, base_);
     PrefsUtils::Save();
     failures_ = 0;
     lastError_.clear();

@@ -51,6 +51,9 @@ public:
     static constexpr const char* PREFS_LEADERBOARD_ID = "prefs_leaderboard_id";
     static constexpr const char* PREFS_LEADERBOARD_TOKEN = "prefs_leaderboard_token";
     static constexpr const char* PREFS_LEADERBOARD_NAME = "prefs_leaderboard_name";
+    // The service the player is registered with: another address registers anew, so a token
+    // never goes to a service that did not issue it.
+    static constexpr const char* PREFS_LEADERBOARD_SERVICE = "prefs_leaderboard_service";
     static constexpr int kTopLimit = 50;
 
     // `baseUrl` is the settings' address (checked there); the client appends /v1/...

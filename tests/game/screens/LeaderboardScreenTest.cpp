@@ -157,7 +157,8 @@ TEST_F(LeaderboardPlay, AFinishedDailyIsSentAtOnceAndItsRankShowsOnTheScreen) {
     EXPECT_EQ(screen->stateName(), "online");
     EXPECT_EQ(screen->m_RankText->text(), "Your rank: 17 of 1,234");
     ASSERT_EQ(screen->shownRows().size(), 10u);
-    EXPECT_EQ(screen->m_RowViews[1].name->text(), kLongName);
+    EXPECT_EQ(screen->shownRows()[1].name, kLongName);
+    EXPECT_EQ(screen->m_RowViews[1].name->text(), "Remarkably Patient Wande...") << "cut to what reads at its size";
     ASSERT_TRUE(Tap("LeaderboardNextButton"));
     ASSERT_EQ(screen->shownRows().size(), 10u);
     EXPECT_TRUE(screen->shownRows()[6].me);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "game/services/GameSettings.h"
@@ -101,6 +102,15 @@ TEST(GameSettings, FaultsAreRefusedNamingTheFileAndTheSetting) {
         EXPECT_EQ(r.error.rfind("settings.json: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     }
+}
+
+TEST(GameSettings, ALeaderboardAddressForATestRunMustBeOfThisMachine) {
+    EXPECT_EQ(Quarn::LocalLeaderboardUrlError("http://127.0.0.1:8787"), "");
+    EXPECT_EQ(Quarn::LocalLeaderboardUrlError("http://localhost:8787/"), "");
+    for (const std::string& url :
+         std::vector<std::string>{"https://scores.example", "http://scores.example", "http://127.0.0.1:8787/?a=1",
+                                  "file:///tmp/x", "javascript:alert(1)", "", std::string(600, 'h')})
+        EXPECT_NE(Quarn::LocalLeaderboardUrlError(url), "") << url;
 }
 
 TEST(GameSettings, AnUnknownKeyIsQuotedCutShort) {

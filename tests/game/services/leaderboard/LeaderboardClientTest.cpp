@@ -136,6 +136,25 @@ TEST_F(LeaderboardClientTest, A401AfterRegisteringAgainWaitsInsteadOfRegistering
     EXPECT_EQ(client.queueLength(), 1u) << "kept: the service may know the player again later";
 }
 
+TEST_F(LeaderboardClientTest, APlayerOfAnotherServiceRegistersAnewAndItsTokenNeverGoesHere) {
+    const std::string foreign(64, 'f');
+    store.SetString(LeaderboardClient::PREFS_LEADERBOARD_ID, std::string(32, 'e'));
+    store.SetString(LeaderboardClient::PREFS_LEADERBOARD_TOKEN, foreign);
+    store.SetString(LeaderboardClient::PREFS_LEADERBOARD_NAME, "Old Name");
+    store.SetString(LeaderboardClient::PREFS_LEADERBOARD_SERVICE, "https://other.example");
+    server.Routes(
+        {{"/v1/players", {Registration()}}, {kScores, {Answer(201, {{"rank", 1}, {"score", 0}, {"entries", 1}})}}});
+    EXPECT_FALSE(client.registered());
+    EXPECT_EQ(client.name(), "");
+    SubmissionQueue::Add(kDate, R"({"format":"quarn-replay"})");
+    client.QueueChanged();
+    Settle();
+    EXPECT_EQ(Sent("/v1/players"), 1u);
+    for (const json& request : server.Requests()) EXPECT_EQ(request.dump().find(foreign), std::string::npos);
+    EXPECT_EQ(server.Requests(kScores).at(0)["headers"]["authorization"], "Bearer " + kToken);
+    EXPECT_EQ(client.name(), "Brave Otter 42");
+}
+
 TEST_F(LeaderboardClientTest, RetryAfterHoldsTheNextTryBackAndTheBackOffGrows) {
     server.Routes({{"/v1/players", {Registration()}},
                    {kScores,
