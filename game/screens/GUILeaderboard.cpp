@@ -135,19 +135,8 @@ int GUILeaderboard::pageCount() const {
 
 std::string GUILeaderboard::stateName() const {
     const LeaderboardClient* c = client();
-    if (!c) return "empty";
-    switch (c->state()) {
-        case BoardState::Idle:
-        case BoardState::Loading:
-            return "loading";
-        case BoardState::Online:
-            return "online";
-        case BoardState::Empty:
-            return "empty";
-        case BoardState::Offline:
-            return "offline";
-    }
-    return "empty";
+    if (!c) return "empty";  // no service: nothing to show but the player's own scores
+    return c->state() == BoardState::Idle ? "loading" : Vantor::Leaderboard::BoardStateName(c->state());
 }
 
 std::vector<Row> GUILeaderboard::RowsOfTab(const LeaderboardClient* c) const {
