@@ -7,6 +7,7 @@
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
+#include "game/screens/GUISettings.h"
 
 namespace Quarn {
 
@@ -28,6 +29,8 @@ void BackKeyHandler::Update() {
     } else if (IsUp(m_Leaderboard)) {
         // Over the pause popup or the game-over screen it was opened from.
         m_Leaderboard->PressedClose();
+    } else if (IsUp(m_Settings)) {
+        m_Settings->Close();
     } else if (IsUp(m_PausePopup)) {
         m_PausePopup->Resume();
     } else if (m_Quit) {
@@ -42,6 +45,7 @@ void BackKeyHandler::ReleaseMembers() {
     m_Rating = nullptr;
     m_PausePopup = nullptr;
     m_Leaderboard = nullptr;
+    m_Settings = nullptr;
     m_Quit = nullptr;
     m_RewardedVideoPopup = nullptr;
     BaseBehaviour::ReleaseMembers();

@@ -14,12 +14,14 @@ class GUIPausePopup;
 class GUIQuit;
 class GUIRating;
 class GUIRewardedVideoPopup;
+class GUISettings;
 
 class BackKeyHandler : public BaseBehaviour {
 public:
     GUIRating* m_Rating = nullptr;
     GUIPausePopup* m_PausePopup = nullptr;
     GUILeaderboard* m_Leaderboard = nullptr;
+    GUISettings* m_Settings = nullptr;  // over the pause popup
     GUIQuit* m_Quit = nullptr;
     GUIRewardedVideoPopup* m_RewardedVideoPopup = nullptr;
 
