@@ -30,7 +30,9 @@ configure_file(packaging/man/quarn.6.in ${QUARN_PACKAGING}/quarn.6 @ONLY)
 configure_file(packaging/man/quarn-sim.6.in ${QUARN_PACKAGING}/quarn-sim.6 @ONLY)
 
 install(TARGETS quarn quarn-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quarn)
+install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quarn PATTERN "*.po" EXCLUDE PATTERN "*.pot" EXCLUDE)
+# The compiled catalogues (locale/) and the cut faces (fonts/) beside the shipped resources.
+install(DIRECTORY ${QUARN_BUILT_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quarn)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${QUARN_PACKAGING}/${QUARN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUARN_PACKAGING}/${QUARN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

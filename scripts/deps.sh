@@ -5,11 +5,12 @@
 set -euo pipefail
 kind="${1:-build}"
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libsqlite3-dev libopenal-dev
-          libstb-dev fonts-dejavu-core libcurl4-openssl-dev)
+          libstb-dev fonts-dejavu-core libcurl4-openssl-dev gettext fonttools fonts-noto-cjk)
 if [ "$kind" = web ]; then
   # The browser build and its test: Emscripten, a browser and node with npm (node comes with
   # npm from some sources: only a node without it needs Debian's npm).
-  packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools python3 chromium nodejs)
+  packages=(emscripten cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core fonttools python3 chromium nodejs
+            gettext fonts-noto-cjk)
   command -v npm > /dev/null 2>&1 || packages+=(npm)
 fi
 # The Debian package and its checks (scripts/package.sh), which the test run includes.

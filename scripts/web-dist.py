@@ -188,6 +188,10 @@ def main():
         renames[rel] = hashed_name(rel, data)
         (out / renames[rel]).parent.mkdir(parents=True, exist_ok=True)
         (out / renames[rel]).write_bytes(data)
+    # A language's catalogue and faces, fetched by the module at fixed names when it is chosen
+    # (served like the other unhashed files; a new release's service worker fetches them again).
+    if (site / "built").is_dir():
+        shutil.copytree(site / "built", out / "built")
     # The loader names the module and its data; its own name then covers theirs.
     js = (site / "quarn.js").read_text(encoding="utf-8")
     for rel in ("quarn.wasm", "quarn.data"):

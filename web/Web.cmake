@@ -44,6 +44,13 @@ add_library(quarn_game STATIC ${GAME_SOURCES})
 target_compile_options(quarn_game PRIVATE ${QUARN_WEB_CODE_WARNINGS})
 target_link_libraries(quarn_game PUBLIC quarn_engine)
 
+# The catalogues and the cut CJK faces (cmake/Languages.cmake). The page packs only the tiny face
+# of the languages' own names; a language's catalogue and faces stay beside the page, fetched
+# when that language is chosen (engine::FileFetch), so English loads nothing it does not show.
+include(${CMAKE_SOURCE_DIR}/cmake/Languages.cmake)
+target_compile_definitions(quarn_engine PUBLIC QUARN_BUILT_RESOURCES="/built")
+add_dependencies(quarn_game quarn-languages)
+
 # scripts/web.sh packs cut-down copies of the fonts; without it, the whole ones.
 set(QUARN_FONT_SOURCE "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where the fonts the page packs come from")
 set(QUARN_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is built")
@@ -57,12 +64,18 @@ target_link_options(quarn PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFETCH=1 -lidbfs.js -lopenal -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quarn_state_json,_quarn_world_to_page,_quarn_h5_ad_event"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quarn_state_json,_quarn_world_to_page,_quarn_h5_ad_event,_quarn_set_language"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPF32"
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   "--preload-file=${CMAKE_SOURCE_DIR}/resources@/resources"
   "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  "--preload-file=${QUARN_FONT_SOURCE}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+  "--preload-file=${QUARN_BUILT_RESOURCES_DIR}/fonts/NotoSansCJK-names-Bold.otf@/built/fonts/NotoSansCJK-names-Bold.otf"
+  "--preload-file=${QUARN_BUILT_RESOURCES_DIR}/fonts/NotoSansCJK-names-Regular.otf@/built/fonts/NotoSansCJK-names-Regular.otf")
+add_dependencies(quarn quarn-languages)
+# The rest of the built resources, served beside the page.
+add_custom_command(TARGET quarn POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUARN_BUILT_RESOURCES_DIR} ${QUARN_WEB_OUT}/built VERBATIM)
 set_property(TARGET quarn APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
   ${QUARN_FONT_SOURCE}/DejaVuSans.ttf ${QUARN_FONT_SOURCE}/DejaVuSans-Bold.ttf)
 

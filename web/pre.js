@@ -208,6 +208,14 @@ window.quarn = {
     var audio = quarnAudioContext();
     return audio ? audio.suspend().then(function() { return audio.state; }) : Promise.resolve('none');
   },
+  // Chooses the texts' language as the settings do ('' follows the browser's); the state's
+  // `language` changes once its files have come.
+  setLanguage: function(tag) {
+    var size = lengthBytesUTF8(tag) + 1, text = _malloc(size);
+    stringToUTF8(tag, text, size);
+    Module['_quarn_set_language'](text);
+    _free(text);
+  },
   worldToPage: function(x, y) {
     var p = Module['_quarn_world_to_page'](x, y) >> 2;
     var rect = Module['canvas'].getBoundingClientRect();

@@ -15,7 +15,9 @@ self.addEventListener('activate', event => {
     .then(() => self.clients.claim()));
 });
 
-// The build's own files from the cache; anything else (an outside service) from the network.
+// The build's own files from the cache; anything else (an outside service) from the network. A
+// language's catalogue and faces (built/), fetched when it is chosen, are kept too: they then
+// load with no network.
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
@@ -23,6 +25,9 @@ self.addEventListener('fetch', event => {
     cache.match(request, {ignoreSearch: true}).then(hit => {
       if (hit) return hit;
       if (request.mode === 'navigate') return cache.match('index.html').then(page => page || fetch(request));
-      return fetch(request);
+      return fetch(request).then(response => {
+        if (response.ok && new URL(request.url).pathname.includes('/built/')) cache.put(request, response.clone());
+        return response;
+      });
     })));
 });

@@ -8,6 +8,7 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Haptics.h"
 #include "engine/platform/WorkerPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -18,6 +19,7 @@
 #include "game/foundation/Logger.h"
 #include "game/foundation/PlayerSettings.h"
 #include "game/foundation/PrefsUtils.h"
+#include "game/foundation/Translate.h"
 #include "game/rules/DailyChallenge.h"
 #include "game/rules/ReplayLink.h"
 #include "game/scene/Preload.h"
@@ -169,6 +171,7 @@ WebApp::WebApp() {
     }
     Logger::SetCrashLog(crashLog_.get());
     PrefsUtils::SetStore(&activeStore());
+    Translate::SetRunLanguage("");  // the language is chosen again, now with the player's store
 }
 
 WebApp::~WebApp() {
@@ -218,6 +221,12 @@ bool WebApp::Start() {
     renderer_ = std::make_unique<engine::Renderer>(*redraw_);
     platform_.Attach(*scene_);
     platform_.FitCanvas(*scene_);
+    scene_->haptics().SetBackend(&platform_);
+    {
+        auto defaults = PlayerSettings::deviceDefaults();
+        defaults.haptics = platform_.canVibrate();
+        PlayerSettings::SetDeviceDefaults(defaults);
+    }
     engine::Log::Info("Canvas: " + std::to_string(backend_->outputWidth()) + "x" +
                       std::to_string(backend_->outputHeight()) + " pixels, " + backend_->driverName());
     driver_ = std::make_unique<engine::FrameDriver>(

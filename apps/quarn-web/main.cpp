@@ -6,6 +6,7 @@
 
 #include "apps/quarn-web/WebApp.h"
 #include "engine/core/Log.h"
+#include "game/foundation/PlayerSettings.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ EMSCRIPTEN_KEEPALIVE const float* quarn_world_to_page(float x, float y) {
     out[2] = g_app ? g_app->cssPerPixel() : 1.0f;
     return out;
 }
+
+// The player's language choice, as the settings make it: a shipped tag, or "" for the
+// browser's own. The texts change once the language's files have come.
+EMSCRIPTEN_KEEPALIVE void quarn_set_language(const char* tag) { Quarn::PlayerSettings::SetLanguage(tag ? tag : ""); }
 }
 
 int main() {

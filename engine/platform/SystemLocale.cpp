@@ -36,6 +36,16 @@ EM_JS(int, ReadNavigatorLanguage, (char* out, int size), {
 
 // The body is JavaScript, which clang-format would break.
 // clang-format off
+EM_JS(int, ReadNavigatorLanguages, (char* out, int size), {
+    let list = [];
+    if (typeof navigator !== "undefined") list = navigator.languages || [navigator.language || ""];
+    stringToUTF8(Array.from(list).slice(0, 16).map(t => String(t).slice(0, 40)).join(","), out, size);
+    return 1;
+});
+// clang-format on
+
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, ReadIntlTimeZone, (char* out, int size), {
     let zone = "";
     try {
@@ -47,8 +57,9 @@ EM_JS(int, ReadIntlTimeZone, (char* out, int size), {
 });
 // clang-format on
 
+template <size_t kSize = 96>
 std::string Read(int (*reader)(char*, int)) {
-    char text[96] = {};
+    char text[kSize] = {};
     reader(text, int(sizeof text));
     return text;
 }
@@ -133,6 +144,30 @@ std::string LanguageTag() {
     }
     return kDefaultLanguage;
 #endif
+}
+
+std::vector<std::string> PreferredLanguageTags() {
+    std::vector<std::string> tags;
+    auto keep = [&](std::string_view text, char separator, bool posix) {
+        for (size_t start = 0; start <= text.size() && tags.size() < kMaxPreferred;) {
+            size_t end = std::min(text.find(separator, start), text.size());
+            std::string_view word = text.substr(start, end - start);
+            std::string tag = posix ? LanguageTagFromPosix(word) : std::string(word);
+            if (IsLanguageTag(tag) && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+            start = end + 1;
+        }
+    };
+#if defined(__EMSCRIPTEN__)
+    keep(Read<700>(ReadNavigatorLanguages), ',', false);
+#else
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if ((locale = Environment(name))) break;
+    if (!locale || LanguageTagFromPosix(locale).empty()) return tags;
+    if (const char* list = Environment("LANGUAGE")) keep(std::string_view(list).substr(0, 400), ':', true);
+    keep(locale, '\0', true);
+#endif
+    return tags;
 }
 
 std::string TimeZone() {

@@ -10,11 +10,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::SystemLocale {
 
 // The player's language; "en-US" when the system names none (the "C" or "POSIX" locale).
 std::string LanguageTag();
+// The languages the player reads, most wanted first, at most kMaxPreferred: on the desktop
+// gettext's order (the LANGUAGE colon list, then LC_ALL, LC_MESSAGES or LANG; LANGUAGE is
+// ignored when that locale is "C" or "POSIX"), in the browser navigator.languages. Only tags
+// of their form are kept; empty when the system names none.
+std::vector<std::string> PreferredLanguageTags();
+constexpr size_t kMaxPreferred = 16;
 // The time zone's IANA name; empty when the system names none this game can check.
 std::string TimeZone();
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -38,7 +39,27 @@ Font::Font(std::string path, std::vector<unsigned char> data, std::unique_ptr<Im
     lineGap_ = float(gap) * impl_->emScale;
 }
 
+Font::Font(std::vector<std::shared_ptr<const Font>> chain)
+    : path_(chain.front()->path()), chain_(std::move(chain)), id_(NextFontId()) {
+    ascent_ = chain_.front()->ascent();
+    descent_ = chain_.front()->descent();
+    lineGap_ = chain_.front()->lineGap();
+}
+
 Font::~Font() = default;
+
+std::shared_ptr<const Font> Font::Chain(std::vector<std::shared_ptr<const Font>> faces) {
+    if (faces.empty()) return nullptr;
+    if (faces.size() == 1) return faces.front();
+    return std::shared_ptr<const Font>(new Font(std::move(faces)));
+}
+
+const Font& Font::FaceFor(uint32_t cp) const {
+    if (chain_.empty()) return *this;
+    for (const auto& face : chain_)
+        if (face->HasGlyph(cp)) return *face;
+    return *chain_.front();
+}
 
 std::shared_ptr<const Font> Font::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,28 +89,73 @@ std::string Font::DefaultDirectory() {
     return kSystemFonts;
 }
 
-std::shared_ptr<const Font> Font::Default(FontWeight weight) {
-    // Loaded once, immutable afterwards.
-    static std::once_flag once;
-    static std::shared_ptr<const Font> faces[2];
-    std::call_once(once, [] {
-        std::string dir = DefaultDirectory();
-        faces[0] = Load(dir + "/DejaVuSans.ttf");
-        faces[1] = Load(dir + "/DejaVuSans-Bold.ttf");
-    });
-    const auto& f = faces[weight == FontWeight::Bold ? 1 : 0];
-    return f ? f : faces[weight == FontWeight::Bold ? 0 : 1];
+namespace {
+
+struct DefaultFaces {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const Font>> byPath;  // kept: a failed load stays null
+    std::map<std::string, std::shared_ptr<const Font>> chains;  // by the joined paths
+    std::shared_ptr<const Font> current[2];                     // Regular, Bold
+    std::shared_ptr<const Font> dejaVu[2];
+};
+
+DefaultFaces& Faces() {
+    static DefaultFaces* faces = [] {
+        auto* f = new DefaultFaces;  // lives for the process: texts may hold its faces to the end
+        std::string dir = Font::DefaultDirectory();
+        f->dejaVu[0] = Font::Load(dir + "/DejaVuSans.ttf");
+        f->dejaVu[1] = Font::Load(dir + "/DejaVuSans-Bold.ttf");
+        for (int i = 0; i < 2; ++i) f->current[i] = f->dejaVu[i] ? f->dejaVu[i] : f->dejaVu[1 - i];
+        return f;
+    }();
+    return *faces;
 }
 
-bool Font::HasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }
+}  // namespace
+
+std::shared_ptr<const Font> Font::Default(FontWeight weight) {
+    DefaultFaces& faces = Faces();
+    std::lock_guard<std::mutex> lock(faces.mutex);
+    return faces.current[weight == FontWeight::Bold ? 1 : 0];
+}
+
+void Font::SetDefaultFallbacks(FontWeight weight, const std::vector<std::string>& paths) {
+    DefaultFaces& faces = Faces();
+    std::lock_guard<std::mutex> lock(faces.mutex);
+    const int w = weight == FontWeight::Bold ? 1 : 0;
+    std::shared_ptr<const Font> base = faces.dejaVu[w] ? faces.dejaVu[w] : faces.dejaVu[1 - w];
+    std::string key = base ? base->path() : std::string();
+    std::vector<std::shared_ptr<const Font>> chain;
+    if (base) chain.push_back(base);
+    for (const std::string& path : paths) {
+        auto [it, added] = faces.byPath.try_emplace(path);
+        if (added) it->second = Load(path);
+        if (!it->second) continue;
+        chain.push_back(it->second);
+        key.append("\n").append(path);
+    }
+    auto [it, added] = faces.chains.try_emplace(key);
+    if (added) it->second = Chain(std::move(chain));
+    faces.current[w] = it->second;
+}
+
+bool Font::HasGlyph(uint32_t cp) const {
+    if (!chain_.empty()) return &FaceFor(cp) != chain_.front().get() || chain_.front()->HasGlyph(cp);
+    return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
+}
 
 float Font::Advance(uint32_t cp) const {
+    if (!chain_.empty()) return FaceFor(cp).Advance(cp);
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &adv, &lsb);
     return float(adv) * impl_->emScale;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
+    if (!chain_.empty()) {
+        const Font& face = FaceFor(left);
+        return &face == &FaceFor(right) ? face.Kerning(left, right) : 0.0f;
+    }
     return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
 }
 
@@ -106,6 +172,7 @@ float Font::MeasureLine(std::string_view utf8) const {
 }
 
 GlyphBitmap Font::Rasterize(uint32_t cp, float pixelsPerEm, int outlinePixels) const {
+    if (!chain_.empty()) return FaceFor(cp).Rasterize(cp, pixelsPerEm, outlinePixels);
     GlyphBitmap g;
     float scale = impl_->emScale * pixelsPerEm;
     int glyph = stbtt_FindGlyphIndex(&impl_->info, int(cp));

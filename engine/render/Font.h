@@ -6,7 +6,12 @@
 // The default faces are DejaVu Sans Bold and Regular, found under the directory named by the
 // QUARN_FONT_DIR environment variable when it names a folder, else
 // /usr/share/fonts/truetype/dejavu. They are loaded
-// once per process and never change afterwards: that cache is the only shared state here.
+// once per process and never change afterwards. A default face may draw what DejaVu lacks (the
+// letters of Japanese, Korean or Chinese) from fallback faces set by SetDefaultFallbacks; a
+// face with fallbacks is a chain: each glyph comes from the first face that has it, the
+// vertical metrics from the first face. Faces loaded by path and chains are kept for the
+// process (a text's cached layout may compare its face by address): that cache and the
+// fallbacks in use are the only shared state here.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,11 @@ public:
     // The shipped default faces; null only when the font files are missing.
     static std::shared_ptr<const Font> Default(FontWeight weight = FontWeight::Bold);
     static std::string DefaultDirectory();
+    // The faces Default(weight) falls back on, in order, by path (a missing file is logged and
+    // skipped); empty for DejaVu alone. Texts pick the change up at their next layout.
+    static void SetDefaultFallbacks(FontWeight weight, const std::vector<std::string>& paths);
+    // A face drawing each glyph from the first of `faces` that has it; null when `faces` is empty.
+    static std::shared_ptr<const Font> Chain(std::vector<std::shared_ptr<const Font>> faces);
 
     ~Font();
     Font(const Font&) = delete;
@@ -49,6 +59,7 @@ public:
     float lineGap() const { return lineGap_; }
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
+    // Whether any face of the chain has the glyph (else it draws the first face's .notdef box).
     bool HasGlyph(uint32_t codepoint) const;
     float Advance(uint32_t codepoint) const;             // em units
     float Kerning(uint32_t left, uint32_t right) const;  // em units
@@ -61,10 +72,14 @@ public:
 private:
     struct Impl;
     Font(std::string path, std::vector<unsigned char> data, std::unique_ptr<Impl> impl);
+    explicit Font(std::vector<std::shared_ptr<const Font>> chain);
+    // The face of the chain that draws `codepoint`.
+    const Font& FaceFor(uint32_t codepoint) const;
 
     std::string path_;
     std::vector<unsigned char> data_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> impl_;                      // null for a chain
+    std::vector<std::shared_ptr<const Font>> chain_;  // empty for a face of its own
     uint64_t id_;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
 };

@@ -1,7 +1,9 @@
 // Text draws a string with a TrueType font: in the world at its node (font size in world
 // units, sorted with sprites by sortingOrder), or, when its object has a RectTransform, on a
 // UI canvas, laid out inside the rectangle (font size in canvas units, optional word wrap
-// and shrink-to-fit). It aligns left, centre or right and top, middle or bottom, breaks
+// and shrink-to-fit: scaled down to a floor, then, if still too big, cut short with "…").
+// Wrapping breaks at spaces, and between the letters of Chinese and Japanese, which use none
+// (never before a closing mark such as 。 or 」). It aligns left, centre or right and top, middle or bottom, breaks
 // lines at '\n', and can draw an outline and a drop shadow under the letters. The font size
 // is the em size (as in CSS); glyphs are baked at the on-screen size, so text stays crisp.
 //
@@ -10,6 +12,7 @@
 // The layout is cached and redone only when the text, font or wrap width change.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +35,12 @@ public:
     explicit Text(std::string text, float fontSize = 1) : text_(std::move(text)), fontSize_(fontSize) {}
 
     const std::string& text() const { return text_; }
+    // Sets the text; a text other than the one shown forgets its source.
     void SetText(std::string_view text);
+    // The text this one was translated from, kept so a change of language can translate it
+    // again; empty when unknown.
+    const std::string& sourceText() const { return source_; }
+    void SetTranslation(std::string_view source, std::string_view text);
 
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
@@ -54,9 +62,23 @@ public:
     // UI only: break lines at spaces to fit the rectangle's width.
     bool wrap() const { return wrap_; }
     void SetWrap(bool on) { wrap_ = on; }
-    // UI only: scale down (never up) so the text fits its rectangle.
+    // UI only: scale down (never up) so the text fits its rectangle, to minFitScale of its
+    // size at the least; what still does not fit ends in an ellipsis.
     bool shrinkToFit() const { return shrinkToFit_; }
     void SetShrinkToFit(bool on) { shrinkToFit_ = on; }
+    float minFitScale() const { return minFitScale_; }
+    void SetMinFitScale(float scale) { minFitScale_ = std::clamp(scale, 0.05f, 1.0f); }
+    static constexpr float kDefaultMinFitScale = 0.45f;
+
+    // How the text sits in its rectangle as it is drawn now.
+    struct Fit {
+        float scale = 1;          // of the font size, after shrinking
+        bool overflows = false;   // it spills out of its rectangle (a UI text without shrink-to-fit)
+        bool ellipsized = false;  // cut short at the floor of its scale
+        int missingGlyphs = 0;    // letters no face of the font has (drawn as a box)
+        Vec2 size;                // the laid-out text, in local units
+    };
+    Fit fit() const;
 
     // An outline of `width` (font-size units) around the letters; width 0 turns it off.
     void SetOutline(Color color, float width);
@@ -82,10 +104,16 @@ private:
         int line;
     };
     void EnsureLayout(const Font& font, float wrapEm) const;
+    // Lays the text out for `box` (shrinking and cutting it as set); returns the font size drawn.
+    float FitInto(const Font& font, const Rect* box) const;
+    void Ellipsize(const Font& font, float widthEm, int lines) const;
+    float LaidHeightEm(const Font& font) const;
+    float WidestEm() const;
     void DrawLayer(DrawContext& ctx, GlyphAtlas& atlas, const Font& font, Rect box, float size, Vec2 offset,
                    Color32 color) const;
 
     std::string text_;
+    std::string source_;
     float fontSize_ = 1;
     std::shared_ptr<const Font> font_;
     FontWeight weight_ = FontWeight::Bold;
@@ -94,6 +122,7 @@ private:
     float lineSpacing_ = 1;
     bool wrap_ = false;
     bool shrinkToFit_ = false;
+    float minFitScale_ = kDefaultMinFitScale;
     Color outlineColor_ = Color::Black();
     float outlineWidth_ = 0;
     bool shadow_ = false;
@@ -106,6 +135,12 @@ private:
     mutable bool layoutValid_ = false;
     mutable const Font* layoutFont_ = nullptr;
     mutable float layoutWrap_ = 0;
+    mutable int missing_ = 0;
+    // Fit cache: valid for this box, size and face while the layout is.
+    mutable bool fitValid_ = false;
+    mutable Rect fitBox_;
+    mutable float fitFontSize_ = 0, fitLineSpacing_ = 0, fitMinScale_ = 0;
+    mutable Fit fit_;
 };
 
 }  // namespace engine

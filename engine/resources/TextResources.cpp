@@ -54,6 +54,22 @@ std::string TextResources::DefaultFolder() {
     return "resources";
 }
 
+std::string TextResources::BuiltFolder() {
+    if (const char* env = std::getenv(kBuiltFolderVariable); env && *env) {
+        if (IsFolder(env)) return fs::path(env).lexically_normal().string();
+        Log::Error(std::string(kBuiltFolderVariable) + " is not a folder, looking elsewhere: " + ShortForMessage(env));
+    }
+#ifdef QUARN_INSTALLED_RESOURCES
+    if (fs::path dir = ExecutableDir(); IsFolder(dir) && IsFolder(dir / QUARN_INSTALLED_RESOURCES / "locale"))
+        return (dir / QUARN_INSTALLED_RESOURCES).lexically_normal().string();
+#endif
+#ifdef QUARN_BUILT_RESOURCES
+    return QUARN_BUILT_RESOURCES;
+#else
+    return DefaultFolder();
+#endif
+}
+
 std::optional<std::string> TextResources::Load(const std::string& name) const {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
         name.find("..") != std::string::npos) {

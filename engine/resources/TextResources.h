@@ -17,6 +17,11 @@ public:
     // folder (a build folder). The log says which.
     static std::string DefaultFolder();
     static constexpr const char* kFolderVariable = "QUARN_RESOURCES";
+    // The resources the build makes (compiled catalogues in locale/, cut fonts in fonts/):
+    // $QUARN_BUILT_RESOURCES when it names a folder (tests), else the installed resources
+    // beside the binary, else the build folder's (or the browser's packed ones).
+    static std::string BuiltFolder();
+    static constexpr const char* kBuiltFolderVariable = "QUARN_BUILT_RESOURCES";
 
     std::optional<std::string> Load(const std::string& name) const;
     const std::string& folder() const { return folder_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/foundation/AppVersion.h"
+#include "game/foundation/Translate.h"
 
 namespace Quarn {
 
@@ -45,6 +46,8 @@ std::string UsageText() {
            "                        KEY:int=1, KEY:float=0.5, KEY:text=..., or KEY=text\n"
            "  --settings FILE       the outside services' settings (default: the shipped\n"
            "                        resources/settings.json)\n"
+           "  --lang TAG            the texts' language for this run (en, es, pt-BR, fr, de, it,\n"
+           "                        ru, tr, ja, ko, zh-CN), above the player's choice; not stored\n"
            "  --ads demo|none       the local demo ad network, or none: no ads (default:\n"
            "                        demo in a window, none headless)\n"
            "  --debug               show the debug labels\n"
@@ -108,6 +111,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.replay)) return r;
         } else if (a == "--dump-state") {
             if (!value(o.dumpState)) return r;
+        } else if (a == "--lang") {
+            if (!value(o.language)) return r;
+            if (Translate::MatchShipped(o.language) != o.language)
+                return r.error = "not a shipped language for --lang: " + ShortForMessage(o.language), r;
         } else if (a == "--settings") {
             if (!value(o.settings)) return r;
         } else if (a == "--ads") {

@@ -53,6 +53,7 @@ struct AppOptions {
     std::function<void()> leaveWatching;
     std::vector<PrefArg> prefs;
     std::string settings;  // empty: the shipped resources/settings.json
+    std::string language;  // --lang: a shipped tag for this run alone (not stored); empty: none
     AdsMode ads = AdsMode::Default;
     // Whether the app can close itself; a browser page cannot (its tab stays, or a way back
     // through the history ends on a blank one), so its quit panel offers only to play on.

@@ -12,6 +12,7 @@
 #include "game/board/Block.h"
 #include "game/board/Board.h"
 #include "game/foundation/PlayerSettings.h"
+#include "game/foundation/Translate.h"
 #include "game/match/DailyMode.h"
 #include "game/match/GameManager.h"
 #include "game/screens/GUISettings.h"
@@ -162,6 +163,12 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 if (!host.dump(c.path))
                     return {1, fileName + ":" + std::to_string(c.line) + ": could not write " + c.path};
                 break;
+            case Kind::Lang:
+                // As the settings would: the player's choice, stored; it ends the run's --lang.
+                Translate::SetRunLanguage("");
+                PlayerSettings::SetLanguage(c.path);
+                steps(1);
+                break;
             case Kind::Back:
                 input.PressBack();
                 steps(1);
@@ -215,6 +222,31 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                     steps(FramesFor(kDragHoldSeconds));
                 }
                 input.PointerUp(kFinger, ToScreen(scene, finger.x, finger.y));
+                steps(1);
+                break;
+            }
+            case Kind::Key: {
+                const auto key = engine::Key(int(n[0]));
+                const auto mods = uint8_t(n[1]);
+                // As the window does: the quit chord asks to close, the rest go to the game.
+                if (engine::IsQuitChord(key, mods))
+                    scene.RequestQuit();
+                else
+                    input.KeyDown(key, mods);
+                steps(1);
+                break;
+            }
+            case Kind::Pad: {
+                const int code = int(n[0]);
+                if (code >= ScriptCommand::kStick) {
+                    // Pushed for one frame, then let go: one step that way.
+                    static constexpr engine::Vec2 kWays[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+                    input.SetStick(kWays[code - ScriptCommand::kStick]);
+                    steps(1);
+                    input.SetStick({});
+                } else {
+                    input.PadDown(engine::PadButton(code));
+                }
                 steps(1);
                 break;
             }

@@ -17,14 +17,17 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/board/Board.h"
+#include "game/board/CellLookFollower.h"
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/GUIRewardedVideoPopup.h"
+#include "game/foundation/TextLanguage.h"
 #include "game/match/DailyMode.h"
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/match/KeyboardPlay.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/DailyScreens.h"
@@ -52,6 +55,7 @@
 #include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/CanvasResize.h"
+#include "game/ui/FocusNavigator.h"
 #include "game/ui/GUIConsent.h"
 #include "game/ui/IdleDecorations.h"
 #include "game/ui/UiFactory.h"
@@ -191,12 +195,19 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
         return host->AdHostScreenType();
     };
     MakeBehaviour<RemoteConfigure>(scene, "RemoteConfigure");
+    TextLanguage::Create(scene);
     MakeBehaviour<Vantor::Ads::AdManager>(scene, "AdManager");
     GUIConsent* consent = MakeDemoAds(scene);
 
     auto* input = scene.CreateObject("PlayerInput")->AddComponent<PlayerInput>();
     input->m_MainCamera = camera;
     input->m_EventSystem = eventSystem;
+    // Keys and pads: the buttons' focus, and the match played without a pointer.
+    auto* navigator = MakeBehaviour<FocusNavigator>(scene, "FocusNavigator");
+    navigator->m_EventSystem = eventSystem;
+    auto* keys = MakeBehaviour<KeyboardPlay>(scene, "KeyboardPlay");
+    keys->m_Input = input;
+    keys->m_Navigator = navigator;
 
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     if (today) gm->daily().m_Today = [day = *today] { return day; };
@@ -266,6 +277,8 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
     if (debugLabels) wiring.m_DebugReadouts = MakeDebugReadouts(scene, *spawner, trayGroup);
     gm->Wire(wiring);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
+    // The Patterns switch re-skins every cell on screen the frame it changes.
+    MakeBehaviour<CellLookFollower>(scene, "CellLookFollower");
 }
 
 }  // namespace Quarn

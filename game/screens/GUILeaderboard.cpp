@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/foundation/Translate.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CanvasResize.h"
@@ -88,8 +89,9 @@ void GUILeaderboard::Open(Callback onClosed) {
 
 void GUILeaderboard::Update() {
     if (!isOpen()) return;
+    // The rows and lines that show numbers and names are set again for a new language too.
     const LeaderboardClient* c = client();
-    if (c && c->version() != m_ShownVersion) Refresh();
+    if ((c && c->version() != m_ShownVersion) || PlayerSettings::Version() != m_ShownSettings) Refresh();
 }
 
 void GUILeaderboard::OnHided() {
@@ -175,6 +177,7 @@ std::string GUILeaderboard::MessageOfTab(const LeaderboardClient* c) const {
 void GUILeaderboard::Refresh() {
     const LeaderboardClient* c = client();
     m_ShownVersion = c ? c->version() : 0;
+    m_ShownSettings = PlayerSettings::Version();
     m_Page = std::clamp(m_Page, 0, pageCount() - 1);
     m_Shown = RowsOfTab(c);
     m_Message = MessageOfTab(c);

@@ -104,6 +104,7 @@ private:
     int m_Page = 0;
     std::string m_Date;
     uint64_t m_ShownVersion = 0;
+    uint64_t m_ShownSettings = 0;  // the texts are the language's of this settings version
     std::vector<Vantor::Leaderboard::Row> m_Shown;
     std::string m_Message;
     Callback m_OnClosed;

@@ -50,6 +50,8 @@ engine::Image* AddImage(engine::RectTransform& element, std::shared_ptr<engine::
 engine::Text* AddLabel(engine::RectTransform& element, std::string text, float fontSize, engine::Color color) {
     auto* label = element.sceneObject().AddComponent<engine::Text>(std::move(text), fontSize);
     label->SetColor(color);
+    // A translation may be longer than the English the box was drawn for.
+    label->SetShrinkToFit(true);
     return label;
 }
 

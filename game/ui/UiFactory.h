@@ -35,6 +35,7 @@ engine::RectTransform* MakeStretched(engine::Scene& scene, engine::Node& parent,
 // An image on the element; sliced when the sprite has a border.
 engine::Image* AddImage(engine::RectTransform& element, std::shared_ptr<engine::Sprite> sprite,
                         engine::Color color = engine::Color::White());
+// A label that shrinks (then cuts short) to fit its element, whatever the language.
 engine::Text* AddLabel(engine::RectTransform& element, std::string text, float fontSize,
                        engine::Color color = engine::Color::White());
 // A label with an outline of `outline` and a soft drop shadow, for titles and numbers.

@@ -207,6 +207,40 @@ TEST_F(CanvasDrawing, UiTextWrapsAndShrinksToFit) {
     EXPECT_LT(shrunk[0] - shrunk[1], plain[0] - plain[1]);
 }
 
+// A text too long for its box even at its smallest scale is cut short with an ellipsis and
+// stays inside; one without shrink-to-fit says it spills; Japanese wraps between its letters.
+TEST_F(CanvasDrawing, UiTextTooLongIsCutShortAndJapaneseWrapsBetweenLetters) {
+    RectTransform* rt = MakeElement(f.world, canvas, {0.5f, 0.5f}, {0, 0}, {120, 40});
+    auto* t = rt->sceneObject().AddComponent<Text>("wide wide wide wide wide", 30.0f);
+    EXPECT_TRUE(t->fit().overflows);
+    t->SetShrinkToFit(true);
+    f.Render();
+    const Text::Fit cut = t->fit();
+    EXPECT_FALSE(cut.overflows);
+    EXPECT_TRUE(cut.ellipsized);
+    EXPECT_FLOAT_EQ(cut.scale, Text::kDefaultMinFitScale);
+    EXPECT_LE(cut.size.x, 120.5f);
+    int leftmost = 1000, rightmost = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (f.At(x, y).r > 128) leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+    EXPECT_LE(rightmost - leftmost, 121);
+    t->SetText("wide");  // fits again: whole, at its size
+    EXPECT_FALSE(t->fit().ellipsized);
+    EXPECT_FLOAT_EQ(t->fit().scale, 1.0f);
+
+    auto japanese = Font::Load(std::string(QUARN_TEST_BUILT_RESOURCES) + "/fonts/NotoSansCJK-ja-Bold.otf");
+    ASSERT_NE(japanese, nullptr);
+    RectTransform* box = MakeElement(f.world, canvas, {0.5f, 0.5f}, {0, 0}, {100, 190});
+    auto* ja = box->sceneObject().AddComponent<Text>("置けるピースがありません！", 20.0f);
+    ja->SetFont(Font::Chain({Font::Default(), japanese}));
+    ja->SetWrap(true);
+    const Text::Fit wrapped = ja->fit();
+    EXPECT_EQ(wrapped.missingGlyphs, 0);
+    EXPECT_LE(wrapped.size.x, 100.5f);
+    EXPECT_GT(wrapped.size.y, 2.5f * 20.0f) << "no spaces, yet three lines";
+}
+
 TEST_F(CanvasDrawing, ScaledCanvasDrawsInCanvasUnits) {
     auto* scaler = canvas->AddComponent<CanvasScaler>();
     scaler->SetReferenceResolution({400, 400});  // factor 0.5

@@ -51,6 +51,9 @@ TEST(CommandLineTest, RejectsBadInputWithAMessageNamingIt) {
         {{"--headless", "--dump-state", ""}, "empty value for --dump-state"},
         {{"--ads", "admob"}, "bad value for --ads (demo or none): admob"},
         {{"--ads"}, "missing value for --ads"},
+        {{"--lang", "pt_BR"}, "not a shipped language for --lang: pt_BR"},
+        {{"--lang", "xx"}, "not a shipped language for --lang: xx"},
+        {{"--lang"}, "missing value for --lang"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

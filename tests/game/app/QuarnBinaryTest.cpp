@@ -230,6 +230,24 @@ TEST(QuarnBinary, ScriptsRunStoreThePrefsAndDumpTheState) {
     EXPECT_EQ(store.GetInt("prefs_sound_switch", 1), 0);
 }
 
+TEST(QuarnBinary, TheLanguageComesFromTheFlagThenTheScriptAndIsStoredOnlyFromTheScript) {
+    TempDir tmp;
+    fs::path script = tmp.path() / "lang.txt";
+    fs::path data = tmp.path() / "data";
+    const std::string first = (tmp.path() / "first.json").string(), second = (tmp.path() / "second.json").string();
+    testing_support::WriteBytes(script, "dump " + first + "\nlang ru\ndump " + second + "\n");
+    std::string err;
+    ASSERT_EQ(RunQuarn({"--headless", "--lang", "ja", "--script", script.string(), "--data-dir", data.string(),
+                        "--pref", "prefs_shown_tutorial:int=1"},
+                       &err),
+              0)
+        << err;
+    EXPECT_NE(testing_support::ReadBytes(first).find("\"language\": \"ja\""), std::string::npos);
+    EXPECT_NE(testing_support::ReadBytes(second).find("\"language\": \"ru\""), std::string::npos);
+    engine::SqlitePreferenceStore store(data / "prefs.db");
+    EXPECT_EQ(store.GetString("prefs_language", ""), "ru");  // --lang alone stores nothing
+}
+
 TEST(QuarnBinary, ARestartRestoresTheMatchLeftAtFocusLoss) {
     TempDir tmp;
     fs::path data = tmp.path() / "data";
