@@ -53,7 +53,8 @@ def service_origins():
     rc = settings.get("remote_config", {})
     for url in (rc.get("json", {}).get("url", ""), rc.get("firebase", {}).get("installations_endpoint", ""),
                 rc.get("firebase", {}).get("fetch_endpoint", ""),
-                settings.get("analytics_upload", {}).get("endpoint", "")):
+                settings.get("analytics_upload", {}).get("endpoint", ""),
+                settings.get("leaderboard", {}).get("url", "")):
         if url and origin(url):
             connect.add(origin(url))
     attribution = settings.get("attribution", {})

@@ -80,6 +80,32 @@ EM_JS(void, ReadDateParameter, (char* out, int outSize), {
 });
 // clang-format on
 
+// The page's first "leaderboard" parameter, cut at the buffer; "" when absent.
+// clang-format off
+EM_JS(void, ReadLeaderboardParameter, (char* out, int outSize), {
+    let value = "";
+    try {
+        const given = new URLSearchParams(location.search).get('leaderboard');
+        if (given !== null) value = given.length < outSize ? given : 'too long';
+    } catch (e) {
+        value = 'bad';
+    }
+    stringToUTF8(value, out, outSize);
+});
+// clang-format on
+
+// A score service on this machine for a test run, from "?leaderboard=http://127.0.0.1:PORT".
+void LeaderboardFromPage(GameSettings& settings) {
+    char text[600] = {};
+    ReadLeaderboardParameter(text, int(sizeof text));
+    const std::string given = text;
+    if (given.empty()) return;
+    const std::string error = LocalLeaderboardUrlError(given);
+    if (!error.empty()) return engine::Log::Error("The page's leaderboard parameter is refused: " + error);
+    engine::Log::Info("Leaderboard from the page: " + given);
+    settings.leaderboard.url = given;
+}
+
 // Whether the browser asks pages for less motion (the system's accessibility setting).
 // clang-format off
 EM_JS(int, BrowserAsksReducedMotion, (), {
@@ -184,6 +210,7 @@ bool WebApp::Start() {
         engine::Log::Error("Bad settings: " + settings.error);
         return false;
     }
+    LeaderboardFromPage(settings.settings);
     StartAds(std::move(settings.settings));
     audio_ = engine::OpenAlAudioBackend::CreateBest();
     scene_ = std::make_unique<engine::Scene>(

@@ -28,6 +28,7 @@
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIDaily.h"
 #include "game/screens/GUIGameOver.h"
+#include "game/screens/GUILeaderboard.h"
 #include "game/screens/GUISettings.h"
 #include "game/screens/GUIToast.h"
 #include "game/screens/GUITodayOffer.h"
@@ -283,6 +284,40 @@ nlohmann::ordered_json DumpDaily(const DailyMode* mode) {
             {"score", playing ? mode->replay().score : 0}};
 }
 
+nlohmann::ordered_json DumpRows(const std::vector<Vantor::Leaderboard::Row>& rows) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& row : rows)
+        list.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"me", row.me}});
+    return list;
+}
+
+// The leaderboard screen and the score service's client behind it; never the player's token,
+// only whether one is held.
+nlohmann::ordered_json DumpLeaderboard(const GUILeaderboard& screen) {
+    constexpr const char* kTabs[] = {"daily", "around", "best"};
+    const Vantor::Leaderboard::LeaderboardClient* client = screen.client();
+    auto optional = [](std::optional<int> v) { return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(); };
+    return {{"open", screen.isOpen()},
+            {"service", client != nullptr},
+            {"state", screen.stateName()},
+            {"tab", kTabs[int(screen.tab())]},
+            {"page", screen.page() + 1},
+            {"pages", screen.pageCount()},
+            {"date", screen.date()},
+            {"rows", DumpRows(screen.shownRows())},
+            {"message", screen.message()},
+            {"top", DumpRows(client ? client->top() : std::vector<Vantor::Leaderboard::Row>{})},
+            {"around", DumpRows(client ? client->around() : std::vector<Vantor::Leaderboard::Row>{})},
+            {"myRank", optional(client ? client->myRank() : std::nullopt)},
+            {"myScore", optional(client ? client->myScore() : std::nullopt)},
+            {"entries", client ? client->entries() : 0},
+            {"name", client ? client->name() : std::string()},
+            {"registered", client && client->registered()},
+            {"queue", client ? client->queueLength() : 0},
+            {"lastError", client ? client->lastError() : std::string()},
+            {"lastRefusal", client ? client->lastRefusal() : std::string()}};
+}
+
 void DumpGame(nlohmann::ordered_json& doc, const GameManager& gm) {
     doc["state"] = GameStateName(gm.pState());
     doc["daily"] = DumpDaily(gm.dailyMode());
@@ -318,6 +353,8 @@ void DumpShare(nlohmann::ordered_json& doc, engine::Scene& scene) {
                               {"bestStreak", shown.bestStreak},
                               {"playButton", open && !shown.results.count(shown.today.day)}};
     }
+    if (const GUILeaderboard* leaderboard = scene.FindObjectOfType<GUILeaderboard>())
+        doc["leaderboard"] = DumpLeaderboard(*leaderboard);
     if (GameManager::s_InstanceExists())
         if (const GUIGameOver* over = GameManager::Instance()->guiGameOver())
             doc["gameOver"] = {{"state", over->animatorState()},

@@ -6,6 +6,8 @@
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/DailyStore.h"
+#include "game/services/GameSettings.h"
+#include "game/services/leaderboard/SubmissionQueue.h"
 
 namespace Quarn {
 
@@ -91,6 +93,9 @@ bool DailyMode::Finish(int score) {
     PrefsUtils::SetString(DailyStore::PREFS_DAILY_LAST_REPLAY, WriteReplay(m_Replay));
     PrefsUtils::DeleteKey(DailyStore::PREFS_DAILY_REPLAY);
     const bool result = !m_Practice && DailyStore::RecordResult(*m_Day, score, Today());
+    // The day's result goes to the score service; queued in the same save as the result.
+    if (result && CurrentSettings().leaderboard.enabled())
+        Vantor::Leaderboard::SubmissionQueue::Add(DailyChallenge::DateText(*m_Day), WriteReplay(m_Replay));
     PrefsUtils::Save();
     Logger::d({"[Daily] end", m_Replay.challenge, score, "points", result ? "(the day's result)" : "(practice)"});
     return result;

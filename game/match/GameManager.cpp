@@ -28,6 +28,7 @@
 #include "game/match/ScoreController.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
+#include "game/screens/GUILeaderboard.h"
 #include "game/screens/GUILoading.h"
 #include "game/screens/GUIMenu.h"
 #include "game/screens/GUIPausePopup.h"
@@ -420,8 +421,12 @@ void GameManager::HideWaitingScreen() {
 
 void GameManager::ShowLeaderboard() {
     m_LeaderboardHold = SetScreenType(ScreenType::LEADERBOARD, "leaderboard");
-    Logger::d({"Leaderboard best score: ",
-               PrefsUtils::GetIntInRange(Consts::PREFS_HIGH_SCORE, 0, 0, ScoreController::kMaxScore)});
+    if (!m_Leaderboard) {
+        Logger::d({"Leaderboard best score: ",
+                   PrefsUtils::GetIntInRange(Consts::PREFS_HIGH_SCORE, 0, 0, ScoreController::kMaxScore)});
+        return;
+    }
+    m_Leaderboard->Open(m_Guard.Wrap([this] { m_LeaderboardHold.Release(); }));
 }
 
 void GameManager::CleanBoard() {

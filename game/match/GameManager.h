@@ -53,6 +53,7 @@ class GUIBoosterPrompt;
 class GUIContinue;
 class GUIGameOver;
 class GUIHighscore;
+class GUILeaderboard;
 class GUILoading;
 class GUIMenu;
 class GUIPausePopup;
@@ -85,6 +86,7 @@ struct GameManagerWiring {
     GUIWaitingScreen* m_WaitingScreen = nullptr;
     GUIHighscore* m_Highscore = nullptr;
     GUIPausePopup* m_PausePopup = nullptr;
+    GUILeaderboard* m_Leaderboard = nullptr;  // opened by both Leaderboard buttons
     engine::Camera* m_Camera = nullptr;
     GUITransition* m_Transition = nullptr;
     // Layout nodes placed by the screen's shape before the first frame.
@@ -245,6 +247,7 @@ public:
     void ShowRating(int type);
     void ShowWaitingScreen();
     void HideWaitingScreen();
+    // Opens the leaderboard screen; the screen type is LEADERBOARD until it closes.
     void ShowLeaderboard();
     void CleanBoard();
 

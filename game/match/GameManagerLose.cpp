@@ -9,12 +9,15 @@
 #include "game/foundation/Logger.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/DailyMode.h"
+#include "game/match/EndlessBests.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
 #include "game/screens/GUIRating.h"
+#include "game/services/PlatformServices.h"
+#include "game/services/leaderboard/LeaderboardClient.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
 
@@ -57,8 +60,12 @@ engine::Routine GameManager::DoLoseGame() {
     if (m_Score) m_Score->HandleLose();
     if (m_Board) m_Board->EraseSavedBoard();
     if (m_Spawner) m_Spawner->HandleLose();
-    if (InDaily()) daily().Finish(score);  // the day's result, stored now
+    if (InDaily())
+        daily().Finish(score);  // the day's result, and its submission to the leaderboard, stored now
+    else
+        EndlessBests::Record(score, DailyChallenge::DateText(daily().Today()));
     PrefsUtils::Save();
+    if (auto* leaderboard = Services().Leaderboard()) leaderboard->QueueChanged();
 
     // The board greys out.
     Completion<> greyedOut;

@@ -31,6 +31,7 @@
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/DailyScreens.h"
+#include "game/scene/LeaderboardScreen.h"
 #include "game/screens/BackKeyHandler.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIContinue.h"
@@ -234,6 +235,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
                                .m_WaitingScreen = waiting,
                                .m_Highscore = GUIHighscore::Create(scene),
                                .m_PausePopup = GUIPausePopup::Create(scene, debugLabels),
+                               .m_Leaderboard = MakeLeaderboardScreen(scene),
                                .m_Camera = camera,
                                .m_Transition = transition,
                                .m_StarProgressBar = starBar,
@@ -266,6 +268,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
     auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");
     back->m_Rating = wiring.m_Rating;
     back->m_PausePopup = wiring.m_PausePopup;
+    back->m_Leaderboard = wiring.m_Leaderboard;
     back->m_Settings = settings;
     back->m_Quit = GUIQuit::Create(scene, canQuit);
     back->m_Quit->m_Match = gm;

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/boosters/GUIRewardedVideoPopup.h"
+#include "game/screens/GUILeaderboard.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
@@ -25,6 +26,9 @@ void BackKeyHandler::LateUpdate() {
         m_Rating->RemindLaterPressed();
     } else if (IsUp(m_RewardedVideoPopup)) {
         m_RewardedVideoPopup->Close();
+    } else if (IsUp(m_Leaderboard)) {
+        // Over the pause popup or the game-over screen it was opened from.
+        m_Leaderboard->PressedClose();
     } else if (IsUp(m_Settings)) {
         m_Settings->Close();
     } else if (IsUp(m_PausePopup)) {
@@ -40,6 +44,7 @@ void BackKeyHandler::LateUpdate() {
 void BackKeyHandler::ReleaseMembers() {
     m_Rating = nullptr;
     m_PausePopup = nullptr;
+    m_Leaderboard = nullptr;
     m_Settings = nullptr;
     m_Quit = nullptr;
     m_RewardedVideoPopup = nullptr;

@@ -9,6 +9,7 @@
 
 namespace Quarn {
 
+class GUILeaderboard;
 class GUIPausePopup;
 class GUIQuit;
 class GUIRating;
@@ -19,6 +20,7 @@ class BackKeyHandler : public BaseBehaviour {
 public:
     GUIRating* m_Rating = nullptr;
     GUIPausePopup* m_PausePopup = nullptr;
+    GUILeaderboard* m_Leaderboard = nullptr;
     GUISettings* m_Settings = nullptr;  // over the pause popup
     GUIQuit* m_Quit = nullptr;
     GUIRewardedVideoPopup* m_RewardedVideoPopup = nullptr;

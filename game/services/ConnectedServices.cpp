@@ -27,6 +27,11 @@ ConnectedServices::ConnectedServices(Setup setup)
                                                   setup.dataDir / "upload_queue.jsonl", setup.upload);
         Logger::d("Analytics upload to " + engine::Url::Redacted(setup.settings.analyticsUpload.endpoint));
     }
+    if (setup.settings.leaderboard.enabled() && http_) {
+        leaderboard_ = std::make_unique<Vantor::Leaderboard::LeaderboardClient>(*http_, setup.settings.leaderboard.url,
+                                                                                std::move(setup.leaderboardClock));
+        Logger::d("Leaderboard from " + engine::Url::Redacted(setup.settings.leaderboard.url));
+    }
 }
 
 ConnectedServices::~ConnectedServices() { SendBeforeQuit(); }
@@ -53,7 +58,8 @@ void ConnectedServices::ApplicationFocus(bool hasFocus) {
 }
 
 bool ConnectedServices::NeedsNetwork(const GameSettings& settings) {
-    return settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled();
+    return settings.remoteConfig.source != RemoteConfigSettings::Source::None || settings.analyticsUpload.enabled() ||
+           settings.leaderboard.enabled();
 }
 
 std::unique_ptr<RemoteConfigSource> ConnectedServices::MakeSource(const GameSettings& settings,
@@ -111,6 +117,7 @@ void ConnectedServices::WaitForAnswers() {
 void ConnectedServices::Pump() {
     if (http_) http_->Pump();
     if (uploader_) uploader_->Pump();
+    if (leaderboard_) leaderboard_->Pump();
     for (const std::string& error : worker_.TakeErrors()) Logger::e(error);
     base_->Pump();
 }

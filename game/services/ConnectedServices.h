@@ -1,7 +1,8 @@
 // ConnectedServices are the outside services of a real run, built from the settings: the
 // remote configuration service on the source the settings choose (none, a JSON document, or
-// Firebase), the event log every analytics and attribution record goes to, and the upload of
-// the analytics events to a Measurement Protocol stream when the settings name one. Nothing
+// Firebase), the event log every analytics and attribution record goes to, the upload of the
+// analytics events to a Measurement Protocol stream and the leaderboard's score service when the
+// settings name them. Nothing
 // leaves the machine unless the settings say so. What the settings do not cover (the platform
 // check, the analytics dependency check, the ad set-up, opening pages) is passed to the base
 // services of the platform.
@@ -25,6 +26,7 @@
 #include "game/services/GameSettings.h"
 #include "game/services/MeasurementUploader.h"
 #include "game/services/PlatformServices.h"
+#include "game/services/leaderboard/LeaderboardClient.h"
 
 namespace Quarn {
 
@@ -37,6 +39,7 @@ public:
         std::unique_ptr<IPlatformServices> base;   // null: LocalServices
         std::unique_ptr<engine::HttpClient> http;  // needed only when a source or the upload is set
         MeasurementUploader::Options upload;       // its consent: the stored answer, when not set
+        Vantor::Leaderboard::LeaderboardClient::Clock leaderboardClock;  // null: the steady clock
         // How long the end of a run waits for the upload of what was waiting.
         std::chrono::milliseconds quitLimit{2000};
     };
@@ -61,6 +64,7 @@ public:
     void Pump() override;
     void WaitForAnswers() override;
     void ApplicationFocus(bool hasFocus) override;
+    Vantor::Leaderboard::LeaderboardClient* Leaderboard() override { return leaderboard_.get(); }
 
     EventLog& eventLog() { return eventLog_; }
     engine::BackgroundWorker& worker() { return worker_; }
@@ -80,6 +84,7 @@ private:
     EventLog eventLog_;
     std::unique_ptr<RemoteConfigService> remoteConfig_;
     std::unique_ptr<MeasurementUploader> uploader_;
+    std::unique_ptr<Vantor::Leaderboard::LeaderboardClient> leaderboard_;
     std::chrono::milliseconds quitLimit_;
 };
 

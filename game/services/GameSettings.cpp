@@ -190,7 +190,25 @@ void ReadStore(Section s, GameSettings& out) {
         s.Fail("privacy_policy_url", "must be an https:// address");
 }
 
+void ReadLeaderboard(Section s, LeaderboardSettings& out) {
+    s.OnlyKeys({"url"});
+    s.Text("url", out.url);
+    if (!out.enabled()) return;
+    // The client appends /v1/... itself: a base without query or fragment, as the HTTP client may reach.
+    if (!engine::Url::IsReachable(out.url) || engine::Url::IsFile(out.url))
+        return s.Fail("url", "must be an https:// address, or http:// to this machine (127.0.0.1, localhost)");
+    if (out.url.find_first_of("?#") != std::string::npos) s.Fail("url", "must not hold a query or a fragment");
+}
+
 }  // namespace
+
+std::string LocalLeaderboardUrlError(std::string_view url) {
+    if (url.size() > kMaxText) return "longer than " + std::to_string(kMaxText) + " characters";
+    if (url.rfind("http://", 0) != 0 || !engine::Url::IsReachable(url))
+        return "not an http:// address of this machine (127.0.0.1, localhost)";
+    if (url.find_first_of("?#") != std::string_view::npos) return "holds a query or a fragment";
+    return "";
+}
 
 SettingsResult ParseSettings(std::string_view text, const std::string& fileName) {
     SettingsResult result;
@@ -206,12 +224,13 @@ SettingsResult ParseSettings(std::string_view text, const std::string& fileName)
         return result;
     }
     Section root(&document, "", error);
-    root.OnlyKeys({"remote_config", "analytics_upload", "attribution", "store", "ads"});
+    root.OnlyKeys({"remote_config", "analytics_upload", "attribution", "store", "leaderboard", "ads"});
     GameSettings& s = result.settings;
     ReadRemoteConfig(root.Child("remote_config"), s.remoteConfig);
     ReadAnalyticsUpload(root.Child("analytics_upload"), s.analyticsUpload);
     ReadAttribution(root.Child("attribution"), s);
     ReadStore(root.Child("store"), s);
+    ReadLeaderboard(root.Child("leaderboard"), s.leaderboard);
     // The ad layer reads its own part; here it has to be an object of the keys it knows.
     Section ads = root.Child("ads");
     CheckAdKeys(ads);

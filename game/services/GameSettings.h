@@ -1,7 +1,8 @@
 // GameSettings are the build's settings of the outside services, read from
 // resources/settings.json (or the file --settings names): where remote configuration comes
 // from, which analytics stream receives the event upload, the attribution host, the store
-// package identifier, the privacy-policy address and the ad networks' identifiers. No address,
+// package identifier, the privacy-policy address, the leaderboard's score service and the ad
+// networks' identifiers. No address,
 // identifier or key of an outside service lives in the code.
 //
 // The file is checked whole before anything uses it: bounded in size and nesting, every key
@@ -38,6 +39,12 @@ struct AnalyticsUploadSettings {
     bool enabled() const { return !measurementId.empty(); }
 };
 
+// The score service of the online leaderboard; none when the address is empty.
+struct LeaderboardSettings {
+    std::string url;  // the service's base: the client appends /v1/...
+    bool enabled() const { return !url.empty(); }
+};
+
 struct GameSettings {
     std::string file;  // where they were read from
     RemoteConfigSettings remoteConfig;
@@ -46,6 +53,7 @@ struct GameSettings {
     std::string attributionHostName;
     std::string packageId;
     std::string privacyPolicyUrl;
+    LeaderboardSettings leaderboard;
     // The ad networks' identifiers and the local demo network, as compact JSON, for the ad layer.
     std::string ads = "{}";
 };
@@ -57,6 +65,10 @@ struct SettingsResult {
 };
 
 inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+// Why a leaderboard address given for a test run (a page's parameter) is not taken; empty when
+// it is. Only plain http to this machine: a link must not send the player's scores elsewhere.
+std::string LocalLeaderboardUrlError(std::string_view url);
 
 SettingsResult ParseSettings(std::string_view text, const std::string& fileName);
 SettingsResult LoadSettingsFile(const std::filesystem::path& path);

@@ -20,6 +20,10 @@
 
 #include "game/services/RemoteConfigService.h"
 
+namespace Vantor::Leaderboard {
+class LeaderboardClient;
+}
+
 namespace Quarn {
 
 // Outcome of the analytics backend's dependency check.
@@ -78,6 +82,8 @@ public:
     // The app gained or lost focus (the scene tells it, after its behaviours). An app in the
     // background may be ended at any time: on losing focus, what waits to go is sent now.
     virtual void ApplicationFocus(bool /*hasFocus*/) {}
+    // The score service's client when the settings name one; null otherwise.
+    virtual Vantor::Leaderboard::LeaderboardClient* Leaderboard() { return nullptr; }
 };
 
 // Services that answer at once and keep nothing: what a machine without any outside service has.

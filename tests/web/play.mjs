@@ -45,13 +45,15 @@ function releaseHeaders(root) {
   return byPath;
 }
 
-// A static server that sends gzip, as any real host would, and counts what it sent.
-function serve(root) {
+// A static server that sends gzip, as any real host would, and counts what it sent. With `api`,
+// the paths under /v1/ are a score service's, answered by it from the page's own origin.
+function serve(root, api = null) {
   const sent = [];
   const gzipped = new Map();
   const extra = releaseHeaders(root);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (api && name.startsWith('/v1/')) return api(req, res, name);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -298,6 +300,81 @@ async function playDailyMove(browser, url, expectedTray) {
                 `; its first piece was placed by touch (score ${moved.score})`);
   } finally {
     await context.close();
+  }
+}
+
+// A fake of the score service's API v1 for the page: a player at rank 17 of 1,234 today.
+function fakeScoreService(day) {
+  const requests = [];
+  const token = 'b'.repeat(64);
+  const row = (rank, me = false) => ({rank, name: me ? 'Brave Otter 42' : `Player ${rank}`, score: 5000 - rank * 10, me});
+  const rows = (from, to) => Array.from({length: to - from + 1}, (_, i) => row(from + i, from + i === 17));
+  const answers = {
+    'POST /v1/players': [201, {id: 'a'.repeat(32), token, name: 'Brave Otter 42'}],
+    [`POST /v1/daily/${day}/scores`]: [201, {rank: 17, score: 4830, entries: 1234, date: day}],
+    [`GET /v1/daily/${day}/top`]: [200, {date: day, entries: 1234, top: rows(1, 50)}],
+    [`GET /v1/daily/${day}/around/me`]: [200, {date: day, entries: 1234, rank: 17, score: 4830, around: rows(12, 22)}],
+  };
+  const handle = (req, res, name) => {
+    let body = '';
+    req.on('data', chunk => body += chunk);
+    req.on('end', () => {
+      requests.push({method: req.method, path: name, authorization: req.headers.authorization || '', body});
+      const [status, document] = answers[`${req.method} ${name}`] || [404, {error: 'not_found', message: 'No such path.'}];
+      res.writeHead(status, {'Content-Type': 'application/json; charset=utf-8'}).end(JSON.stringify(document));
+    });
+  };
+  return {handle, requests, token};
+}
+
+// The leaderboard in the page, spoken to with fetch: a daily's result the store still had queued
+// is sent as soon as the game runs, and the screen the pause popup's Leaderboard opens by touch
+// shows the day's top list with the player's row and rank; Close puts it away.
+async function leaderboardByTouch(browser, site) {
+  const day = '2027-01-04';
+  const replay = '{"format":"quarn-replay","version":1,"challenge":"daily-2027-01-04"}';
+  const service = fakeScoreService(day);
+  const host = (await serve(site, service.handle)).server;
+  const base = `http://127.0.0.1:${host.address().port}`;
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('console', m => { if (m.text().includes('eaderboard')) console.log('  leaderboard page: ' + m.text()); });
+    await page.setViewport(kPhone);
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument((queued) => {
+      if (sessionStorage.getItem('quarn-test-seeded')) return;
+      sessionStorage.setItem('quarn-test-seeded', '1');
+      localStorage.setItem('quarn-prefs', JSON.stringify({generation: 1, floats: {},
+        ints: {prefs_shown_tutorial: 1, prefs_ads_consent: 1}, texts: {prefs_leaderboard_queue: queued}}));
+    }, JSON.stringify([{date: day, replay}]));
+    await page.goto(`${base}/?date=${day}&leaderboard=${encodeURIComponent(base)}`, {waitUntil: 'load'});
+    await waitForPlaying(page, cdp);
+    await page.waitForFunction(() => { const l = window.quarn.state().leaderboard; return l && l.registered && l.queue === 0; },
+                               {timeout: 15000, polling: 50})
+        .catch(() => fail('the queued daily was not sent to the score service'));
+    const sent = service.requests.filter(r => r.path === `/v1/daily/${day}/scores`);
+    if (sent.length !== 1 || sent[0].body !== replay || sent[0].authorization !== 'Bearer ' + service.token)
+      fail(`the score service got ${JSON.stringify(sent)}`);
+    await tapTarget(page, cdp, 'Pause Button');
+    await tapTarget(page, cdp, 'LeaderboardButton');
+    await page.waitForFunction(() => { const l = window.quarn.state().leaderboard; return l.open && l.state === 'online' && l.myRank === 17; },
+                               {timeout: 15000, polling: 50})
+        .catch(async () => fail('the leaderboard screen shows ' + JSON.stringify((await page.evaluate(() => window.quarn.state())).leaderboard)));
+    await tapTarget(page, cdp, 'LeaderboardNextButton');
+    await frames(page, 20);
+    const shown = (await page.evaluate(() => window.quarn.state())).leaderboard;
+    if (!shown.rows[6] || !shown.rows[6].me || shown.page !== 2) fail(`page 2 of the top list shows ${JSON.stringify(shown.rows)}`);
+    if (JSON.stringify(await page.evaluate(() => window.quarn.state())).includes(service.token)) fail('the token is in the state document');
+    await page.screenshot({path: path.join(out, 'leaderboard.png')});
+    await tapTarget(page, cdp, 'LeaderboardCloseButton');
+    await page.waitForFunction(() => !window.quarn.state().leaderboard.open, {timeout: 10000, polling: 50})
+        .catch(() => fail('Close did not put the leaderboard screen away'));
+    console.log(`web test: a queued daily was sent with fetch (${service.requests.length} requests to the score service) and the leaderboard, opened by touch, ranks the player 17th`);
+  } finally {
+    await context.close();
+    host.closeAllConnections();
+    host.close();
   }
 }
 
@@ -571,6 +648,7 @@ async function main() {
 
     await playWithAdScript(browser, url);
     await playDailyMove(browser, url, nativeFirstTray());
+    await leaderboardByTouch(browser, site);
     await shareAtGameOver(browser, url, true);
     await shareAtGameOver(browser, url, false);
     await reducedMotionFromTheBrowser(browser, url);

@@ -24,6 +24,7 @@
 
 #include "CaseName.h"
 #include "ChildProcess.h"
+#include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "engine/core/Random.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
@@ -33,6 +34,7 @@
 #include "game/rules/MatchModel.h"
 #include "game/rules/PlacementBot.h"
 #include "game/rules/Replay.h"
+#include "game/services/leaderboard/SubmissionQueue.h"
 #include "game/supply/DailySpawnData.h"
 
 extern char** environ;
@@ -105,9 +107,11 @@ class DailyRun : public testing::Test {
 protected:
     fs::path Path(const std::string& name) const { return tmp.path() / name; }
     std::vector<std::string> Args(const fs::path& script, CalendarDay today) const {
-        return {
+        std::vector<std::string> args = {
             "--headless", "--seed",       "7", "--data-dir", data.string(), "--date", DailyChallenge::DateText(today),
             "--script",   script.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        return args;
     }
     void StoreReturningPlayer() {
         engine::SqlitePreferenceStore store(data / "prefs.db");
@@ -157,6 +161,7 @@ protected:
 
     testing_support::ScratchDir tmp{"quarn-daily"};
     fs::path data = tmp.path() / "data";
+    std::vector<std::string> extraArgs;  // given to every run after the usual ones
 };
 
 TEST_F(DailyRun, KilledAtARandomMoveItResumesAndEndsWithAReplayTheVerifierAccepts) {
@@ -254,6 +259,51 @@ TEST_F(DailyRun, TheEndlessMatchKeptAsideComesBackByteForByte) {
     engine::SqlitePreferenceStore store(data / "prefs.db");
     EXPECT_EQ(store.GetInt(Consts::PREFS_LAST_SCORE, -1), lastScore);
     EXPECT_FALSE(store.HasKey(DailyStore::PREFS_ENDLESS_ASIDE));
+}
+
+// The whole way of a day's result to the leaderboard in the real executable: the shipped
+// settings with a score service on this machine (a fake that answers as the service does), a
+// daily played by a script to its end, its replay sent as stored, and its rank on the screen the
+// game-over's Leaderboard button opens.
+TEST_F(DailyRun, AFinishedDailyIsSentToTheScoreServiceAndItsRankShowsInTheStateDocument) {
+    testing_support::LoopbackServer service;
+    ASSERT_TRUE(service.running());
+    const std::string day = "/v1/daily/" + DailyChallenge::DateText(kDay);
+    const json me = {{"rank", 3}, {"name", "Brave Otter 42"}, {"score", 250}, {"me", true}};
+    const json top = json::array({{{"rank", 1}, {"name", "Calm Fox 7"}, {"score", 900}, {"me", false}},
+                                  {{"rank", 2}, {"name", "Quiet Lynx 19"}, {"score", 400}, {"me", false}},
+                                  me});
+    auto answer = [](int status, const json& body) { return json{{"status", status}, {"body", body.dump()}}; };
+    service.Routes(
+        {{"/v1/players",
+          {answer(201, {{"id", std::string(32, 'a')}, {"token", std::string(64, 'b')}, {"name", "Brave Otter 42"}})}},
+         {day + "/scores", {answer(201, {{"rank", 3}, {"score", 250}, {"entries", 3}})}},
+         {day + "/top", {answer(200, {{"entries", 3}, {"top", top}})}},
+         {day + "/around/me", {answer(200, {{"entries", 3}, {"rank", 3}, {"score", 250}, {"around", top}})}}});
+    json settings = json::parse(testing_support::ReadBytes(fs::path(QUARN_SOURCE_RESOURCES) / "settings.json"));
+    settings["leaderboard"]["url"] = service.Url("");
+    testing_support::WriteBytes(Path("settings.json"), settings.dump());
+    extraArgs = {"--settings", Path("settings.json").string()};
+    StoreReturningPlayer();
+
+    const std::vector<ReplayMove> moves = RulesMoves(kDay, 5);
+    const json ended = Run("until-playing\ndaily play\nwait 0.5\n" + PlaceLines(moves, 0, moves.size()) +
+                           "wait 8\ntap-target LeaderboardButton\nwait 1\n");
+    ASSERT_TRUE(ended.is_object());
+    EXPECT_TRUE(ended["daily"]["finished"].get<bool>());
+    const auto sent = service.Requests(day + "/scores");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["body"], Stored(DailyStore::PREFS_DAILY_LAST_REPLAY));
+    const json& board = ended["leaderboard"];
+    EXPECT_EQ(board["open"], true);
+    EXPECT_EQ(board["state"], "online");
+    EXPECT_EQ(board["myRank"], 3);
+    EXPECT_EQ(board["queue"], 0);
+    EXPECT_EQ(board["registered"], true);
+    EXPECT_TRUE(board["rows"].at(2)["me"].get<bool>());
+    EXPECT_EQ(Stored(Vantor::Leaderboard::SubmissionQueue::PREFS_LEADERBOARD_QUEUE), "") << "nothing left to send";
+    EXPECT_EQ(testing_support::ReadBytes(Path("run.log")).find(std::string(64, 'b')), std::string::npos)
+        << "the token in the log";
 }
 
 // Watching a replay: `quarn --replay FILE` plays the moves back through the real finger path and

@@ -312,8 +312,9 @@ TEST(QuarnBinary, ASaveThatCannotBeWrittenIsStillPlayed) {
                  _exit(kCannotMakeTheFault);
              }
          }},
-        // Room for the log and the state document, not for the index SQLite makes beside the save.
-        {"full disk", [] { testing_support::LimitFileSizeForGood(16 << 10); }},
+        // Room for the log and the state document (18 KiB with every popup's buttons listed), not
+        // for the 32 KiB index SQLite makes beside the save.
+        {"full disk", [] { testing_support::LimitFileSizeForGood(24 << 10); }},
     };
     std::string notRun;
     for (const Fault& fault : faults) {

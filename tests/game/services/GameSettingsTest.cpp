@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "game/services/GameSettings.h"
@@ -23,6 +24,7 @@ TEST(GameSettings, TheShippedFileHasTheStoreAddressesAndSendsNothing) {
     EXPECT_EQ(s.packageId, "com.quarn.blocks");
     EXPECT_EQ(s.privacyPolicyUrl, "https://quarnblocks.example/privacy");
     EXPECT_EQ(s.attributionHostName, "appsflyersdk.com");
+    EXPECT_FALSE(s.leaderboard.enabled()) << "no online leaderboard unless a build names its service";
     const json ads = json::parse(s.ads);
     for (const char* network : {"admob", "ironsource", "amazon", "demo"}) EXPECT_TRUE(ads.contains(network)) << network;
 }
@@ -39,6 +41,8 @@ TEST(GameSettings, ChosenSourcesAndTheUploadAreReadWhole) {
     EXPECT_EQ(r.settings.remoteConfig.source, Quarn::RemoteConfigSettings::Source::Firebase);
     EXPECT_EQ(r.settings.remoteConfig.fetchEndpoint, "http://127.0.0.1:8080/v1");
     EXPECT_TRUE(r.settings.analyticsUpload.enabled());
+    EXPECT_EQ(ParseSettings(R"({"leaderboard": {"url": "http://127.0.0.1:8787"}})", "f").settings.leaderboard.url,
+              "http://127.0.0.1:8787");
     EXPECT_EQ(ParseSettings(R"({"remote_config": {"source": "json", "json": {"url": "file:///srv/remote.json"}}})", "f")
                   .settings.remoteConfig.url,
               "file:///srv/remote.json");
@@ -73,6 +77,14 @@ TEST(GameSettings, FaultsAreRefusedNamingTheFileAndTheSetting) {
          "store.privacy_policy_url must be an https:// address"},
         {"a malformed package id", R"({"store": {"package_id": "com..quarn"}})",
          "store.package_id must be a package name"},
+        {"a leaderboard over plain http elsewhere", R"({"leaderboard": {"url": "http://scores.example"}})",
+         "leaderboard.url must be an https:// address"},
+        {"a leaderboard in a file", R"({"leaderboard": {"url": "file:///srv/scores"}})",
+         "leaderboard.url must be an https:// address"},
+        {"a leaderboard address with a query", R"({"leaderboard": {"url": "https://scores.example/?key=1"}})",
+         "leaderboard.url must not hold a query"},
+        {"an unknown leaderboard key", R"({"leaderboard": {"address": "https://scores.example"}})",
+         "leaderboard.address is not a known setting"},
         {"ads that are not an object", R"({"ads": []})", "ads must be an object"},
         {"an unknown ad network", R"({"ads": {"admobb": {"app_id": "x"}}})", "ads.admobb is not a known setting"},
         {"an unknown ad unit", R"({"ads": {"ironsource": {"app_key": "k", "rewarded_video": "r"}}})",
@@ -90,6 +102,15 @@ TEST(GameSettings, FaultsAreRefusedNamingTheFileAndTheSetting) {
         EXPECT_EQ(r.error.rfind("settings.json: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     }
+}
+
+TEST(GameSettings, ALeaderboardAddressForATestRunMustBeOfThisMachine) {
+    EXPECT_EQ(Quarn::LocalLeaderboardUrlError("http://127.0.0.1:8787"), "");
+    EXPECT_EQ(Quarn::LocalLeaderboardUrlError("http://localhost:8787/"), "");
+    for (const std::string& url :
+         std::vector<std::string>{"https://scores.example", "http://scores.example", "http://127.0.0.1:8787/?a=1",
+                                  "file:///tmp/x", "javascript:alert(1)", "", std::string(600, 'h')})
+        EXPECT_NE(Quarn::LocalLeaderboardUrlError(url), "") << url;
 }
 
 TEST(GameSettings, AnUnknownKeyIsQuotedCutShort) {
