@@ -18,7 +18,7 @@ if [ "$kind" = package ]; then
   packages+=("${package_tools[@]}")
 fi
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format "${package_tools[@]}")
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format gettext "${package_tools[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do

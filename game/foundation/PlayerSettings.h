@@ -18,7 +18,7 @@ public:
     PlayerSettings() = delete;
 
     struct DeviceDefaults {
-        bool haptics = false;       // the device can vibrate
+        bool haptics = false;        // the device can vibrate
         bool reducedMotion = false;  // the system asks for less motion
     };
     static void SetDeviceDefaults(DeviceDefaults defaults);

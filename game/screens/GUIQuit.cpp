@@ -1,4 +1,5 @@
 #include "game/screens/GUIQuit.h"
+#include "game/foundation/Translate.h"
 
 #include <functional>
 
@@ -27,7 +28,7 @@ constexpr engine::Vec3 kSquashed{1, 0.8f, 1};
 
 void GUIQuit::Show() {
     auto& tweens = scene().tweens();
-    if (m_HintText) m_HintText->SetText(Hint());
+    if (m_HintText) m_HintText->SetText(Tr(Hint()));
     if (m_ContainerRectTrans) {
         m_ContainerRectTrans->sceneObject().SetActive(true);
         m_ContainerRectTrans->SetAnchoredPosition({kParkedX, 0});
@@ -129,7 +130,7 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& panel, con
     UiFactory::AddImage(*glyph, art.Icon(icon))->SetRaycastTarget(false);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {60, 10}, {260, 130});
-    UiFactory::AddOutlinedLabel(*label, word, 92, wordOutline)->SetShrinkToFit(true);
+    UiFactory::AddOutlinedLabel(*label, Tr(word), 92, wordOutline)->SetShrinkToFit(true);
     return button;
 }
 
@@ -150,10 +151,10 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     UiFactory::AddImage(*title, ArtBook::Shared().QuitTitle())->SetPreserveAspect(true);
     engine::RectTransform* question =
         UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
-    UiFactory::AddOutlinedLabel(*question, canQuit ? kQuestion : kNoQuitQuestion, 60, kInk);
+    UiFactory::AddOutlinedLabel(*question, Tr(canQuit ? kQuestion : kNoQuitQuestion), 60, kInk);
     engine::RectTransform* hint =
         UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
-    engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPanelPale);
+    engine::Text* hintText = UiFactory::AddLabel(*hint, Tr(kBoardKeptHint), 40, kPanelPale);
 
     auto* quit = canvas->AddComponent<GUIQuit>();
     quit->m_HintText = hintText;
@@ -161,11 +162,11 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     quit->m_ShadowImage = shadow;
     if (canQuit)
         quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200,
-                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit, "Quit",
-                                                      ArtPalette::kPinkDeep, [quit] { quit->Quit(); }));
+                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit,
+                                                      TrNoop("Quit"), ArtPalette::kPinkDeep, [quit] { quit->Quit(); }));
     quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "ResumeButton", canQuit ? 200 : 0,
-                                                  ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume, "Play",
-                                                  ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
+                                                  ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume,
+                                                  TrNoop("Play"), ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
     for (engine::RectTransform* button : quit->m_ButtonTransArray) button->node().SetLocalScale(0);
     panel->sceneObject().SetActive(false);
     return quit;

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         // The shipped resources with a one-step tutorial of its own.
         for (const auto& entry : fs::directory_iterator(engine::TextResources::DefaultFolder()))
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+            fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
         testing_support::WriteBytes(dir.path() / "Board_Tutorial_1", kStep);
         fs::remove(dir.path() / "Board_Tutorial_2");
         fs::remove(dir.path() / "Board_Tutorial_3");
@@ -95,7 +95,7 @@ TEST_F(TutorialStep, OnlyTheTargetTakesThePieceAndTheLastStepStartsTheFirstMatch
 TEST(TutorialSteps, MissingBrokenOrTargetlessStepsAreSkipped) {
     testing_support::ScratchDir dir;
     for (const auto& entry : fs::directory_iterator(engine::TextResources::DefaultFolder()))
-        fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+        fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
     testing_support::WriteBytes(dir.path() / "Board_Tutorial_1", "{ not json");
     testing_support::WriteBytes(dir.path() / "Board_Tutorial_2",
                                 R"({"board": {}, "blocks": {}, "targetPositions": []})");

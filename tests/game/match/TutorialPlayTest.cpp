@@ -401,7 +401,7 @@ TEST_P(ShortenedTutorial, SkipsWhatCannotBePlayedAndSaysSo) {
     testing_support::ScratchDir dir;
     for (const auto& entry : fs::directory_iterator(engine::TextResources::DefaultFolder()))
         if (entry.path().filename().string().rfind("Board_Tutorial_", 0) != 0)
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+            fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
     for (size_t i = 0; i < c.files.size(); ++i) {
         const std::string name = TutorialController::TUTORIAL_FILE_NAME_LIST[i];
         if (!c.files[i]) continue;

@@ -52,7 +52,8 @@ public:
     ResourcesWithoutTutorial() {
         for (const auto& entry : std::filesystem::directory_iterator(engine::TextResources::DefaultFolder()))
             if (entry.path().filename().string().rfind("Board_Tutorial_", 0) != 0)
-                std::filesystem::copy_file(entry.path(), dir_.path() / entry.path().filename());
+                std::filesystem::copy(entry.path(), dir_.path() / entry.path().filename(),
+                                      std::filesystem::copy_options::recursive);
     }
     engine::TextResources* get() { return &resources_; }
     const std::filesystem::path& path() const { return dir_.path(); }
