@@ -2,6 +2,7 @@
 #include "game/foundation/Translate.h"
 
 #include <functional>
+#include <string>
 
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
@@ -116,7 +117,7 @@ using ArtPalette::kPanelPale;
 constexpr engine::Vec2 kButtonSize{440, 240};
 
 engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& panel, const char* name, float x,
-                                  ArtBook::ButtonTone tone, ArtBook::PopupIcon icon, const char* word,
+                                  ArtBook::ButtonTone tone, ArtBook::PopupIcon icon, const std::string& word,
                                   engine::Color wordOutline, std::function<void()> press) {
     const ArtBook& art = ArtBook::Shared();
     engine::RectTransform* button = UiFactory::MakeElement(scene, panel, name, {0.5f, 0.5f}, {x, -120}, kButtonSize);
@@ -130,7 +131,7 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& panel, con
     UiFactory::AddImage(*glyph, art.Icon(icon))->SetRaycastTarget(false);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {60, 10}, {260, 130});
-    UiFactory::AddOutlinedLabel(*label, Tr(word), 92, wordOutline)->SetShrinkToFit(true);
+    UiFactory::AddOutlinedLabel(*label, word, 92, wordOutline)->SetShrinkToFit(true);
     return button;
 }
 
@@ -162,11 +163,12 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     quit->m_ShadowImage = shadow;
     if (canQuit)
         quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200,
-                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit,
-                                                      TrNoop("Quit"), ArtPalette::kPinkDeep, [quit] { quit->Quit(); }));
-    quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "ResumeButton", canQuit ? 200 : 0,
-                                                  ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume,
-                                                  TrNoop("Play"), ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
+                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit, Tr("Quit"),
+                                                      ArtPalette::kPinkDeep, [quit] { quit->Quit(); }));
+    quit->m_ButtonTransArray.push_back(MakeButton(
+        scene, panel->node(), "ResumeButton", canQuit ? 200 : 0, ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume,
+        // TRANSLATORS: the quit panel's button that closes it and goes back to the match.
+        TrC("keep playing", "Play"), ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
     for (engine::RectTransform* button : quit->m_ButtonTransArray) button->node().SetLocalScale(0);
     panel->sceneObject().SetActive(false);
     return quit;
