@@ -106,7 +106,11 @@ WebApp::WebApp() {
         dataDir / "prefs.json", [](const std::string& document) { PersistPreferences(document.c_str()); });
     // A replay link ("#replay=..."): anyone's typing, bounded and checked by its unpacking.
     const std::string hash = engine::WebPlatform::LocationHash(ReplayLink::kMaxFragmentChars + 1);
-    if (hash.starts_with("#" + std::string(ReplayLink::kPrefix))) {
+    if (hash == kDailyFragment) {
+        // "#daily": a link straight to today's challenge, followed once.
+        openDaily_ = true;
+        engine::WebPlatform::ClearLocationHash();
+    } else if (hash.starts_with("#" + std::string(ReplayLink::kPrefix))) {
         ReplayLink::Unpacked link = ReplayLink::Unpack(hash);
         if (link.replay) {
             watched_ = std::move(link.replay);
@@ -142,6 +146,16 @@ bool WebApp::Start() {
     options.canQuit = false;  // a page cannot close its tab
     options.date = DateFromPage();
     options.replayDocument = watched_;
+    options.openDaily = openDaily_;
+    if (watched_) {
+        // Today's challenge, offered when the replay ends, is the player's own; a reload then
+        // starts the page afresh instead of watching again.
+        options.leaveWatching = [this] {
+            PrefsUtils::SetStore(store_.get());
+            engine::WebPlatform::ClearLocationHash();
+            engine::Log::Info("[Replay] watching over: the player's own store is back");
+        };
+    }
     SettingsResult settings = LoadRunSettings(options);
     if (!settings.ok()) {
         engine::Log::Error("Bad settings: " + settings.error);

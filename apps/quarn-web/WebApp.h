@@ -76,6 +76,8 @@ private:
     // A page opened with a replay link watches it: the game plays on a store that keeps every
     // write in memory, so the player's own is never touched.
     std::optional<ReplayDocument> watched_;
+    bool openDaily_ = false;  // the page was opened with kDailyFragment
+    static constexpr const char* kDailyFragment = "#daily";
     std::unique_ptr<engine::OverlayPreferenceStore> watchStore_;
     engine::PreferenceStore& activeStore() {
         return watchStore_ ? static_cast<engine::PreferenceStore&>(*watchStore_) : *store_;

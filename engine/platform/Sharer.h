@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,16 @@ struct ShareOutcome {
     bool ok = false;
     std::string where;  // the picture's file, or how the platform took it ("share sheet")
     bool textCopied = false;
-    std::string error;  // why not, when !ok
+    bool textCopyPending = false;  // the text goes to a clipboard that answers later (TextCopied)
+    std::string error;             // why not, when !ok
 };
 
 class Sharer {
 public:
     virtual ~Sharer();
     virtual ShareOutcome Share(const ShareItem& item) = 0;
+    // For a share whose text copy was pending: whether the clipboard took it, once it answered.
+    virtual std::optional<bool> TextCopied() { return std::nullopt; }
 };
 
 }  // namespace engine

@@ -81,6 +81,12 @@ EM_JS(int, ReadLocationHash, (char* out, int size), {
     stringToUTF8(hash, out, size);
     return lengthBytesUTF8(hash);
 });
+EM_JS(void, DropLocationHash, (), {
+    try {
+        history.replaceState(history.state, "", location.pathname + location.search);
+    } catch (e) {
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -91,6 +97,8 @@ std::string WebPlatform::LocationHash(size_t maxBytes) {
     text.resize(std::min(size_t(std::max(length, 0)), maxBytes + 1));
     return text;
 }
+
+void WebPlatform::ClearLocationHash() { DropLocationHash(); }
 
 struct WebPlatformEvents {
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {

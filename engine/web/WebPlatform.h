@@ -47,6 +47,9 @@ public:
     // The page address's fragment with its "#" (empty when there is none); one longer than
     // maxBytes comes back cut to maxBytes + 1 bytes, so the caller can refuse it as too long.
     static std::string LocationHash(size_t maxBytes);
+    // Takes the fragment off the page's address without loading it again (a reload then starts
+    // afresh instead of following it once more).
+    static void ClearLocationHash();
 
     // Starts listening; the scene (borrowed, outliving this) receives focus changes at once.
     void Attach(Scene& scene);

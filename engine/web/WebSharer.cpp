@@ -68,6 +68,12 @@ EM_JS(int, ShareOnPage, (const unsigned char* png, int size, const char* name, c
         return 0;
     }
 });
+// The last share's clipboard answer: 1 taken, 0 refused, -1 not answered yet (or no share).
+EM_JS(int, LastShareCopied, (), {
+    const record = window.quarn && window.quarn.lastShare;
+    if (!record || record.copied === null || record.copied === undefined) return -1;
+    return record.copied ? 1 : 0;
+});
 // clang-format on
 
 bool FileNameChar(char c) {
@@ -118,10 +124,17 @@ ShareOutcome WebSharer::Share(const ShareItem& item) {
     } else if (way == 1) {
         outcome.ok = true;
         outcome.where = "downloaded as " + name;
+        outcome.textCopyPending = true;
     } else {
         outcome.error = std::string("the page could not share: ") + error;
     }
     return outcome;
+}
+
+std::optional<bool> WebSharer::TextCopied() {
+    const int answer = LastShareCopied();
+    if (answer < 0) return std::nullopt;
+    return answer == 1;
 }
 
 }  // namespace engine

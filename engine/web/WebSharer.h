@@ -11,6 +11,7 @@ namespace engine {
 class WebSharer final : public Sharer {
 public:
     ShareOutcome Share(const ShareItem& item) override;
+    std::optional<bool> TextCopied() override;
 
     // A name fit for a download: letters, digits, '.', '-' and '_' only, at most 100 bytes,
     // ending ".png"; anything else gives "quarn-blocks.png".

@@ -35,6 +35,7 @@ std::string UsageText() {
            "                        (default $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
            "  --seed N              fixed random seed (default: from the clock)\n"
            "  --date YYYY-MM-DD     today's date for the daily challenge (default: the clock, UTC)\n"
+           "  --daily               open the daily challenge's screen once the match is in play\n"
            "  --size WxH            screen size in pixels (default 540x960)\n"
            "  --script FILE         headless: run an automation script (see docs/automation.md)\n"
            "  --dump-state FILE     headless: write the game state as JSON at the end\n"
@@ -99,6 +100,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             o.date = DailyChallenge::ParseDate(v);
             if (!o.date) return r.error = "bad day for --date (YYYY-MM-DD): " + ShortForMessage(v), r;
+        } else if (a == "--daily") {
+            o.openDaily = true;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
         } else if (a == "--replay") {

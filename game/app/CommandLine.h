@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ struct AppOptions {
     std::string dumpState;                         // headless: state document written at the end
     std::string replay;                            // a daily's replay document to watch
     std::optional<ReplayDocument> replayDocument;  // read from `replay` before the run starts
+    bool openDaily = false;                        // --daily: the daily screen opens once in play
+    // Set by the run that watches a replay: gives the player's own store back (SceneOptions).
+    std::function<void()> leaveWatching;
     std::vector<PrefArg> prefs;
     std::string settings;  // empty: the shipped resources/settings.json
     AdsMode ads = AdsMode::Default;
@@ -57,7 +61,12 @@ struct AppOptions {
     bool demoAds() const { return ads == AdsMode::Demo || (ads == AdsMode::Default && !headless); }
     // What the scenes take of these options.
     SceneOptions sceneOptions() const {
-        return {.debug = debug, .canQuit = canQuit, .date = date, .replay = replayDocument};
+        return {.debug = debug,
+                .canQuit = canQuit,
+                .date = date,
+                .replay = replayDocument,
+                .openDaily = openDaily,
+                .leaveWatching = leaveWatching};
     }
 };
 

@@ -256,6 +256,11 @@ int RunApp(const AppOptions& given) {
     if (options.replayDocument) {
         watching.emplace(stored);
         watching->SetInt(Consts::PREFS_SHOWN_TUTORIAL, 1);
+        // Today's challenge, offered when the replay ends, is the player's own.
+        options.leaveWatching = [&stored] {
+            PrefsUtils::SetStore(&stored);
+            engine::Log::Info("[Replay] watching over: the player's own store is back");
+        };
     }
     engine::PreferenceStore& store = watching ? static_cast<engine::PreferenceStore&>(*watching) : stored;
     RunHooks hooks(crashLog, store);

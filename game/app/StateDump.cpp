@@ -25,6 +25,7 @@
 #include "game/screens/GUIDaily.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIToast.h"
+#include "game/screens/GUITodayOffer.h"
 #include "game/screens/MatchShare.h"
 #include "game/services/RemoteConfigure.h"
 #include "game/sound/SoundManager.h"
@@ -349,6 +350,8 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
                          {"moves", replay->moves()},         {"done", replay->done()},
                          {"error", replay->error()},         {"challenge", replay->document().challenge},
                          {"score", replay->document().score}};
+    // Today's challenge offered once the watched replay ended.
+    if (const GUITodayOffer* offer = scene.FindObjectOfType<GUITodayOffer>()) doc["replay"]["offer"] = offer->showing();
     doc["ads"] = DumpAds(scene);
     DumpTargets(doc, scene);
     return doc;

@@ -42,6 +42,7 @@ ReplayPlayback* ReplayPlayback::Create(engine::Scene& scene, ReplayDocument docu
 void ReplayPlayback::ReleaseMembers() {
     m_Document = {};
     m_Error.clear();
+    m_OnEnded = nullptr;
     BaseBehaviour::ReleaseMembers();
 }
 
@@ -61,7 +62,10 @@ bool ReplayPlayback::ReadyForMove(const GameManager& gm) const {
 }
 
 void ReplayPlayback::Update() {
-    if (m_Phase == Phase::Done) return;
+    if (m_Phase == Phase::Done) {
+        if (m_OnEnded) std::exchange(m_OnEnded, nullptr)();
+        return;
+    }
     GameManager* gm = scene().FindObjectOfType<GameManager>();
     if (!gm) return;
     m_PhaseTime += time().deltaTime();

@@ -10,6 +10,7 @@
 // One per scene, made by the scene builder when the run was given a replay.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,9 @@ public:
 
     // Null when the document names no day.
     static ReplayPlayback* Create(engine::Scene& scene, ReplayDocument document);
+
+    // Called once, the frame after the playback ends (played through or stopped).
+    std::function<void()> m_OnEnded;
 
     bool playing() const { return m_Phase != Phase::Done; }
     bool done() const { return m_Phase == Phase::Done && m_Error.empty(); }

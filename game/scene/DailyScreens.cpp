@@ -1,5 +1,7 @@
 #include "game/scene/DailyScreens.h"
 
+#include "engine/scene/Scene.h"
+#include "game/foundation/BaseBehaviour.h"
 #include "game/match/DailyMode.h"
 #include "game/match/DailyStore.h"
 #include "game/match/GameManager.h"
@@ -39,7 +41,23 @@ std::optional<DailyShare> DailyInPlay() {
     return share;
 }
 
+// Waits for the match to come into play, then opens the daily screen once and goes.
+class DailyScreenOpener : public BaseBehaviour {
+public:
+    void Update() override {
+        if (!GameManager::s_InstanceExists()) return;
+        GameManager* gm = GameManager::Instance();
+        if (gm->pState() != GameState::Playing || gm->placingBlock() || gm->currentTutorialData()) return;
+        if (GUIDaily* daily = scene().FindObjectOfType<GUIDaily>()) daily->Show();
+        scene().Destroy(&sceneObject());
+    }
+};
+
 }  // namespace
+
+void OpenDailyScreenOnceInPlay(engine::Scene& scene) {
+    scene.CreateObject("Daily Screen Opener")->AddComponent<DailyScreenOpener>();
+}
 
 void WireDailyScreens(engine::Scene& scene, GUIMenu& menu, GUIGameOver& gameOver) {
     GUIDaily* daily = GUIDaily::Create(scene);

@@ -14,5 +14,8 @@ class GUIMenu;
 class GUIGameOver;
 
 void WireDailyScreens(engine::Scene& scene, GUIMenu& menu, GUIGameOver& gameOver);
+// Opens the daily screen once the match first comes into play (after the start-up and any
+// tutorial): where a run that asked for today's challenge lands.
+void OpenDailyScreenOnceInPlay(engine::Scene& scene);
 
 }  // namespace Quarn

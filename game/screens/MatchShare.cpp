@@ -109,12 +109,22 @@ void MatchShare::ShareMatch(const Board* board, int score, int best) {
         record.ok = outcome.ok;
         record.file = outcome.where;
         record.textCopied = outcome.textCopied;
+        record.copyPending = outcome.textCopyPending;
         record.error = outcome.error;
     } else {
         record.error = "nothing to share with";
     }
     m_Last = record;
     Announce(m_Last);
+}
+
+void MatchShare::Update() {
+    if (!m_Last.copyPending) return;
+    engine::Sharer* sharer = scene().sharer();
+    const std::optional<bool> copied = sharer ? sharer->TextCopied() : std::optional<bool>(false);
+    if (!copied) return;
+    m_Last.copyPending = false;
+    m_Last.textCopied = *copied;
 }
 
 void MatchShare::Announce(const Record& record) {

@@ -49,12 +49,15 @@ public:
         std::string text;
         std::string fragment;
         bool textCopied = false;
+        bool copyPending = false;  // the clipboard has not answered yet
         std::string error;
         int width = 0, height = 0;  // the card's
     };
 
     // Paints the card of the board as it stands with `score` and `best`, and shares it.
     void ShareMatch(const Board* board, int score, int best);
+    // Takes the clipboard's later answer into the record.
+    void Update() override;
     const Record& lastShare() const { return m_Last; }
 
     // --- the pieces, pure ---

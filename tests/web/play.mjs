@@ -355,6 +355,7 @@ async function shareAtGameOver(browser, url, canShareFiles) {
       if (got.name !== 'quarn-blocks-' + s.share.text.match(/: ([0-9]+) points?/)[1] + '.png') fail(`the download is named '${got.name}'`);
       if (seen.clipboard.length !== 1 || seen.clipboard[0] !== s.share.text || last.copied !== true)
         fail('the clipboard did not get the share text: ' + JSON.stringify(seen.clipboard));
+      if (s.share.textCopied !== true) fail('the state document does not know the clipboard took the text');
       if (s.share.file !== 'downloaded as ' + got.name || !s.toast.text.startsWith('Card downloaded as '))
         fail(`the share says '${s.share.file}' and the note '${s.toast.text}'`);
     }
@@ -555,8 +556,10 @@ async function main() {
     watcher.on('console', m => { if (m.text().includes('[Replay]')) console.log('  watcher: ' + m.text()); });
     await watcher.setViewport(kPhone);
     await watcher.evaluateOnNewDocument(seedReturningPlayer);
+    await watcher.evaluateOnNewDocument(standInSharing, true);
     await watcher.goto(`http://127.0.0.1:${second.address().port}/#${link.fragment}`, {waitUntil: 'load'});
-    await waitForPlaying(watcher, await watcher.createCDPSession());
+    const watcherCdp = await watcher.createCDPSession();
+    await waitForPlaying(watcher, watcherCdp);
     await watcher.waitForFunction(() => { const s = window.quarn && window.quarn.state(); return s && s.replay && s.replay.move >= 2; },
                                   {timeout: 60000, polling: 100})
         .catch(() => fail('the replay link\'s playback never got going'));
@@ -574,6 +577,42 @@ async function main() {
     const board = JSON.stringify(watched.board.cells.map(c => [c.x, c.y]));
     if (board !== JSON.stringify(link.cells)) fail(`the replay link ended on the board ${board}, not the replay's`);
     console.log(`web test: a replay link played its ${link.moves} moves back to the replay's board and ${link.score} points`);
+    // The replay ended the match: its game-over shares the day with a link that replays the
+    // same moves, the very link this page was opened with.
+    for (const deadline = Date.now() + 60000; ;) {
+      const s = await watcher.evaluate(() => window.quarn.state());
+      if (s.gameOver && s.gameOver.state === 'game_over_show' && s.targets.some(t => t.name === 'ShareButton' && t.interactive)) break;
+      if (Date.now() > deadline)
+        fail(`the watched replay never reached its game-over (state ${s.state}, ${JSON.stringify(s.gameOver)}, ad ${JSON.stringify(s.ads.overlay)})`);
+      const decline = ['BoosterNoThanksButton', 'NoThanksButton'].find(n => s.targets.some(t => t.name === n && t.interactive));
+      if (s.ads.overlay && s.ads.overlay.closeShown) await tapTarget(watcher, watcherCdp, 'AdCloseButton');
+      else if (decline) await tapTarget(watcher, watcherCdp, decline);
+      else await new Promise(r => setTimeout(r, 100));
+    }
+    await frames(watcher, 30);
+    await watcher.screenshot({path: path.join(out, 'replay-game-over.png')});
+    await tapTarget(watcher, watcherCdp, 'ShareButton');
+    await watcher.waitForFunction(() => window.quarnShared.shares.length === 1, {timeout: 10000, polling: 50})
+        .catch(() => fail('Share at the watched daily\'s game-over handed nothing to the share sheet'));
+    const dailyShare = (await watcher.evaluate(() => window.quarnShared)).shares[0];
+    const opened = `http://127.0.0.1:${second.address().port}/#${link.fragment}`;
+    if (!dailyShare.text.startsWith('Quarn Blocks daily 2027-01-03: ' + link.score + ' points') || dailyShare.url !== opened)
+      fail(`the daily's share says '${dailyShare.text}' with the link '${dailyShare.url}', not ${opened}`);
+    console.log(`web test: the watched daily's Share carried '${dailyShare.text}' and the link it was opened with`);
+    await frames(watcher, 200);  // the share's note fades
+    // Then it offers today's challenge: taken, the daily screen opens on the visitor's own store
+    // and the address loses the fragment, so a reload does not watch again.
+    if (watched.replay.offer !== true) fail('the ended replay offers no challenge of today');
+    await tapTarget(watcher, watcherCdp, 'TodayChallengeButton');
+    await watcher.waitForFunction(() => { const s = window.quarn.state(); return s.dailyScreen && s.dailyScreen.shown && !s.replay; },
+                                  {timeout: 30000, polling: 100})
+        .catch(() => fail('taking the offer did not open the daily screen'));
+    const offered = await watcher.evaluate(() => ({state: window.quarn.state(), hash: location.hash}));
+    await frames(watcher, 40);
+    await watcher.screenshot({path: path.join(out, 'replay-today.png')});
+    if (offered.hash !== '') fail(`the address keeps the fragment '${offered.hash.slice(0, 40)}' after the replay`);
+    if (!offered.state.dailyScreen.playButton) fail('the daily screen after the replay offers no Play');
+    console.log(`web test: the replay's end offered today's challenge (${offered.state.dailyScreen.today}) and the daily screen opened`);
     second.closeAllConnections();
     second.close();
     console.log('web test: screenshots in ' + out);

@@ -260,12 +260,13 @@ protected:
 
     // Watches `replay` to its end (the script waits long enough for every move) and returns the
     // state it dumps; `status` is the exit status.
-    json Watch(const ReplayDocument& replay, int& status, fs::path& log) {
+    // `after` runs once the moves are done, before the dump.
+    json Watch(const ReplayDocument& replay, int& status, fs::path& log, const std::string& after = "") {
         const fs::path file = Path("watched.json"), script = Path("watch.txt"), dump = Path("watch-dump.json");
         testing_support::WriteBytes(file, WriteReplay(replay));
         const float seconds = 3.0f + float(replay.moves.size()) * 1.4f;
-        testing_support::WriteBytes(
-            script, "until-playing\nwait " + std::to_string(seconds) + "\ndump " + dump.string() + "\nquit\n");
+        testing_support::WriteBytes(script, "until-playing\nwait " + std::to_string(seconds) + "\n" + after + "dump " +
+                                                dump.string() + "\nquit\n");
         std::vector<std::string> args = Args(script, kDay);
         args.insert(args.end(), {"--replay", file.string()});
         log = Path("watch.log");
@@ -310,6 +311,50 @@ TEST_F(WatchedReplay, EndsOnTheReplaysBoardAndScoreAndLeavesTheStoreAsItWas) {
             if (played.board.IsFilled(x, y)) expected.emplace_back(x, y);
     EXPECT_EQ(cells, expected) << "the board is not the replay's final board";
     EXPECT_EQ(StoredRows(), storedBefore) << "watching changed the store";
+}
+
+// The replay ends on an offer of today's challenge; taking it leaves the watching: the daily
+// screen opens on the player's own store, whose saved match the watched moves never touched.
+TEST_F(WatchedReplay, EndsOfferingTodaysChallengeOnThePlayersOwnStore) {
+    StoreReturningPlayer();
+    RunAndKill("until-playing\ndrag -3.4 -7.69 -0.5 -2.95\nwait 1.5\nfocus lost\n");
+    const std::string savedBoard = Stored(Consts::PREFS_BOARD_SAVED_DATA);
+    ASSERT_FALSE(savedBoard.empty()) << "the endless move placed nothing";
+    ReplayDocument replay = ReplayOf(kDay, RulesMoves(kDay, 11));
+    ASSERT_GT(replay.moves.size(), 3u);
+    replay = ReplayOf(kDay, {replay.moves.begin(), replay.moves.begin() + 3});
+    int status = 0;
+    fs::path log;
+    const fs::path offered = Path("offered.json"), screen = Path("daily-screen.json");
+    // Then today's first move, which the player's own store keeps.
+    const std::string after = "dump " + offered.string() +
+                              "\ntap-target TodayChallengeButton\nuntil-playing\nwait 1\n" + "dump " + screen.string() +
+                              "\ntap-target DailyPlayButton\nuntil-playing\nwait 1\n" +
+                              PlaceLines(RulesMoves(kDay, 5), 0, 1) + "focus lost\n";
+    const json end = Watch(replay, status, log, after);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(log);
+    const json atEnd = json::parse(testing_support::ReadBytes(offered), nullptr, false);
+    ASSERT_TRUE(atEnd.is_object()) << testing_support::ReadBytes(log);
+    EXPECT_EQ(atEnd["replay"]["done"], true);
+    EXPECT_EQ(atEnd["replay"]["offer"], true) << "the ended replay offers nothing";
+    const json opened = json::parse(testing_support::ReadBytes(screen), nullptr, false);
+    ASSERT_TRUE(opened.is_object()) << testing_support::ReadBytes(log);
+    EXPECT_FALSE(opened.contains("replay")) << "the new match still watches";
+    EXPECT_EQ(opened["dailyScreen"]["shown"], true) << testing_support::ReadBytes(log);
+    EXPECT_EQ(opened["dailyScreen"]["today"], DailyChallenge::DateText(kDay));
+    EXPECT_EQ(opened["dailyScreen"]["playButton"], true);
+    EXPECT_EQ(opened["daily"]["playing"], false);
+    ASSERT_TRUE(end.is_object()) << testing_support::ReadBytes(log);
+    EXPECT_EQ(end["daily"]["playing"], true);
+    EXPECT_EQ(end["daily"]["practice"], false) << "today's challenge played as practice";
+    EXPECT_EQ(end["daily"]["moves"], 1);
+    EXPECT_EQ(Stored(DailyStore::PREFS_DAILY_PLAYING), DailyChallenge::DateText(kDay))
+        << "today's daily did not reach the player's store";
+    EXPECT_NE(Stored(DailyStore::PREFS_DAILY_REPLAY).find("\"moves\":[{"), std::string::npos);
+    EXPECT_EQ(
+        json::parse(Stored(DailyStore::PREFS_ENDLESS_ASIDE), nullptr, false).value(Consts::PREFS_BOARD_SAVED_DATA, ""),
+        savedBoard)
+        << "the player's endless match was not kept aside";
 }
 
 TEST_F(WatchedReplay, AMoveThatDoesNotFitStopsThePlaybackWithItsError) {
