@@ -15,9 +15,12 @@ set(QUARN_WEB_CODE_WARNINGS ${QUARN_WEB_WARNINGS} -Wconversion -Wno-sign-convers
 # The game catches the JSON and decoder errors it throws. A routine resuming the routine it
 # awaited is a tail call (every browser the game targets has them: Chrome 112, Firefox 121,
 # Safari 18.2).
+# Only those required tail calls, though: this Clang also turns ordinary calls into tail calls
+# that pass a by-value argument (a colour, a day) as a pointer into the caller's frame, which
+# the tail call has already given up, so the callee reads whatever lies there next.
 # The painters' pixel loops vectorise to WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4),
 # which paints the first picture noticeably sooner.
-add_compile_options(-fexceptions -mtail-call -msimd128)
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -msimd128)
 add_link_options(-fexceptions -mtail-call -msimd128)
 
 # Header-only libraries from Debian, seen through a folder of their own so the host's C

@@ -16,6 +16,7 @@
 #include "game/app/StateDump.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/rules/DailyChallenge.h"
 #include "game/rules/ReplayLink.h"
@@ -76,6 +77,25 @@ EM_JS(void, ReadDateParameter, (char* out, int outSize), {
     stringToUTF8(value, out, outSize);
 });
 // clang-format on
+
+// Whether the browser asks pages for less motion (the system's accessibility setting).
+// clang-format off
+EM_JS(int, BrowserAsksReducedMotion, (), {
+    try {
+        return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// The browser's wish is the reduced-motion switch's default; a player's own choice wins.
+void TellReducedMotionDefault() {
+    PlayerSettings::DeviceDefaults defaults = PlayerSettings::deviceDefaults();
+    defaults.reducedMotion = BrowserAsksReducedMotion() != 0;
+    PlayerSettings::SetDeviceDefaults(defaults);
+    if (defaults.reducedMotion) engine::Log::Info("The browser asks for reduced motion");
+}
 
 // Today for the daily challenge from the page's address, if it names a real day.
 std::optional<CalendarDay> DateFromPage() {
@@ -176,6 +196,7 @@ bool WebApp::Start() {
     driver_ = std::make_unique<engine::FrameDriver>(
         *scene_, static_cast<engine::FrameHost&>(*this), *renderer_,
         engine::FrameDriver::Options{.drawEveryFrame = true, .present = redraw_.get()});
+    TellReducedMotionDefault();
     StartGame(*scene_, options.sceneOptions());
     engine::Log::Info("Game running");
     return true;

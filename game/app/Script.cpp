@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "game/app/CommandLine.h"
+#include "game/foundation/Translate.h"
 #include "game/rules/DailyChallenge.h"
+#include "game/screens/GUISettings.h"
 
 namespace Quarn {
 
@@ -17,6 +19,12 @@ namespace {
 using Kind = ScriptCommand::Kind;
 // The sizes --size accepts.
 constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;
+
+bool IsShippedLanguage(const std::string& tag) {
+    for (const ShippedLanguage& l : ShippedLanguages())
+        if (l.tag == tag) return true;
+    return false;
+}
 
 // What a command's numbers measure, and so the range each must lie in.
 enum class Unit { Seconds, Frames, Position, Pixels };
@@ -110,6 +118,19 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
             return cmd.kind = Kind::Daily, cmd.path = "play " + words[2], "";
         }
         return "daily takes 'play [YYYY-MM-DD]' or 'leave'";
+    }
+    if (name == "setting") {
+        const std::string usage =
+            "setting takes a switch (sound, music, haptics, patterns, reducedMotion) and "
+            "'on' or 'off', or 'language' and a language tag or 'system'";
+        if (words.size() != 3) return usage;
+        if (words[1] == "language") {
+            if (words[2] != "system" && !IsShippedLanguage(words[2]))
+                return "setting language: '" + ShortForMessage(words[2]) + "' is not a shipped language";
+            return cmd.kind = Kind::Setting, cmd.path = "language " + words[2], "";
+        }
+        if (!GUISettings::SwitchNamed(words[1]) || (words[2] != "on" && words[2] != "off")) return usage;
+        return cmd.kind = Kind::Setting, cmd.path = words[1] + " " + words[2], "";
     }
     if (name == "place") {
         static constexpr int kMax[] = {2, 9, 9};

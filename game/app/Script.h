@@ -41,6 +41,7 @@ struct ScriptCommand {
         Consent,       // consent yes|no (answers the consent screen)
         Daily,         // daily play [YYYY-MM-DD] | daily leave (the daily challenge; path "play DAY" or "leave")
         Place,         // place SLOT X Y (the finger drops the slot's piece with its cell 0 on board cell X, Y)
+        Setting,       // setting NAME on|off, setting language TAG|system (path "NAME VALUE")
     };
     Kind kind = Kind::Quit;
     std::vector<float> numbers;

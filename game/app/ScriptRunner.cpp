@@ -11,8 +11,10 @@
 #include "game/app/TapTargets.h"
 #include "game/board/Block.h"
 #include "game/board/Board.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/DailyMode.h"
 #include "game/match/GameManager.h"
+#include "game/screens/GUISettings.h"
 #include "game/supply/BlockSpawner.h"
 #include "game/ui/GUIConsent.h"
 
@@ -50,6 +52,14 @@ std::string ActOnDaily(engine::Scene& scene, const std::string& what) {
     if (what == "leave") return gm->LeaveDaily() ? "" : "no daily is played, or a piece is being placed";
     const auto day = what.size() > 5 ? DailyChallenge::ParseDate(what.substr(5)) : gm->daily().Today();
     return day && gm->PlayDaily(*day) ? "" : "the daily cannot start now (see the log)";
+}
+
+// "NAME on|off" or "language TAG|system", checked by the parser.
+void ApplySetting(const std::string& what) {
+    const size_t space = what.find(' ');
+    const std::string name = what.substr(0, space), value = what.substr(space + 1);
+    if (name == "language") return PlayerSettings::SetLanguage(value == "system" ? "" : value);
+    if (auto which = GUISettings::SwitchNamed(name)) GUISettings::Set(*which, value == "on");
 }
 
 int FramesFor(float seconds) { return int(std::lround(double(seconds) * 60.0)); }
@@ -208,6 +218,10 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 steps(1);
                 break;
             }
+            case Kind::Setting:
+                ApplySetting(c.path);
+                steps(1);
+                break;
             case Kind::Quit:
                 return {};
         }

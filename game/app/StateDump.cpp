@@ -17,6 +17,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/StarProgress.h"
 #include "game/foundation/AppVersion.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
 #include "game/match/ReplayPlayback.h"
@@ -24,6 +25,7 @@
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIDaily.h"
 #include "game/screens/GUIGameOver.h"
+#include "game/screens/GUISettings.h"
 #include "game/screens/GUIToast.h"
 #include "game/screens/GUITodayOffer.h"
 #include "game/screens/MatchShare.h"
@@ -322,6 +324,19 @@ void DumpShare(nlohmann::ordered_json& doc, engine::Scene& scene) {
         doc["toast"] = {{"shown", toast->showing()}, {"text", toast->showing() ? toast->text() : std::string()}};
 }
 
+// The player's switches as the game follows them now, and whether their panel is up.
+nlohmann::ordered_json DumpSettings(engine::Scene& scene) {
+    nlohmann::ordered_json settings;
+    for (int i = 0; i < GUISettings::kSwitchCount; ++i) {
+        const auto which = GUISettings::Switch(i);
+        settings[std::string(GUISettings::NameOf(which))] = GUISettings::IsOn(which);
+    }
+    settings["language"] = PlayerSettings::Language();
+    const GUISettings* panel = scene.FindObjectOfType<GUISettings>();
+    settings["open"] = panel && panel->IsOpen();
+    return settings;
+}
+
 }  // namespace
 
 bool IsPlaying(engine::Scene& /*scene*/) {
@@ -339,6 +354,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
         const SoundManager* sound = SoundManager::Instance();
         doc["music"] = {{"on", sound->IsMusicOn()}, {"playing", sound->IsBackgroundPlaying()}};
     }
+    doc["settings"] = DumpSettings(scene);
     doc["remoteConfig"] = DumpRemoteConfig();
     if (const IdleDecorations* idle = IdleDecorations::Find(scene))
         doc["idle"] = {{"untouchedSeconds", idle->untouchedSeconds()}, {"resting", idle->resting()}};

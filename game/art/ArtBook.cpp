@@ -206,7 +206,7 @@ SpritePtr PaintPopupIcon(size_t i) {
     constexpr PaintFn kPainters[] = {PopupPainter::PaintResumeIcon,   PopupPainter::PaintSoundOnIcon,
                                      PopupPainter::PaintSoundOffIcon, PopupPainter::PaintPrivacyIcon,
                                      PopupPainter::PaintExitIcon,     PopupPainter::PaintMusicOnIcon,
-                                     PopupPainter::PaintMusicOffIcon};
+                                     PopupPainter::PaintMusicOffIcon, PopupPainter::PaintSettingsIcon};
     return kPainters[i]();
 }
 
@@ -255,7 +255,7 @@ struct ArtBook::Cache {
     std::vector<SpriteSlot> actionButtons = SlotsOf(std::size(kToneColours), [](size_t i) {
         return EndScreenPainter::PaintActionButton(kToneColours[i].light, kToneColours[i].base, kToneColours[i].dark);
     });
-    std::vector<SpriteSlot> popupIcons = SlotsOf(7, PaintPopupIcon);
+    std::vector<SpriteSlot> popupIcons = SlotsOf(8, PaintPopupIcon);
     std::vector<SpriteSlot> ratingStars =
         SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
     SpriteSlot pausedTitle{Banner(TrNoop("Paused"), 170, kSkyStyle)},
@@ -393,9 +393,7 @@ SpritePtr ArtBook::TitleWord(int line) const { return cache_->title[line <= 0 ? 
 SpritePtr ArtBook::ActionButton() const { return ActionButton(ButtonTone::Green); }
 SpritePtr ArtBook::ActionButton(ButtonTone tone) const { return cache_->actionButtons[size_t(tone)].Get(); }
 
-SpritePtr ArtBook::RoundButton(ButtonTone tone) const {
-    return cache_->roundButtons[tone == ButtonTone::Green ? size_t(ButtonTone::Blue) : size_t(tone)].Get();
-}
+SpritePtr ArtBook::RoundButton(ButtonTone tone) const { return cache_->roundButtons[size_t(tone)].Get(); }
 
 SpritePtr ArtBook::Icon(EndIcon icon) const { return cache_->icons[size_t(icon)].Get(); }
 SpritePtr ArtBook::CountdownDial() const { return cache_->dial.Get(); }

@@ -79,7 +79,7 @@ public:
     enum class ButtonTone { Green, Blue, Orange, Pink };
     enum class EndIcon { Replay, Leaderboard, Star, Share, Video };
     SpritePtr ActionButton() const;                  // glossy green capsule, 9-sliced
-    SpritePtr RoundButton(ButtonTone tone) const;    // glossy disc (Green reads as Blue)
+    SpritePtr RoundButton(ButtonTone tone) const;    // glossy disc
     SpritePtr Icon(EndIcon icon) const;              // white, for the buttons
     SpritePtr CountdownDial() const;                 // the continue screen's dial
     SpritePtr GameOverTitle() const;                 // "Game Over" banner
@@ -92,7 +92,7 @@ public:
     SpritePtr CelebrationShade() const;  // white veil, tinted black as the backdrop
 
     // --- pause, rating and quit popups (UI sprites at 100 px per unit) ---
-    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff };
+    enum class PopupIcon { Resume, SoundOn, SoundOff, Privacy, Exit, MusicOn, MusicOff, Settings };
     SpritePtr ActionButton(ButtonTone tone) const;  // the capsule in another tone
     SpritePtr Icon(PopupIcon icon) const;           // white, for the buttons
     SpritePtr RatingStar(bool lit) const;

@@ -79,6 +79,14 @@ std::shared_ptr<engine::Sprite> PaintExitIcon() {
     return EndScreenPainter::PaintWhiteIcon(frame.Union(door).Union(arrow));
 }
 
+// Eight square-cut teeth round a disc with a hole: the settings gear.
+std::shared_ptr<engine::Sprite> PaintSettingsIcon() {
+    const Vec2 centre{64, 64};
+    Shape gear = Shape::Circle(centre, 40);
+    for (int i = 0; i < 8; ++i) gear = gear.Union(Shape::RoundedRect({54, 8, 20, 30}, 5).Rotate(float(i) * 45, centre));
+    return EndScreenPainter::PaintWhiteIcon(gear.Subtract(Shape::Circle(centre, 17)));
+}
+
 std::shared_ptr<engine::Sprite> PaintRatingStar(bool lit) {
     PixelCanvas c(160, 160);
     const Shape star = RatingStarShape();

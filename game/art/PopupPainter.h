@@ -18,6 +18,7 @@ std::shared_ptr<engine::Sprite> PaintMusicOnIcon();   // two beamed notes
 std::shared_ptr<engine::Sprite> PaintMusicOffIcon();  // the notes struck through
 std::shared_ptr<engine::Sprite> PaintPrivacyIcon();   // a shield with a tick
 std::shared_ptr<engine::Sprite> PaintExitIcon();      // an open door with an arrow leaving
+std::shared_ptr<engine::Sprite> PaintSettingsIcon();  // a gear
 
 // A 160 px rating star: golden and glossy when lit, a dark hollow in the panel when not.
 std::shared_ptr<engine::Sprite> PaintRatingStar(bool lit);

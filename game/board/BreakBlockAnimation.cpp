@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "game/foundation/Motion.h"
 
 namespace Quarn {
 
@@ -72,6 +73,7 @@ void BreakBlockAnimation::BreakByBomb(Vec3 explodingPoint, SpritePtr sprite) {
 
 void BreakBlockAnimation::Play(const Flight& flight) {
     m_Sequence = flight.sequence;
+    Motion::Settle(m_Sequence);  // gone at once: the cell is simply empty
     StartRoutine(WaitAndReturn());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/tween/ComponentShortcuts.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "game/foundation/Motion.h"
 
 namespace Quarn {
 
@@ -45,6 +46,7 @@ void GridElementBreakingFXWoodyStyle::Break(float duration) {
     }
     sequence.Insert(5 * u, engine::DOScale(tweens, node, 0.0f, 29 * u).SetEase(Ease::Linear));
     m_Sequence = sequence;
+    Motion::Settle(m_Sequence);
     StartRoutine(WaitAndReturn());
 }
 

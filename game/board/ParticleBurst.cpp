@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/foundation/Motion.h"
 
 namespace Quarn {
 
@@ -20,6 +21,8 @@ void ParticleBurst::Build(SpritePtr sprite, int count, int sortingOrder) {
 
 void ParticleBurst::OnEnable() {
     m_Age = 0;
+    // With motion reduced the shards fly unseen: their bounces still sound.
+    m_Hidden = Motion::Reduced();
     for (Particle& p : m_Particles) Launch(p);
 }
 
@@ -33,13 +36,13 @@ void ParticleBurst::Launch(Particle& p) {
     p.node->SetLocalPosition({0, 0, 0});
     p.node->SetLocalRotation(0);
     p.node->SetLocalScale(random.Range(0.5f, 1.0f));
-    p.renderer->SetAlpha(1);
+    p.renderer->SetAlpha(m_Hidden ? 0 : 1);
 }
 
 void ParticleBurst::Update() {
     float dt = time().deltaTime();
     m_Age += dt;
-    float alpha = m_LifeTime > 0 ? std::clamp(1 - m_Age / m_LifeTime, 0.0f, 1.0f) : 0;
+    float alpha = m_LifeTime > 0 && !m_Hidden ? std::clamp(1 - m_Age / m_LifeTime, 0.0f, 1.0f) : 0;
     for (Particle& p : m_Particles) {
         Move(p, dt);
         p.renderer->SetAlpha(alpha);

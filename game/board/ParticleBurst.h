@@ -59,6 +59,7 @@ private:
 
     std::vector<Particle> m_Particles;
     float m_Age = 0;
+    bool m_Hidden = false;  // motion is reduced: the burst is over before it shows
 };
 
 }  // namespace Quarn

@@ -17,6 +17,7 @@
 #include "game/boosters/StarProgress.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/Motion.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/sound/SoundManager.h"
@@ -262,6 +263,9 @@ engine::SceneObject* BoosterController::LaunchStar(engine::Vec3 from) {
     flight.Append(engine::DORotate(tweens, node, 360, kStarFlightTime))
         .Insert(0, engine::DOMoveX(tweens, node, target.x, kStarFlightTime).SetEase(ease()))
         .Insert(0, engine::DOMoveY(tweens, node, target.y, kStarFlightTime).SetEase(ease()));
+    // With motion reduced the star waits on the bar instead of flying there; the count keeps
+    // its time.
+    Motion::Settle(flight);
     return star;
 }
 
@@ -327,6 +331,7 @@ engine::Routine BoosterController::YieldCollectBoosterIcon(BoosterType type) {
             .Insert(kIconFlightStart, engine::DOMove(tweens, n, to, kIconFlightTime).SetEase(engine::Ease::Linear))
             .Insert(kIconFlightStart, engine::DOScale(tweens, n, 1, kIconLandingScaleTime))
             .OnComplete([&arrived] { arrived = true; });
+        Motion::Settle(flight);
         co_await engine::Until([&] { return arrived || !flight.IsActive(); });
         scene().pool().Despawn(icon);
     }

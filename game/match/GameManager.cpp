@@ -22,6 +22,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/Motion.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
@@ -428,7 +429,8 @@ void GameManager::CleanBoard() {
 }
 
 void GameManager::ShakeCamera(int brokenLines) {
-    if (brokenLines < 2 || !m_Camera) return;
+    // With motion reduced the praise and the sound carry the moment; the view stays put.
+    if (brokenLines < 2 || !m_Camera || Motion::Reduced()) return;
     float strength = brokenLines == 2 ? 0.1f : brokenLines == 3 ? 0.115f : 0.13f;
     int vibrato = brokenLines == 2 ? 20 : brokenLines == 3 ? 25 : 30;
     engine::DOShakePosition(scene().tweens(), m_Camera->node(), 0.3f, {strength, strength, 0}, vibrato, 0, true);

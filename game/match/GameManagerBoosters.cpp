@@ -13,6 +13,7 @@
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/Motion.h"
 #include "game/match/GameManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/supply/BlockSpawner.h"
@@ -202,7 +203,7 @@ void GameManager::HandlePlacedBomb() {
 
 void GameManager::Blast(BlockBomb& bomb, const GridElement& target) {
     auto shake = [this](Shake s) {
-        if (m_Camera)
+        if (m_Camera && !Motion::Reduced())
             engine::DOShakePosition(scene().tweens(), m_Camera->node(), kBombShakeTime, {s.strength, s.strength, 0},
                                     s.vibrato, 0, true);
     };

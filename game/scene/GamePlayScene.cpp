@@ -38,6 +38,7 @@
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
+#include "game/screens/GUISettings.h"
 #include "game/screens/GUIToast.h"
 #include "game/screens/GUITransition.h"
 #include "game/screens/GUIWaitingScreen.h"
@@ -234,6 +235,9 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
                                .m_GridElementTypeConfigures = &ArtBook::Shared().Colours(),
                                .m_BreakingEffectPrefab = &EffectTemplates::BreakingEffect()};
     wiring.m_PausePopup->m_Consent = consent;
+    GUISettings* settings = GUISettings::Create(scene);
+    settings->Configure();
+    wiring.m_PausePopup->m_Settings = settings;
     // The screens ask the match through the game manager's MatchControls.
     menu->m_Match = gm;
     wiring.m_GameOver->m_Match = gm;
@@ -251,6 +255,7 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
     auto* back = MakeBehaviour<BackKeyHandler>(scene, "BackKeyHandler");
     back->m_Rating = wiring.m_Rating;
     back->m_PausePopup = wiring.m_PausePopup;
+    back->m_Settings = settings;
     back->m_Quit = GUIQuit::Create(scene, canQuit);
     back->m_Quit->m_Match = gm;
     back->m_RewardedVideoPopup = wiring.m_BoosterController->_rewardedVideoPopup;

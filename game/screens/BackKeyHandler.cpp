@@ -6,6 +6,7 @@
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
 #include "game/screens/GUIRating.h"
+#include "game/screens/GUISettings.h"
 
 namespace Quarn {
 
@@ -24,6 +25,8 @@ void BackKeyHandler::Update() {
         m_Rating->RemindLaterPressed();
     } else if (IsUp(m_RewardedVideoPopup)) {
         m_RewardedVideoPopup->Close();
+    } else if (IsUp(m_Settings)) {
+        m_Settings->Close();
     } else if (IsUp(m_PausePopup)) {
         m_PausePopup->Resume();
     } else if (m_Quit) {
@@ -37,6 +40,7 @@ void BackKeyHandler::Update() {
 void BackKeyHandler::ReleaseMembers() {
     m_Rating = nullptr;
     m_PausePopup = nullptr;
+    m_Settings = nullptr;
     m_Quit = nullptr;
     m_RewardedVideoPopup = nullptr;
     BaseBehaviour::ReleaseMembers();

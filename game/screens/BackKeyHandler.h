@@ -13,11 +13,13 @@ class GUIPausePopup;
 class GUIQuit;
 class GUIRating;
 class GUIRewardedVideoPopup;
+class GUISettings;
 
 class BackKeyHandler : public BaseBehaviour {
 public:
     GUIRating* m_Rating = nullptr;
     GUIPausePopup* m_PausePopup = nullptr;
+    GUISettings* m_Settings = nullptr;  // over the pause popup
     GUIQuit* m_Quit = nullptr;
     GUIRewardedVideoPopup* m_RewardedVideoPopup = nullptr;
 

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
+#include "game/foundation/Motion.h"
 #include "game/screens/GUIGameOverEvent.h"
 #include "game/screens/GUIRating.h"
 #include "game/screens/MatchControls.h"
@@ -75,6 +76,11 @@ void GUIGameOver::Show(int score, int highscore) {
 // numbers (score / (score / 1000) is not exactly 1000 in floating point). A score of 0 has no
 // step: it shows "0" after one pass.
 engine::Routine GUIGameOver::DoAnimateScore() {
+    if (Motion::Reduced()) {
+        // The final score at once, without the ticking that counts it up.
+        if (m_CurrentScoreText) m_CurrentScoreText->SetText(std::to_string(m_Score));
+        co_return;
+    }
     const float score = float(m_Score);
     const float d = std::clamp(score / 1000.0f, 0.0f, 2.0f);
     const float pointsPerSecond = d < 2 ? 1000.0f : score / d;

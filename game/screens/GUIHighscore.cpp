@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
+#include "game/foundation/Motion.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CanvasResize.h"
 #include "game/ui/UiFactory.h"
@@ -50,7 +51,8 @@ void GUIHighscore::Show(std::function<void()> onCompleted) {
     }
     if (m_CupContainerRectTrans) m_CupContainerRectTrans->node().SetLocalScale({kCupStartScale, kCupStartScale, 1});
     m_FireworkTime = m_PaperTime = 0;
-    if (m_FireworkObject) m_FireworkObject->SetActive(true);
+    // With motion reduced the cup and the title say it alone: no fireworks, confetti or turning rays.
+    if (m_FireworkObject) m_FireworkObject->SetActive(!Motion::Reduced());
     if (m_PaperObject) m_PaperObject->SetActive(false);
     MoveSparks(0);
     SoundManager::Instance()->PlayFireWork();
@@ -65,6 +67,7 @@ void GUIHighscore::StartRays() {
     tweens.Kill(kHighlightTweenId);
     if (!m_HighlightRectTrans) return;
     m_HighlightRectTrans->node().SetLocalRotation(0);
+    if (Motion::Reduced()) return;
     engine::DOLocalRotate(tweens, m_HighlightRectTrans->node(), -360, kRaySeconds)
         .SetEase(Ease::Linear)
         .SetLoops(-1, engine::LoopType::Restart)
@@ -76,18 +79,24 @@ engine::Sequence GUIHighscore::BuildSequence(std::function<void()> onCompleted) 
     engine::Sequence s = tweens.CreateSequence();
     if (m_ShadowImage) s.Insert(0, engine::DOFade(tweens, *m_ShadowImage, 1, 0.2f));
     if (m_CupContainerRectTrans)
-        s.Insert(0, engine::DOScale(tweens, m_CupContainerRectTrans->node(), 1, 0.4f).SetEase(Ease::OutBack));
+        s.Insert(
+            0,
+            engine::DOScale(tweens, m_CupContainerRectTrans->node(), 1, Motion::Duration(0.4f)).SetEase(Ease::OutBack));
     s.InsertCallback(0.3f, [this] {
-        if (m_PaperObject) m_PaperObject->SetActive(true);
+        if (m_PaperObject && !Motion::Reduced()) m_PaperObject->SetActive(true);
     });
     const int n = int(m_TitleArrayRectTrans.size());
     for (int i = 0; i < n; ++i) {
         engine::Node& part = m_TitleArrayRectTrans[size_t(i)]->node();
-        s.Insert(0.2f + 0.02f * float(i), engine::DOScale(tweens, part, 1, 0.5f).SetEase(Ease::OutElastic));
-        s.Insert(3.0f + 0.02f * float(n - 1 - i), engine::DOScale(tweens, part, 0, 0.2f).SetEase(Ease::InBack));
+        s.Insert(0.2f + 0.02f * float(i),
+                 engine::DOScale(tweens, part, 1, Motion::Duration(0.5f)).SetEase(Ease::OutElastic));
+        s.Insert(3.0f + 0.02f * float(n - 1 - i),
+                 engine::DOScale(tweens, part, 0, Motion::Duration(0.2f)).SetEase(Ease::InBack));
     }
     if (m_CupContainerRectTrans)
-        s.Insert(3.5f, engine::DOScale(tweens, m_CupContainerRectTrans->node(), 0, 0.3f).SetEase(Ease::InBack));
+        s.Insert(
+            3.5f,
+            engine::DOScale(tweens, m_CupContainerRectTrans->node(), 0, Motion::Duration(0.3f)).SetEase(Ease::InBack));
     if (m_ShadowImage) s.Insert(3.5f, engine::DOFade(tweens, *m_ShadowImage, 0, 0.2f));
     s.OnComplete([this, onCompleted = std::move(onCompleted)] {
         Finish();

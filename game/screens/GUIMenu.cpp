@@ -10,6 +10,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/Motion.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/screens/MatchControls.h"
 #include "game/sound/SoundManager.h"
@@ -26,7 +27,8 @@ float GUIMenu::DurationFor(float difference) {
 void GUIMenu::UpdateScore(int score, int highScore, bool forceUpdate) {
     _targetScore = float(score);
     _targetHighScore = float(highScore);
-    if (forceUpdate) {
+    // With motion reduced the header shows the new numbers at once.
+    if (forceUpdate || Motion::Reduced()) {
         _currentScore = _targetScore;
         SetLabel(_scoreText, _targetScore);
         SetLabel(_highScoreText, _targetHighScore);

@@ -14,6 +14,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/screens/GUIRating.h"
+#include "game/screens/GUISettings.h"
 #include "game/screens/MatchControls.h"
 #include "game/services/PlatformServices.h"
 #include "game/sound/SoundManager.h"
@@ -72,6 +73,13 @@ void GUIPausePopup::SwitchMusic() {
     UpdateSwitchSprites();
 }
 
+void GUIPausePopup::OpenSettings() {
+    Click();
+    if (!m_Settings) return;
+    m_Settings->m_Closed = [this] { UpdateSwitchSprites(); };
+    m_Settings->Show();
+}
+
 void GUIPausePopup::OpenLeaderboard() {
     Click();
     if (m_Match) m_Match->MatchShowLeaderboard();
@@ -124,6 +132,7 @@ void GUIPausePopup::ReleaseMembers() {
     m_SoundFace = m_MusicFace = nullptr;
     m_Consent = nullptr;
     m_AdChoicesButton = nullptr;
+    m_Settings = nullptr;
     BasePopup::ReleaseMembers();
 }
 
@@ -181,6 +190,8 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
          &popup.m_SoundImage, &popup.m_SoundFace},
         {"MusicButton", TrNoop("Music"), Tone::Pink, art.Icon(ArtBook::PopupIcon::MusicOn), &GUIPausePopup::SwitchMusic,
          &popup.m_MusicImage, &popup.m_MusicFace},
+        {"SettingsButton", TrNoop("Settings"), Tone::Green, art.Icon(ArtBook::PopupIcon::Settings),
+         &GUIPausePopup::OpenSettings, nullptr, nullptr},
         // TRANSLATORS: captions under the pause menu's round buttons; about 7 letters fit.
         {"LeaderboardButton", TrNoop("Ranking"), Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
          &GUIPausePopup::OpenLeaderboard, nullptr, nullptr},
@@ -188,18 +199,18 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
          nullptr, nullptr},
     };
     constexpr int kCount = int(std::size(tools));
-    constexpr float kSpacing = 200, kY = -140, kSize = 170;
+    constexpr float kSpacing = 172, kY = -140, kSize = 150;
     for (int i = 0; i < kCount; ++i) {
         const Tool& t = tools[i];
         const float x = (float(i) - float(kCount - 1) * 0.5f) * kSpacing;
         engine::RectTransform* button =
             MakeButton(scene, panel, t.name, {x, kY}, {kSize, kSize}, art.RoundButton(t.tone), popup, t.press);
-        engine::Image* icon = AddIcon(scene, *button, t.icon, {0, 6}, 104);
+        engine::Image* icon = AddIcon(scene, *button, t.icon, {0, 6}, 92);
         if (t.image) *t.image = icon;
         if (t.face) *t.face = button->sceneObject().GetComponent<engine::Image>();
         engine::RectTransform* caption =
-            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 125}, {200, 60});
-        UiFactory::AddLabel(*caption, Tr(t.caption), 40, kPanelPale);
+            UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 115}, {150, 60});
+        UiFactory::AddLabel(*caption, Tr(t.caption), 32, kPanelPale)->SetShrinkToFit(true);
     }
 }
 

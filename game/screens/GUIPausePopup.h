@@ -1,7 +1,7 @@
 // GUIPausePopup is the pause menu, on the shared popup base with its 0.2 s fades: a big resume
 // button, replay, the sound and music switches (each button shows its switch's state, greyed
-// while off), the
-// leaderboard, rating and the privacy policy, and, in a run with an ad network, "Ad Choices":
+// while off), the settings panel (every switch and the language), the leaderboard, rating and
+// the privacy policy, and, in a run with an ad network, "Ad Choices":
 // the consent screen again, to change the answer given at the first launch. In a debug run only,
 // a small, faint row of three buttons restarts on the preset boards of the video matches, for QA
 // and recording: a tap drops the match in play, so a player never sees it. Every button plays
@@ -27,6 +27,7 @@ namespace Quarn {
 
 class MatchControls;
 class GUIConsent;
+class GUISettings;
 
 class GUIPausePopup : public BasePopup {
 public:
@@ -50,6 +51,9 @@ public:
     // answer to change, and the Ad Choices button then stays hidden.
     GUIConsent* m_Consent = nullptr;
     engine::SceneObject* m_AdChoicesButton = nullptr;
+    // The settings panel (the scene's), opened above this popup; null hides nothing, the
+    // button then does nothing.
+    GUISettings* m_Settings = nullptr;
 
     using BasePopup::Show;
     // Base fade-in; touches off; the sound and music buttons show their switches' states.
@@ -69,6 +73,9 @@ public:
     void SwitchSound();
     // Flips the music switch (the loop stops or starts at once) and shows its new state.
     void SwitchMusic();
+    // Opens the settings panel above this popup; the sound and music buttons show what it
+    // changed once it closes.
+    void OpenSettings();
     void OpenLeaderboard();
     // Opens the rating popup above this one.
     void OpenRating();

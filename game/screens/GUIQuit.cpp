@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
+#include "game/foundation/Motion.h"
 #include "game/screens/MatchControls.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CanvasResize.h"
@@ -92,6 +93,7 @@ void GUIQuit::Quit() { scene().RequestQuit(); }
 void GUIQuit::Restart(engine::Sequence sequence) {
     m_Sequence.Kill();
     m_Sequence = sequence;
+    Motion::Settle(m_Sequence);  // with motion reduced: there, or gone, at once
 }
 
 void GUIQuit::ReleaseMembers() {

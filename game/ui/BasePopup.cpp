@@ -16,6 +16,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/Motion.h"
 #include "game/ui/UiFactory.h"
 
 namespace Quarn {
@@ -71,17 +72,18 @@ void BasePopup::Show(Callback onCompleted) {
     if (m_ShadowImage) {
         m_ShadowImage->SetColor(kClearBlack);
         m_ShadowImage->SetEnabled(true);
-        m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, ANIMATION_DURATION);
+        m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, kShadowAlpha, Motion::Duration(ANIMATION_DURATION));
     }
     if (m_ContainerRectTrans) m_ContainerRectTrans->SetAnchoredPosition({0, 0});
     if (m_ContainerCanvasGroup) {
         m_ContainerCanvasGroup->SetAlpha(0);
         m_ContainerCanvasGroup->SetBlocksRaycasts(true);
         m_PendingCallback = std::move(onCompleted);
-        m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, ANIMATION_DURATION).OnComplete([this] {
-            OnShown();
-            if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
-        });
+        m_PanelFade =
+            engine::DOFade(tweens, *m_ContainerCanvasGroup, 1, Motion::Duration(ANIMATION_DURATION)).OnComplete([this] {
+                OnShown();
+                if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
+            });
     }
     if (superseded) superseded();
 }
@@ -92,13 +94,15 @@ void BasePopup::Hide(Callback onCompleted) {
     m_Status = StatusEnums::Hiding;
     Callback superseded = TakeSuperseded();
     auto& tweens = scene().tweens();
-    if (m_ContainerCanvasGroup) m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 0, ANIMATION_DURATION);
+    if (m_ContainerCanvasGroup)
+        m_PanelFade = engine::DOFade(tweens, *m_ContainerCanvasGroup, 0, Motion::Duration(ANIMATION_DURATION));
     if (m_ShadowImage) {
         m_PendingCallback = std::move(onCompleted);
-        m_ShadowFade = engine::DOFade(tweens, *m_ShadowImage, 0, ANIMATION_DURATION).OnComplete([this] {
-            OnHided();
-            if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
-        });
+        m_ShadowFade =
+            engine::DOFade(tweens, *m_ShadowImage, 0, Motion::Duration(ANIMATION_DURATION)).OnComplete([this] {
+                OnHided();
+                if (Callback done = std::exchange(m_PendingCallback, nullptr)) done();
+            });
     }
     if (superseded) superseded();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "game/foundation/Motion.h"
 
 namespace Quarn {
 
@@ -11,6 +12,9 @@ IdleDecorations* IdleDecorations::Find(engine::Scene& scene) { return scene.Find
 
 void IdleDecorations::Add(engine::Sequence loop) {
     std::erase_if(m_Loops, [](const engine::Sequence& s) { return !s.IsActive(); });
+    FollowSettings();
+    // Not started yet: still at its resting pose.
+    if (m_Still) loop.Pause();
     // At the end of a round the pose is the loop's own resting one (scale 1, no glow).
     loop.OnStepComplete([this, loop]() mutable {
         if (resting()) loop.Pause();
@@ -28,13 +32,22 @@ bool IdleDecorations::Touched() const {
     return input.touchCount() > 0 || input.backPressed();
 }
 
+void IdleDecorations::FollowSettings() {
+    if (m_SettingsVersion == PlayerSettings::Version()) return;
+    m_SettingsVersion = PlayerSettings::Version();
+    const bool wasStill = m_Still;
+    m_Still = Motion::Reduced();
+    if (wasStill && !m_Still && m_Untouched < kRestAfterSeconds) Wake();
+}
+
 void IdleDecorations::Update() {
+    FollowSettings();
     if (!Touched()) {
         m_Untouched += scene().time().unscaledDeltaTime();
         return;
     }
     m_Untouched = 0;
-    Wake();
+    if (!m_Still) Wake();
 }
 
 void IdleDecorations::Wake() {

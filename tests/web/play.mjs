@@ -127,6 +127,27 @@ async function tapTarget(page, cdp, name) {
   await frames(page, 3);
 }
 
+// The colour of one pixel (page CSS pixels) of a screenshot, read on a blank page of its own
+// (the game's page allows no data: pictures).
+async function pixelOf(browser, png, x, y, scale) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (b64, x, y) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = img.width;
+      canvas.height = img.height;
+      const g = canvas.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return Array.from(g.getImageData(x, y, 1, 1).data);
+    }, Buffer.from(png).toString('base64'), Math.round(x * scale), Math.round(y * scale));
+  } finally {
+    await page.close();
+  }
+}
+
 // A returning player, once per page's session: the tutorial done and the ads question answered.
 function seedReturningPlayer() {
   if (sessionStorage.getItem('quarn-test-seeded')) return;
@@ -275,6 +296,42 @@ async function playDailyMove(browser, url, expectedTray) {
     await page.screenshot({path: path.join(out, 'daily-move.png')});
     console.log(`web test: the daily of ${kDailyDay} dealt ${tray}` + (expectedTray ? ' as quarn-sim does' : '') +
                 `; its first piece was placed by touch (score ${moved.score})`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A browser that asks for reduced motion: the game starts with it on; the settings panel (from
+// the pause popup) shows it, and the player's own choice to turn it off wins, a reload later too.
+async function reducedMotionFromTheBrowser(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('console', m => { if (/motion|rror/.test(m.text())) console.log('  motion page: ' + m.text()); });
+    await page.setViewport(kPhone);
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument(seedReturningPlayer);
+    await page.goto(url, {waitUntil: 'load'});
+    const start = await waitForPlaying(page, cdp);
+    if (start.settings.reducedMotion !== true) fail(`with prefers-reduced-motion the game starts with ${JSON.stringify(start.settings)}`);
+    if (start.idle.resting !== true) fail('with reduced motion the decorations do not rest');
+    await tapTarget(page, cdp, 'Pause Button');
+    await tapTarget(page, cdp, 'SettingsButton');
+    await page.waitForFunction(() => window.quarn.state().settings.open, {timeout: 10000, polling: 50})
+        .catch(() => fail('the pause popup\'s Settings did not open the settings panel'));
+    await frames(page, 20);
+    await page.screenshot({path: path.join(out, 'settings.png')});
+    const synced = await page.evaluate(() => window.quarn.synced);
+    await tapTarget(page, cdp, 'SettingsReducedMotionToggle');
+    const chosen = (await page.evaluate(() => window.quarn.state())).settings;
+    if (chosen.reducedMotion !== false) fail(`the player's choice did not turn reduced motion off: ${JSON.stringify(chosen)}`);
+    await page.waitForFunction(n => window.quarn.synced > n, {timeout: 10000, polling: 50}, synced)
+        .catch(() => fail('the choice was not saved to the page\'s storage'));
+    await page.reload({waitUntil: 'load'});
+    const again = await waitForPlaying(page, cdp);
+    if (again.settings.reducedMotion !== false) fail('after a reload the browser\'s wish won over the player\'s choice');
+    console.log('web test: prefers-reduced-motion turned reduced motion on; the player\'s choice in the settings panel won, a reload later too');
   } finally {
     await context.close();
   }
@@ -480,6 +537,7 @@ async function main() {
     await playDailyMove(browser, url, nativeFirstTray());
     await shareAtGameOver(browser, url, true);
     await shareAtGameOver(browser, url, false);
+    await reducedMotionFromTheBrowser(browser, url);
 
     // Installed: with the server gone, the service worker serves the whole game.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -590,7 +648,13 @@ async function main() {
       else await new Promise(r => setTimeout(r, 100));
     }
     await frames(watcher, 30);
-    await watcher.screenshot({path: path.join(out, 'replay-game-over.png')});
+    const overShot = await watcher.screenshot({path: path.join(out, 'replay-game-over.png')});
+    // The round buttons keep their painted colours: the share button's disc is pink beside its icon.
+    const share = (await watcher.evaluate(() => window.quarn.state())).targets.find(t => t.name === 'ShareButton');
+    const at = await watcher.evaluate((x, y) => window.quarn.worldToPage(x, y), share.world.x, share.world.y);
+    const [r, g, b] = await pixelOf(browser, overShot, at.x - 26, at.y, kPhone.deviceScaleFactor);
+    if (Math.max(r, g, b) - Math.min(r, g, b) < 40)
+      fail(`the game-over's share button is drawn grey or white (${r}, ${g}, ${b}), not in its colour`);
     await tapTarget(watcher, watcherCdp, 'ShareButton');
     await watcher.waitForFunction(() => window.quarnShared.shares.length === 1, {timeout: 10000, polling: 50})
         .catch(() => fail('Share at the watched daily\'s game-over handed nothing to the share sheet'));

@@ -210,6 +210,27 @@ TEST_F(DailyRun, KilledAtARandomMoveItResumesAndEndsWithAReplayTheVerifierAccept
     EXPECT_EQ(missed["daily"]["bestStreak"], 1);
 }
 
+// Reduced motion changes only what is shown: a whole daily played with it on ends on the rules'
+// own score and keeps the same replay, while the camera, the decorations and the effects rest.
+TEST_F(DailyRun, WithReducedMotionTheDailyEndsOnTheRulesScoreAndKeepsItsReplay) {
+    StoreReturningPlayer();
+    const std::vector<ReplayMove> moves = RulesMoves(kDay, 5);
+    const ReplayDocument rules = ReplayOf(kDay, moves);
+    const json ended = Run("setting reducedMotion on\nuntil-playing\ndaily play\nwait 0.5\n" +
+                           PlaceLines(moves, 0, moves.size()) + "wait 4\n");
+    ASSERT_TRUE(ended.is_object());
+    EXPECT_EQ(ended["settings"]["reducedMotion"], true);
+    EXPECT_EQ(ended["idle"]["resting"], true);
+    EXPECT_EQ(ended["state"], "Lose");
+    EXPECT_TRUE(ended["daily"]["finished"].get<bool>());
+    EXPECT_EQ(ended["daily"]["moves"], moves.size());
+    EXPECT_EQ(ended["daily"]["score"], rules.score);
+    const ReplayRead kept = ReadReplay(Stored(DailyStore::PREFS_DAILY_LAST_REPLAY));
+    ASSERT_TRUE(kept.document) << kept.error;
+    EXPECT_EQ(kept.document->score, rules.score);
+    EXPECT_EQ(kept.document->moves.size(), moves.size());
+}
+
 TEST_F(DailyRun, TheEndlessMatchKeptAsideComesBackByteForByte) {
     StoreReturningPlayer();
     // An endless move, saved; the store as it stands is the endless match.

@@ -52,8 +52,11 @@ TEST(ScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines) {
 TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
     struct Case {
         const char* text;
-        const char* error;
+        std::string error;
     };
+    const char* kSettingUsage =
+        "setting takes a switch (sound, music, haptics, patterns, reducedMotion) and 'on' or 'off', or 'language' "
+        "and a language tag or 'system'";
     const Case cases[] = {
         {"wait 1\njump 2\n", "s.txt:2: unknown command 'jump'"},
         {"press 1\n", "s.txt:1: press takes 2 numbers"},
@@ -83,12 +86,29 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"ad close now\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
         {"consent maybe\n", "s.txt:1: consent takes 'yes' or 'no'"},
         {"consent\n", "s.txt:1: consent takes 'yes' or 'no'"},
+        {"setting sound\n", std::string("s.txt:1: ") + kSettingUsage},
+        {"setting volume on\n", std::string("s.txt:1: ") + kSettingUsage},
+        {"setting music maybe\n", std::string("s.txt:1: ") + kSettingUsage},
+        {"setting language xx\n", "s.txt:1: setting language: 'xx' is not a shipped language"},
+        {"setting language\n", std::string("s.txt:1: ") + kSettingUsage},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text, "s.txt");
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptTest, SettingCommandsKeepTheSwitchAndItsValue) {
+    auto r = ParseScript(
+        "setting reducedMotion on\nsetting sound off\nsetting language pt-BR\nsetting language system\n", "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<std::string> got;
+    for (auto& c : r.commands) {
+        EXPECT_EQ(c.kind, Kind::Setting);
+        got.push_back(c.path);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"reducedMotion on", "sound off", "language pt-BR", "language system"}));
 }
 
 TEST(ScriptTest, AdAndConsentCommandsKeepTheirWord) {

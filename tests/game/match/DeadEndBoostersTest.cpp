@@ -79,16 +79,7 @@ protected:
     ordered_json Prompt() { return Quarn::DumpState(g->w.scene)["boosterPrompt"]; }
 
     // Taps the named target, which must take a tap now.
-    void TapTarget(const std::string& name) {
-        const auto targets = Quarn::FindTapTargets(g->w.scene);
-        const Quarn::TapTarget* target = Quarn::ChooseTapTarget(targets, name);
-        ASSERT_NE(target, nullptr) << name;
-        ASSERT_TRUE(target->interactive) << name;
-        g->w.input().PointerDown(0, target->screen);
-        g->w.Step();
-        g->w.input().PointerUp(0, target->screen);
-        g->w.Step();
-    }
+    void TapTarget(const std::string& name) { g->TapTarget(name); }
     void DragAndHold(Vec3 from, Vec3 to) { g->DragAndHold(from, to); }
     void Drop(Vec3 at) {
         g->Release(at);

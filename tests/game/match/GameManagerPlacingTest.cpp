@@ -19,6 +19,7 @@
 #include "game/board/GridElement.h"
 #include "game/board/HighlightText.h"
 #include "game/boosters/BoosterController.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/supply/BlockSpawner.h"
@@ -188,6 +189,37 @@ TEST_F(MultiLineClear, ARowAndAColumnAtOnceEarnPraiseAndAShake) {
     EXPECT_TRUE(out.praised);
     EXPECT_GT(out.shake, 0);
 }
+
+// The same clear with the player's reduced motion off and on: the same lines, points, praise
+// and star; only the camera stays still.
+struct MotionCase {
+    const char* name;
+    bool reduced;
+};
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearInMotion : public MultiLineClear, public testing::WithParamInterface<MotionCase> {};
+
+TEST_P(ClearInMotion, ScoresAndCollectsTheSameAndShakesOnlyWithFullMotion) {
+    Quarn::PlayerSettings::SetReducedMotion(GetParam().reduced);
+    const int before = Score();
+    const int cells = int(Slot(1)->elementTransforms().size());
+    Quarn::GridElement* kept = nullptr;
+    ClearOutcome out = DropCompleting(true, true, &kept);
+    EXPECT_GE(out.lines, 2);
+    EXPECT_TRUE(out.praised);
+    EXPECT_EQ(gm().pBoosterController()->collectedStars(), 1);
+    EXPECT_EQ(Score() - before, cells) << "the piece's cells";
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->containStar()) << "the star outside the lines stays";
+    if (GetParam().reduced)
+        EXPECT_EQ(out.shake, 0);
+    else
+        EXPECT_GT(out.shake, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, ClearInMotion, testing::Values(MotionCase{"Full", false}, MotionCase{"Reduced", true}),
+                         testing_support::CaseName());
 
 TEST_F(MultiLineClear, AStarInAClearedLineIsCollectedAndOneElsewhereStays) {
     Quarn::GridElement* kept = nullptr;

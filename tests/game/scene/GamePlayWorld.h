@@ -7,6 +7,8 @@
 // load it from there, as a relaunched game does (see QuarnBinary.KeptArtShowsTheSamePicture...).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/resources/TextResources.h"
 #include "game/app/CommandLine.h"
+#include "game/app/TapTargets.h"
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/PrefsUtils.h"
@@ -117,6 +120,18 @@ public:
             w.Step();
         }
         w.Step(30);
+    }
+
+    // A finger's tap on the centre of the named target, which must take a tap now.
+    void TapTarget(const std::string& name) {
+        const std::vector<Quarn::TapTarget> targets = Quarn::FindTapTargets(w.scene);
+        const Quarn::TapTarget* target = Quarn::ChooseTapTarget(targets, name);
+        ASSERT_NE(target, nullptr) << name;
+        ASSERT_TRUE(target->interactive) << name;
+        w.input().PointerDown(0, target->screen);
+        w.Step();
+        w.input().PointerUp(0, target->screen);
+        w.Step();
     }
 
     // Index of the first log line containing `text`, or -1.

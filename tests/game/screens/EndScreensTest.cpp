@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/screens/GUIContinue.h"
 #include "game/screens/GUIGameOver.h"
 #include "game/screens/GUIHighscore.h"
@@ -158,6 +159,14 @@ TEST_F(GUIGameOverTest, CountsUpInWholeStepsAndEndsOnTheExactScore) {
     }
 }
 
+TEST_F(GUIGameOverTest, WithReducedMotionTheScoreShowsAtOnceWithoutTicking) {
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    EXPECT_EQ(CountUp(1234), (std::vector<std::string>{"1234"}));
+    EXPECT_FALSE(screen->isCountingUp());
+    w.world.StepSeconds(3);
+    EXPECT_EQ(Count(w.Played(), "spin"), 0);
+}
+
 TEST_F(GUIGameOverTest, ShowOpensWithTheBestScoreAndSpinsOnEverySecondStep) {
     EXPECT_FALSE(screen->m_Canvas->enabled());
     EXPECT_EQ(screen->animatorState(), Quarn::GUIGameOver::kHidedState);
@@ -219,6 +228,25 @@ TEST(GUIHighscore, CelebratesForThreePointEightSecondsThenStopsTheRaysAndCallsBa
     const float rotation = screen->m_HighlightRectTrans->node().localRotation();
     w.world.StepSeconds(2);
     EXPECT_EQ(screen->m_HighlightRectTrans->node().localRotation(), rotation);
+    EXPECT_EQ(completed, 1);
+}
+
+// With motion reduced the celebration is the cup and the title, still, for the same time:
+// no fireworks, confetti or turning rays.
+TEST(GUIHighscore, WithReducedMotionItIsStillAndAsLong) {
+    ScreensTestWorld w(540, 960);
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    Quarn::GUIHighscore* screen = Quarn::GUIHighscore::Create(w.world.scene);
+    int completed = 0;
+    screen->Show([&] { ++completed; });
+    EXPECT_FALSE(screen->m_FireworkObject->activeSelf());
+    EXPECT_FALSE(w.world.scene.tweens().IsTweening(Quarn::GUIHighscore::kHighlightTweenId));
+    w.world.StepSeconds(1);
+    EXPECT_FALSE(screen->m_PaperObject->activeSelf());
+    EXPECT_FLOAT_EQ(screen->m_CupContainerRectTrans->node().localScale().x, 1);
+    for (engine::RectTransform* part : screen->m_TitleArrayRectTrans) EXPECT_FLOAT_EQ(part->node().localScale().x, 1);
+    EXPECT_EQ(screen->m_HighlightRectTrans->node().localRotation(), 0);
+    w.world.StepSeconds(2.8f);
     EXPECT_EQ(completed, 1);
 }
 

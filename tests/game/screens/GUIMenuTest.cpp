@@ -10,6 +10,7 @@
 #include "engine/input/Collider2D.h"
 #include "engine/render/Text.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/GameManager.h"
 #include "game/screens/GUIMenu.h"
 #include "game/sound/SoundManager.h"
@@ -60,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(Rises, GUIMenuCount,
                                          CountCase{"Rise100", 100, 1.2f}, CountCase{"Rise700", 700, 1.5f},
                                          CountCase{"Rise1001", 1001, 2.0f}, CountCase{"Rise1500", 1500, 2.0f}),
                          testing_support::CaseName());
+
+TEST_F(GUIMenuTest, WithReducedMotionARiseShowsAtOnce) {
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    menu->UpdateScore(40, 5000, true);
+    menu->UpdateScore(1500, 5000, false);
+    EXPECT_FALSE(menu->isCounting());
+    EXPECT_EQ(ScoreLabel(), "1500");
+    EXPECT_EQ(BestLabel(), "5000");
+}
 
 TEST_F(GUIMenuTest, ForcedUpdateSetsBothLabelsAtOnce) {
     menu->UpdateScore(321, 4567, true);

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/TapTargets.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/match/PlayerInput.h"
 #include "game/screens/GUIPausePopup.h"
 #include "game/screens/GUIQuit.h"
@@ -472,6 +473,18 @@ TEST_F(GUIQuitTest, PlayOnHidesAndQuitAsksTheAppToClose) {
     w.world.StepSeconds(1.2f);
     Press(*quit, "QuitButton");
     EXPECT_TRUE(w.world.scene.quitRequested());
+}
+
+TEST_F(GUIQuitTest, WithReducedMotionItIsThereAndGoneAtOnce) {
+    Quarn::PlayerSettings::SetReducedMotion(true);
+    quit->Show();
+    EXPECT_EQ(quit->state(), Quarn::GUIQuit::State::SHOWING);
+    EXPECT_FLOAT_EQ(quit->m_ContainerRectTrans->anchoredPosition().x, 0);
+    for (engine::RectTransform* button : quit->m_ButtonTransArray)
+        EXPECT_FLOAT_EQ(button->node().localScale().x, Quarn::GUIQuit::kButtonRestScale);
+    quit->Hide();
+    EXPECT_EQ(quit->state(), Quarn::GUIQuit::State::HIDING);
+    EXPECT_FALSE(quit->m_ShadowImage->enabled());
 }
 
 }  // namespace
