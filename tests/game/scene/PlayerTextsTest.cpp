@@ -16,6 +16,7 @@
 #include "engine/render/Text.h"
 #include "engine/resources/TextResources.h"
 #include "game/ads/demo/DemoAdNetwork.h"
+#include "game/foundation/Translate.h"
 #include "game/screens/GUIBoosterPrompt.h"
 #include "game/screens/GUIDaily.h"
 #include "game/tutorial/TutorialCaption.h"
@@ -65,6 +66,13 @@ std::string Wording(std::string text) {
     return std::regex_replace(text, std::regex(R"(\.{1,3}$)"), "");
 }
 
+// Each language is offered under its own name (or its tag), the same in every language.
+bool LanguageName(const std::string& wording) {
+    for (const Quarn::ShippedLanguage& l : Quarn::ShippedLanguages())
+        if (wording == l.name || wording == l.tag) return true;
+    return false;
+}
+
 // The demo ad network in force (so the scene has its ad screen and the consent screen), each
 // format loaded on the next frame.
 struct DemoAds {
@@ -103,7 +111,7 @@ protected:
         std::set<std::string> unknown;
         for (engine::Text* label : world.w.scene.FindObjectsOfType<engine::Text>(true)) {
             const std::string wording = Wording(label->text());
-            if (wording.empty()) continue;
+            if (wording.empty() || LanguageName(wording)) continue;
             bool found = false;
             for (const std::regex& p : patterns) found = found || std::regex_match(wording, p);
             if (!found) unknown.insert(wording);
