@@ -22,6 +22,7 @@
 #include "game/art/PopupPainter.h"
 #include "game/art/TutorialPainter.h"
 #include "game/art/UiPainter.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/foundation/Translate.h"
 
 namespace Quarn {
@@ -139,6 +140,8 @@ public:
         });
     }
     bool Settled() const override { return value_ || !pending_ || pending_->Ready(); }
+    // The painting when it was taken already; never paints or waits.
+    const T* Peek() const { return value_ ? &*value_ : nullptr; }
     void Settle() override {
         if (pending_) Get();
     }
@@ -225,8 +228,10 @@ struct ArtBook::Cache {
         return *cellPainter;
     }
 
-    std::vector<Slot<GridElementTypeData>> cells;
+    std::vector<Slot<GridElementTypeData>> cells, patternedCells;
     std::optional<GridElementTypeConfigures> colours;
+    bool coloursPatterned = false;      // the look the catalogue's entries hold now
+    bool patternsPaintedAhead = false;  // PaintAhead started the patterned cells too
     SpriteSlot empty{[this] { return painter().PaintEmpty(); }};
     SpriteSlot frame{BackdropPainter::PaintBoardFrame}, background{BackdropPainter::PaintBackground};
     SpriteSlot shard{EffectPainter::PaintShard}, bomb{EffectPainter::PaintBomb},
@@ -269,9 +274,12 @@ struct ArtBook::Cache {
     Slot<std::shared_ptr<const BoosterArt>> boosters{[] { return std::make_shared<const BoosterArt>(); }};
 
     Cache() {
-        for (int i = 0; i < kGridElementTypeCount; ++i)
+        for (int i = 0; i < kGridElementTypeCount; ++i) {
             cells.emplace_back([this, i] { return painter().Paint(GridElementType(i)); },
                                [i](const Sprites& kept) { return UnpackCell(GridElementType(i), kept); });
+            patternedCells.emplace_back([this, i] { return painter().Paint(GridElementType(i), true); },
+                                        [i](const Sprites& kept) { return UnpackCell(GridElementType(i), kept); });
+        }
         for (int lines = 1; lines <= 3; ++lines)
             woody.emplace_back([lines] { return EffectPainter::PaintWoodyFrames(lines); });
     }
@@ -300,6 +308,8 @@ struct ArtBook::Cache {
                                                             &pause, &crown, &band, &newBest, &toggleTrack, &toggleKnob,
                                                             &dial, &spark, &confetti, &shade, &highlightFrame, &veil})
             all.push_back(s);
+        // Last, so the kept copies of everything else keep their names whether or not they come.
+        if (patternsPaintedAhead) add(patternedCells);
         // Each once, in order of first mention.
         std::vector<SlotBase*> once;
         for (SlotBase* s : all)
@@ -320,6 +330,8 @@ void ArtBook::PaintAhead(engine::WorkerPool& pool, std::string_view celebrationL
                          std::shared_ptr<const engine::SpriteCache> kept) const {
     for (char c : celebrationLetters)
         if (c != ' ') cache_->Letter(c);  // words are laid out letter by letter; a space is a gap
+    // The glyphs only when the player shows them; turned on later, they are painted when asked for.
+    if (PlayerSettings::Patterns()) cache_->patternsPaintedAhead = true;
     // Kept copies are named by their place in the list; a changed program has another key anyway.
     int place = 0;
     for (SlotBase* slot : cache_->Everything()) slot->Start(pool, kept, "art-" + std::to_string(place++));
@@ -344,20 +356,48 @@ bool ArtBook::PaintOneAhead() const {
     return false;
 }
 
-const GridElementTypeData& ArtBook::Cell(GridElementType type) const {
+const GridElementTypeData& ArtBook::Cell(GridElementType type) const { return Cell(type, PlayerSettings::Patterns()); }
+
+const GridElementTypeData& ArtBook::Cell(GridElementType type, bool patterned) const {
     // An unknown colour reads as Blue, as the catalogue's own lookup falls back.
     int i = int(type);
     if (i < 0 || i >= kGridElementTypeCount) i = int(GridElementType::Blue);
-    return cache_->cells[size_t(i)].Get();
+    return (patterned ? cache_->patternedCells : cache_->cells)[size_t(i)].Get();
 }
 
 const GridElementTypeConfigures& ArtBook::Colours() const {
+    const bool patterned = PlayerSettings::Patterns();
     if (!cache_->colours) {
         GridElementTypeConfigures catalogue;
-        for (int i = 0; i < kGridElementTypeCount; ++i) catalogue.m_Configures.push_back(Cell(GridElementType(i)));
+        for (int i = 0; i < kGridElementTypeCount; ++i)
+            catalogue.m_Configures.push_back(Cell(GridElementType(i), patterned));
         cache_->colours = std::move(catalogue);
+        cache_->coloursPatterned = patterned;
+    } else if (cache_->coloursPatterned != patterned) {
+        // Re-skinned in place: cells and pieces keep pointing at the same entries.
+        for (GridElementTypeData& entry : cache_->colours->m_Configures) entry = Cell(entry.type, patterned);
+        cache_->coloursPatterned = patterned;
     }
     return *cache_->colours;
+}
+
+SpritePtr ArtBook::CurrentCellLook(const SpritePtr& sprite) const {
+    if (!sprite) return sprite;
+    const bool patterned = PlayerSettings::Patterns();
+    // Only a look that was painted can be on screen, so only those are compared.
+    for (bool from : {!patterned, patterned}) {
+        auto& slots = from ? cache_->patternedCells : cache_->cells;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const GridElementTypeData* d = slots[i].Peek();
+            if (!d) continue;
+            const GridElementTypeData& now = Cell(GridElementType(i), patterned);
+            if (sprite == d->icon) return now.icon;
+            if (sprite == d->iconWithStar) return now.iconWithStar;
+            if (sprite == d->iconHighlight) return now.iconHighlight;
+            if (sprite == d->iconWithStarHighlight) return now.iconWithStarHighlight;
+        }
+    }
+    return sprite;
 }
 
 SpritePtr ArtBook::EmptyCell() const { return cache_->empty.Get(); }

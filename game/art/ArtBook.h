@@ -48,10 +48,18 @@ public:
     // has it (a frame's slice where there are no threads); false when none is left.
     bool PaintOneAhead() const;
 
-    // One colour's four cell sprites (normal, star, highlight, star + highlight).
+    // One colour's four cell sprites (normal, star, highlight, star + highlight), with the
+    // colour's glyph while the player's Patterns switch is on.
     const GridElementTypeData& Cell(GridElementType type) const;
-    // The colour catalogue: every colour, Gray first.
+    // The same, plain or with glyphs whatever the switch says.
+    const GridElementTypeData& Cell(GridElementType type, bool patterned) const;
+    // The colour catalogue: every colour, Gray first. Its entries stay where they are for the
+    // life of the process; their sprites follow the Patterns switch (checked on every call),
+    // so a cell holding an entry finds the current look there.
     const GridElementTypeConfigures& Colours() const;
+    // `sprite` in the look the Patterns switch asks for now, when it is one of the cell
+    // sprites (the same colour and variant, plain or with its glyph); any other sprite as it is.
+    SpritePtr CurrentCellLook(const SpritePtr& sprite) const;
 
     SpritePtr EmptyCell() const;   // an empty board square
     SpritePtr BoardFrame() const;  // the board's backdrop, 9-sliced

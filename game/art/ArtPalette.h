@@ -103,26 +103,29 @@ constexpr Color kFuse = Color::Hex(0xd9a35c);
 constexpr Color kFuseEdge = Color::Hex(0x4a2d14);
 
 // --- cells ---
+// The piece colours differ in lightness as well as hue, so that players who see fewer hues still
+// tell every pair apart (tests/game/art/PaletteVisionTest.cpp holds each pair to a CIEDE2000
+// distance of 10 under simulated protanopia, deuteranopia and tritanopia).
 constexpr Color BaseOf(GridElementType t) {
     switch (t) {
         case GridElementType::Gray:
             return Color::Hex(0x9ea6b8);
         case GridElementType::Blue:
-            return Color::Hex(0x2f7bff);
+            return Color::Hex(0x5b8eff);
         case GridElementType::Yellow:
-            return kGold;
+            return Color::Hex(0xffcd30);
         case GridElementType::Red:
-            return Color::Hex(0xff4752);
+            return Color::Hex(0xf23f4a);
         case GridElementType::Pink:
-            return Color::Hex(0xff62bd);
+            return Color::Hex(0xff51b3);
         case GridElementType::Green:
-            return Color::Hex(0x3fd45a);
+            return Color::Hex(0x5acc75);
         case GridElementType::Cyan:
-            return Color::Hex(0x26d8ec);
+            return Color::Hex(0x00e7fe);
         case GridElementType::Purple:
-            return Color::Hex(0x9d5bff);
+            return Color::Hex(0x8751dd);
         case GridElementType::Orange:
-            return Color::Hex(0xff8a24);
+            return Color::Hex(0xf08f2f);
     }
     return kWhite;
 }

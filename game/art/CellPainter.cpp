@@ -1,5 +1,9 @@
 #include "game/art/CellPainter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 
@@ -34,7 +38,64 @@ PixelCanvas WithOverlay(const PixelCanvas& base, const PixelCanvas& overlay) {
 
 std::shared_ptr<engine::Sprite> ToCellSprite(const PixelCanvas& c) { return c.ToSprite(kSize); }
 
+// The glyph's place: the middle of the face, or beside a star in the face's lower right.
+constexpr float kGlyphScale = 1, kCornerGlyphScale = 0.5f;
+Vec2 GlyphCentre() { return kFace.center() + Vec2{0, 1}; }
+Vec2 CornerGlyphCentre() { return {kFace.xMax() - 20, kFace.yMax() - 18}; }
+
+// A band along y = centre.y + amplitude * sin(...), `length` long, `thickness` thick.
+Shape Wave(Vec2 centre, float length, float amplitude, float thickness) {
+    constexpr int kSteps = 24;
+    std::vector<Vec2> top, bottom;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float t = float(i) / kSteps;
+        const float x = centre.x - length / 2 + length * t;
+        const float y = centre.y - amplitude * std::sin(t * 2 * 3.14159265f);
+        top.push_back({x, y - thickness / 2});
+        bottom.push_back({x, y + thickness / 2});
+    }
+    top.insert(top.end(), bottom.rbegin(), bottom.rend());
+    return Shape::Polygon(std::move(top), 1);
+}
+
+// Pressed into the face: a light rim on the lower edge (lit from above), the glyph in the
+// colour's dark tone. Quiet on the board, yet dark enough to read in greyscale.
+void Engrave(PixelCanvas& c, const Shape& glyph, const CellTones& t, float strength) {
+    c.Fill(glyph.Translate({0, 2}), kWhite.WithAlpha(0.32f * strength));
+    c.Fill(glyph, ArtPalette::Mix(t.dark, kShadow, 0.3f).WithAlpha(std::min(1.0f, 0.58f * strength)));
+}
+
 }  // namespace
+
+std::optional<Shape> CellPainter::Glyph(GridElementType type, Vec2 c, float scale) {
+    // Bold enough to read on a tray piece (about a third of the board's size), where thin
+    // strokes would blur away.
+    const float s = scale * 1.2f;
+    auto at = [&](float x, float y) { return c + Vec2{x * s, y * s}; };
+    switch (type) {
+        case GridElementType::Gray:
+            return std::nullopt;
+        case GridElementType::Blue:  // a diamond
+            return Shape::Polygon({at(0, -21), at(17, 0), at(0, 21), at(-17, 0)}, 3 * s);
+        case GridElementType::Yellow:  // a dot
+            return Shape::Circle(c, 10 * s);
+        case GridElementType::Red:  // a cross
+            return Shape::Capsule(at(-13, -13), at(13, 13), 6 * s)
+                .Union(Shape::Capsule(at(-13, 13), at(13, -13), 6 * s));
+        case GridElementType::Pink:  // a ring
+            return Shape::Ring(c, 14 * s, 9 * s);
+        case GridElementType::Green:  // a triangle, point up
+            return Shape::Polygon({at(0, -19), at(20, 15), at(-20, 15)}, 3 * s);
+        case GridElementType::Cyan:  // a wave
+            return Wave(c, 40 * s, 8 * s, 10 * s);
+        case GridElementType::Purple:  // two bars, wide apart so they stay two on a tray piece
+            return Shape::Capsule(at(-9, -14), at(-9, 14), 5.5f * s)
+                .Union(Shape::Capsule(at(9, -14), at(9, 14), 5.5f * s));
+        case GridElementType::Orange:  // a stripe, rising to the right
+            return Shape::Capsule(at(-14, 14), at(14, -14), 7.5f * s);
+    }
+    return std::nullopt;
+}
 
 CellPainter::CellPainter() : star_(DrawStarOverlay()), highlight_(DrawHighlightOverlay()) {}
 
@@ -84,18 +145,29 @@ PixelCanvas CellPainter::DrawHighlightOverlay() {
     return c;
 }
 
-GridElementTypeData CellPainter::Paint(GridElementType type) const {
+GridElementTypeData CellPainter::Paint(GridElementType type, bool patterned) const {
     PixelCanvas base = DrawBase(type);
+    PixelCanvas starBase = base;
+    if (patterned) {
+        const CellTones t = ArtPalette::TonesOf(type);
+        if (auto glyph = Glyph(type, GlyphCentre(), kGlyphScale)) Engrave(base, *glyph, t, 1);
+        // Beside the star the glyph is small, so it is drawn a little stronger.
+        if (auto glyph = Glyph(type, CornerGlyphCentre(), kCornerGlyphScale)) Engrave(starBase, *glyph, t, 1.3f);
+    }
     // Lit: the base added onto itself (brighter, still saturated) under the white rim.
-    PixelCanvas lit = base;
-    lit.Draw(base, {}, 0.4f, BlendMode::Add);
-    lit.Draw(highlight_);
+    auto lit = [this](const PixelCanvas& face) {
+        PixelCanvas c = face;
+        c.Draw(face, {}, 0.4f, BlendMode::Add);
+        c.Draw(highlight_);
+        return c;
+    };
     GridElementTypeData d;
     d.type = type;
     d.icon = ToCellSprite(base);
-    d.iconWithStar = ToCellSprite(WithOverlay(base, star_));
-    d.iconHighlight = ToCellSprite(lit);
-    d.iconWithStarHighlight = ToCellSprite(WithOverlay(lit, star_));
+    d.iconWithStar = ToCellSprite(WithOverlay(starBase, star_));
+    const PixelCanvas litBase = lit(base);
+    d.iconHighlight = ToCellSprite(litBase);
+    d.iconWithStarHighlight = ToCellSprite(WithOverlay(patterned ? lit(starBase) : litBase, star_));
     return d;
 }
 

@@ -17,6 +17,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/board/Board.h"
+#include "game/board/CellLookFollower.h"
 #include "game/board/EffectTemplates.h"
 #include "game/boosters/BombHighlightTargetHandler.h"
 #include "game/boosters/BoosterController.h"
@@ -263,6 +264,8 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
     if (debugLabels) wiring.m_DebugReadouts = MakeDebugReadouts(scene, *spawner, trayGroup);
     gm->Wire(wiring);
     MakeBehaviour<IdleDecorations>(scene, "IdleDecorations");
+    // The Patterns switch re-skins every cell on screen the frame it changes.
+    MakeBehaviour<CellLookFollower>(scene, "CellLookFollower");
 }
 
 }  // namespace Quarn
