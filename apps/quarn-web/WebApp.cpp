@@ -8,6 +8,7 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Haptics.h"
 #include "engine/platform/WorkerPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -191,6 +192,12 @@ bool WebApp::Start() {
     renderer_ = std::make_unique<engine::Renderer>(*redraw_);
     platform_.Attach(*scene_);
     platform_.FitCanvas(*scene_);
+    scene_->haptics().SetBackend(&platform_);
+    {
+        auto defaults = PlayerSettings::deviceDefaults();
+        defaults.haptics = platform_.canVibrate();
+        PlayerSettings::SetDeviceDefaults(defaults);
+    }
     engine::Log::Info("Canvas: " + std::to_string(backend_->outputWidth()) + "x" +
                       std::to_string(backend_->outputHeight()) + " pixels, " + backend_->driverName());
     driver_ = std::make_unique<engine::FrameDriver>(

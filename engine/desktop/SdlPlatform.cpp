@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,8 @@
 namespace engine {
 
 SdlPlatform::~SdlPlatform() {
+    for (Controller& c : controllers_) SDL_GameControllerClose(c.handle);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -52,6 +55,9 @@ bool SdlPlatform::Open(const WindowOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    // Pads are welcome, not needed: the added events open the ones already plugged in too.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No game controllers: ") + SDL_GetError());
     return true;
 }
 
@@ -95,6 +101,178 @@ float SdlPlatform::ToPixelsX(float x) const { return x * float(drawableW_) / flo
 // SDL counts y downwards from the top; the game counts upwards from the bottom.
 float SdlPlatform::ToPixelsY(float y) const { return float(drawableH_) - y * float(drawableH_) / float(windowH_); }
 
+namespace {
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_1:
+        case SDLK_KP_1:
+            return Key::Num1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return Key::Num2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return Key::Num3;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_b:
+            return Key::B;
+        case SDLK_p:
+            return Key::P;
+        case SDLK_q:
+            return Key::Q;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PadButton> PadButtonOf(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsArrow(Key key) { return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down; }
+
+}  // namespace
+
+void SdlPlatform::HandleKey(Scene& scene, const SDL_Event& e) {
+    const SDL_Keycode code = e.key.keysym.sym;
+    if (code == SDLK_AC_BACK) {
+        if (!e.key.repeat) scene.input().PressBack();
+        return;
+    }
+    const std::optional<Key> key = KeyOf(code);
+    if (!key) return;
+    // A held arrow steps on as the system repeats it; any other key counts once.
+    if (e.key.repeat && !IsArrow(*key)) return;
+    uint8_t mods = kModNone;
+    if (e.key.keysym.mod & KMOD_SHIFT) mods |= kModShift;
+    if (e.key.keysym.mod & KMOD_CTRL) mods |= kModCtrl;
+    if (e.key.keysym.mod & KMOD_GUI) mods |= kModGui;
+    // The desktop's own way out, the same request as the game's quit button.
+    if (IsQuitChord(*key, mods)) {
+        scene.RequestQuit();
+        return;
+    }
+    scene.input().KeyDown(*key, mods);
+}
+
+void SdlPlatform::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::Warning(std::string("Cannot open the game controller: ") + SDL_GetError());
+        return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (const Controller& c : controllers_)
+        if (c.instanceId == id) {
+            SDL_GameControllerClose(pad);  // opened twice: SDL counts the opens
+            return;
+        }
+    controllers_.push_back({pad, id});
+    const char* name = SDL_GameControllerName(pad);
+    Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed") +
+              (SDL_GameControllerHasRumble(pad) ? " (rumble)" : ""));
+}
+
+void SdlPlatform::CloseController(int instanceId) {
+    for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        if (it->instanceId != instanceId) continue;
+        SDL_GameControllerClose(it->handle);
+        controllers_.erase(it);
+        Log::Info("Game controller disconnected");
+        return;
+    }
+}
+
+void SdlPlatform::HandleController(Scene& scene, const SDL_Event& e) {
+    Input& in = scene.input();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(e.cdevice.which);
+            if (controllers_.empty()) in.SetStick({});
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (auto button = PadButtonOf(e.cbutton.button)) in.PadDown(*button);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            for (Controller& c : controllers_) {
+                if (c.instanceId != e.caxis.which) continue;
+                // SDL counts y down; the game counts up.
+                const float v = std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) c.stickX = v;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) c.stickY = -v;
+                in.SetStick({c.stickX, c.stickY});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::Pulse(const HapticPulse& pulse) {
+    const auto low = uint16_t(std::clamp(pulse.strength, 0.0f, 1.0f) * 0xffff);
+    const auto ms = uint32_t(std::clamp(pulse.seconds, 0.0f, 1.0f) * 1000.0f);
+    for (const Controller& c : controllers_)
+        if (SDL_GameControllerHasRumble(c.handle)) SDL_GameControllerRumble(c.handle, low, low, ms);
+}
+
+bool SdlPlatform::hasRumble() const {
+    for (const Controller& c : controllers_)
+        if (SDL_GameControllerHasRumble(c.handle)) return true;
+    return false;
+}
+
 bool SdlPlatform::PumpEvents(Scene& scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(scene, e);
@@ -108,10 +286,13 @@ void SdlPlatform::HandleEvent(Scene& scene, const SDL_Event& e) {
             quit_ = true;
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
-            // The desktop's own way out, the same request as the game's quit button.
-            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) scene.RequestQuit();
+            HandleKey(scene, e);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION:
+            HandleController(scene, e);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {

@@ -5,7 +5,11 @@
 //
 // Implemented features:
 //  [X] Input: the mouse as finger 0 (left button); real touches as fingers 1..n.
-//  [X] Input: Escape and the Android back key -> the back key; Ctrl+Q -> quit request.
+//  [X] Input: Escape and the Android back key -> the back key; Ctrl+Q (Cmd+Q) -> quit request.
+//  [X] Input: the game's keys (Input's Key: 1-3, Tab, arrows, Return, Space, R, S, B, P), held
+//      arrows repeating; game controllers hot-plugged (SDL_CONTROLLERDEVICEADDED/REMOVED), their
+//      buttons as Input's PadButton and the left stick as Input's stick.
+//  [X] Haptics: a pulse rumbles every open controller that can (SDL_GameControllerRumble).
 //  [X] Window: focus -> Scene::Focus (losing it cancels every touch); minimise -> Scene::Pause;
 //      close -> quit request.
 //  [X] Window: resize and DPI changes -> Screen (the scene then tells its behaviours,
@@ -15,7 +19,8 @@
 //  [X] Timing: frame times from the high-resolution counter, at most 0.1 s; the rest of a short
 //      frame slept out.
 // Missing features:
-//  [ ] Input: mouse wheel, right and middle buttons, other keys, gamepads, text input, clipboard.
+//  [ ] Input: mouse wheel, right and middle buttons, other keys, the right stick and triggers,
+//      text input, clipboard.
 //  [ ] Window: safe area insets (always the whole window); fullscreen.
 //  [ ] Signals: SIGINT and SIGTERM are left to the app.
 #pragma once
@@ -23,8 +28,12 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "engine/input/Haptics.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace engine {
@@ -40,10 +49,10 @@ struct WindowOptions {
     std::string windowClass;
 };
 
-class SdlPlatform {
+class SdlPlatform final : public HapticsBackend {
 public:
     SdlPlatform() = default;
-    ~SdlPlatform();
+    ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -65,12 +74,22 @@ public:
     // without vsync the loop keeps to the target rate instead of spinning.
     void PaceFrame(int targetFrameRate);
 
+    // A rumble on every connected controller that has one.
+    void Pulse(const HapticPulse& pulse) override;
+    // Some connected controller can rumble.
+    bool hasRumble() const;
+    int controllerCount() const { return int(controllers_.size()); }
+
     // Releases what SDL keeps for the whole process; call once every window, renderer and audio
     // device is gone.
     static void Shutdown();
 
 private:
     void HandleEvent(Scene& scene, const SDL_Event& e);
+    void HandleKey(Scene& scene, const SDL_Event& e);
+    void HandleController(Scene& scene, const SDL_Event& e);
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
     float ToPixelsX(float x) const;
     float ToPixelsY(float y) const;
 
@@ -80,6 +99,12 @@ private:
     bool mouseDown_ = false;
     bool redrawRequested_ = true;
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 1, windowH_ = 1;
+    struct Controller {
+        _SDL_GameController* handle;
+        int instanceId;
+        float stickX = 0, stickY = 0;
+    };
+    std::vector<Controller> controllers_;
     uint64_t frameStart_ = 0;  // performance counter at the last FrameDelta; 0 before the first
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -25,9 +26,57 @@ const Touch* Input::FindTouch(int fingerId) const {
     return nullptr;
 }
 
-void Input::BeginFrame(const Screen& /*screen*/) {
+void Input::KeyDown(Key key, uint8_t mods) {
+    if (size_t(key) < size_t(Key::Count)) keyQueue_.push_back({false, uint8_t(key), uint8_t(mods & 0x7f)});
+}
+
+void Input::PadDown(PadButton button) {
+    if (size_t(button) < size_t(PadButton::Count)) keyQueue_.push_back({true, uint8_t(button), 0});
+}
+
+void Input::StepStick(float realDelta) {
+    int direction = -1;
+    const float ax = std::abs(stick_.x), ay = std::abs(stick_.y);
+    if (std::max(ax, ay) >= kStickDeadZone) {
+        if (ax >= ay)
+            direction = int(stick_.x < 0 ? PadButton::DpadLeft : PadButton::DpadRight);
+        else
+            direction = int(stick_.y < 0 ? PadButton::DpadDown : PadButton::DpadUp);
+    }
+    if (direction != stickDirection_) {
+        stickDirection_ = direction;
+        stickHeld_ = kStickFirstRepeat;
+        if (direction >= 0) pads_[size_t(direction)] = true;
+        return;
+    }
+    if (direction < 0) return;
+    stickHeld_ -= realDelta;
+    // A hair of slack: frames of 1/60 s add up to 0.4 s only roughly in floats.
+    if (stickHeld_ > 1e-4f) return;
+    stickHeld_ += kStickRepeat;
+    if (stickHeld_ <= 0) stickHeld_ = kStickRepeat;  // a long stall repeats once, not many times
+    pads_[size_t(direction)] = true;
+}
+
+void Input::BeginFrame(const Screen& /*screen*/, float realDelta) {
     back_ = backPending_;
     backPending_ = false;
+    keys_.fill(0);
+    pads_.fill(false);
+    // Every key of the queue lands in this frame; one key pressed twice counts once.
+    for (const KeyEvent& e : keyQueue_) {
+        if (e.pad)
+            pads_[e.code] = true;
+        else
+            keys_[e.code] = uint8_t(kPressedBit | e.mods);
+    }
+    keyQueue_.clear();
+    StepStick(realDelta);
+    anyKeyOrPad_ = false;
+    for (uint8_t k : keys_) anyKeyOrPad_ = anyKeyOrPad_ || k != 0;
+    for (bool p : pads_) anyKeyOrPad_ = anyKeyOrPad_ || p;
+    // Escape and the pad's B are the back key as well.
+    if (keyPressed(Key::Escape) || padPressed(PadButton::B)) back_ = true;
     touches_.clear();
     // Fingers that ended last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return !f.down; });

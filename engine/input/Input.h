@@ -3,12 +3,20 @@
 // left). The mouse is one touch (finger 0) on the desktop. Events queue between frames and are
 // applied at the start of the next frame; a finger changes phase at most once per frame, so a
 // press and release inside one frame still show as Began, then Ended on the next frame.
+//
+// Keys and gamepad buttons queue the same way and count as pressed for the one frame they are
+// applied in. Escape and a pad's B are also the back key. The left stick, held past its dead
+// zone, presses the d-pad direction it points in, then again after a pause and at a steady
+// rate while held (in real time), so it steps through a board or a list as a held key does.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Keys.h"
 
 namespace engine {
 
@@ -36,8 +44,12 @@ public:
     void CancelAll();
     // The back key (Escape on the desktop, the system back button on phones).
     void PressBack() { backPending_ = true; }
-    // Called by the scene at the start of each frame.
-    void BeginFrame(const Screen& screen);
+    void KeyDown(Key key, uint8_t mods = kModNone);
+    void PadDown(PadButton button);
+    // The left stick, each axis -1 .. 1, y up; (0, 0) when let go or the pad is gone.
+    void SetStick(Vec2 stick) { stick_ = stick; }
+    // Called by the scene at the start of each frame, with the real seconds since the last.
+    void BeginFrame(const Screen& screen, float realDelta = 0);
 
     // --- game side ---
     int touchCount() const { return int(touches_.size()); }
@@ -51,8 +63,23 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     // The back key went down since the last frame.
     bool backPressed() const { return back_; }
+    // Someone used this frame's back press for its own (a held piece put back): nobody else sees it.
+    void ClaimBack() { back_ = false; }
+    // Went down since the last frame; `mods` with the modifiers it was pressed with.
+    bool keyPressed(Key key) const { return keys_[size_t(key)] != 0; }
+    uint8_t keyMods(Key key) const { return uint8_t(keys_[size_t(key)] & ~kPressedBit); }
+    bool padPressed(PadButton button) const { return pads_[size_t(button)]; }
+    // Any key or pad button this frame (the stick's steps count).
+    bool anyKeyOrPad() const { return anyKeyOrPad_; }
+    Vec2 stick() const { return stick_; }
+
+    static constexpr float kStickDeadZone = 0.5f;
+    static constexpr float kStickFirstRepeat = 0.4f;  // seconds held before the first repeat
+    static constexpr float kStickRepeat = 0.15f;      // seconds between repeats after it
 
 private:
+    static constexpr uint8_t kPressedBit = 0x80;
+    void StepStick(float realDelta);
     enum class EventType { Down, Move, Up, Cancel };
     struct Event {
         EventType type;
@@ -73,6 +100,18 @@ private:
     Vec2 mousePosition_;
     bool backPending_ = false;
     bool back_ = false;
+    struct KeyEvent {
+        bool pad;
+        uint8_t code;
+        uint8_t mods;
+    };
+    std::deque<KeyEvent> keyQueue_;
+    std::array<uint8_t, size_t(Key::Count)> keys_{};  // kPressedBit | mods, this frame
+    std::array<bool, size_t(PadButton::Count)> pads_{};
+    bool anyKeyOrPad_ = false;
+    Vec2 stick_;
+    int stickDirection_ = -1;  // the d-pad button the stick holds, -1 none
+    float stickHeld_ = 0;      // seconds to the next repeat
 };
 
 }  // namespace engine

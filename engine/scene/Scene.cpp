@@ -5,6 +5,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -33,6 +34,7 @@ Scene::Scene(SceneServices services)
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tweens_(std::make_unique<TweenManager>()),
       input_(std::make_unique<Input>()),
+      haptics_(std::make_unique<Haptics>()),
       pool_(std::make_unique<ObjectPool>(*this)),
       physics_(std::make_unique<Physics2D>(*this)),
       screen_(std::make_unique<Screen>()) {
@@ -180,7 +182,7 @@ void Scene::Step(float realDelta) {
     time_.Advance(realDelta);
     AnnounceScreenChange();
     ApplyDestroys();
-    input_->BeginFrame(*screen_);
+    input_->BeginFrame(*screen_, time_.unscaledDeltaTime());
     RunStarts();
     ApplyDestroys();
     ForEachBehaviour([](Behaviour* b) {

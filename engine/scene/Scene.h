@@ -40,6 +40,7 @@ namespace engine {
 
 class AudioBackend;
 class Camera;
+class Haptics;
 class Input;
 class ObjectPool;
 class Physics2D;
@@ -139,6 +140,8 @@ public:
     RoutineScheduler& routines() { return *routines_; }
     TweenManager& tweens() { return *tweens_; }
     Input& input() { return *input_; }
+    // Vibration pulses; the app sets the platform's backend on it.
+    Haptics& haptics() { return *haptics_; }
     ObjectPool& pool() { return *pool_; }
     Physics2D& physics() { return *physics_; }
     Screen& screen() { return *screen_; }
@@ -199,6 +202,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<ObjectPool> pool_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<Screen> screen_;

@@ -30,6 +30,10 @@ public:
     // Interactable itself and under no group that is not.
     bool IsInteractable() const;
 
+    // Keys and pads may focus it (FocusNavigator); on unless its maker says otherwise.
+    bool focusable() const { return focusable_; }
+    void SetFocusable(bool on) { focusable_ = on; }
+
     float pressedScale() const { return pressedScale_; }
     void SetPressedScale(float s) { pressedScale_ = s; }
     Color disabledTint() const { return disabledTint_; }
@@ -55,6 +59,7 @@ private:
     std::vector<std::pair<int, Callback>> listeners_;
     int nextId_ = 1;
     bool interactable_ = true;
+    bool focusable_ = true;
     bool pressed_ = false;
     bool inside_ = false;
     float pressedScale_ = 0.92f;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/input/Input.h"
@@ -130,11 +132,22 @@ struct WebPlatformEvents {
         return EM_TRUE;
     }
     static EM_BOOL Key(int, const EmscriptenKeyboardEvent* e, void* user) {
-        if (e->repeat) return EM_FALSE;
+        auto* self = static_cast<WebPlatform*>(user);
         const std::string key = e->key;
-        if (key != "Escape" && key != "GoBack" && key != "BrowserBack") return EM_FALSE;
-        static_cast<WebPlatform*>(user)->OnBack();
-        return EM_TRUE;
+        if (key == "GoBack" || key == "BrowserBack") {
+            if (!e->repeat) self->OnBack();
+            return EM_TRUE;
+        }
+        // The browser's own chords (copy, reload, close the tab) stay the browser's.
+        if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+        const std::optional<engine::Key> mapped = WebPlatform::KeyOf(key);
+        if (!mapped) return EM_FALSE;
+        using K = engine::Key;
+        const bool arrow = *mapped == K::Left || *mapped == K::Right || *mapped == K::Up || *mapped == K::Down;
+        // A held arrow steps on as the system repeats it; any other key counts once.
+        if (e->repeat && !arrow) return EM_TRUE;
+        self->keys_.push_back({*mapped, uint8_t(e->shiftKey ? kModShift : kModNone)});
+        return EM_TRUE;  // no scrolling, no focus moved by Tab
     }
 };
 
@@ -186,6 +199,59 @@ void WebPlatform::PumpEvents(Scene& scene) {
     }
     queue_.clear();
     for (; backPresses_ > 0; --backPresses_) in.PressBack();
+    for (const KeyEvent& k : keys_) in.KeyDown(k.key, k.mods);
+    keys_.clear();
+    PollGamepads(in);
+}
+
+std::optional<Key> WebPlatform::KeyOf(std::string_view key) {
+    if (key == "ArrowLeft") return Key::Left;
+    if (key == "ArrowRight") return Key::Right;
+    if (key == "ArrowUp") return Key::Up;
+    if (key == "ArrowDown") return Key::Down;
+    if (key == " ") return Key::Space;
+    if (key == "Enter") return Key::Return;
+    if (key == "Tab" || key == "Escape" || key.size() == 1) return KeyFromName(key);
+    return std::nullopt;
+}
+
+void WebPlatform::PollGamepads(Input& in) {
+    // The standard mapping's buttons, by index: A B X Y, the shoulders, Back, Start, the d-pad.
+    static constexpr std::pair<int, PadButton> kButtons[] = {{0, PadButton::A},
+                                                             {1, PadButton::B},
+                                                             {2, PadButton::X},
+                                                             {3, PadButton::Y},
+                                                             {4, PadButton::LeftShoulder},
+                                                             {5, PadButton::RightShoulder},
+                                                             {8, PadButton::Back},
+                                                             {9, PadButton::Start},
+                                                             {12, PadButton::DpadUp},
+                                                             {13, PadButton::DpadDown},
+                                                             {14, PadButton::DpadLeft},
+                                                             {15, PadButton::DpadRight}};
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = std::min(emscripten_get_num_gamepads(), int(kMaxPads));
+    Vec2 stick;
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
+            padButtons_[size_t(i)] = 0;
+            continue;
+        }
+        uint32_t down = 0;
+        for (auto [index, button] : kButtons)
+            if (index < pad.numButtons && pad.digitalButton[index]) down |= 1u << index;
+        // A button counts on the frame it goes down.
+        for (auto [index, button] : kButtons)
+            if ((down & ~padButtons_[size_t(i)]) & (1u << index)) in.PadDown(button);
+        padButtons_[size_t(i)] = down;
+        // The page counts y down; the game counts up. The first pad pushed far enough leads.
+        if (pad.numAxes >= 2 && stick == Vec2{}) {
+            const Vec2 s{float(std::clamp(pad.axis[0], -1.0, 1.0)), float(-std::clamp(pad.axis[1], -1.0, 1.0))};
+            if (std::max(std::abs(s.x), std::abs(s.y)) >= Input::kStickDeadZone) stick = s;
+        }
+    }
+    in.SetStick(stick);
 }
 
 void WebPlatform::OnPageHidden() {
@@ -205,6 +271,30 @@ void WebPlatform::OnPageShown() {
     scene_->Pause(false);
     scene_->Focus(true);
 }
+
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(void, VibrateDevice, (float strength, int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+    // A pad with a rumble motor as well, where the browser offers it.
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; ++i) {
+        var actuator = pads[i] && pads[i].vibrationActuator;
+        if (actuator && actuator.playEffect)
+            actuator.playEffect('dual-rumble', {duration: ms, strongMagnitude: strength, weakMagnitude: strength})
+                .catch(function() {});
+    }
+});
+EM_JS(int, CanVibrate, (), {
+    return (typeof navigator.vibrate === 'function' && navigator.maxTouchPoints > 0) ? 1 : 0;
+});
+// clang-format on
+
+void WebPlatform::Pulse(const HapticPulse& pulse) {
+    VibrateDevice(std::clamp(pulse.strength, 0.0f, 1.0f), int(std::clamp(pulse.seconds, 0.0f, 1.0f) * 1000.0f));
+}
+
+bool WebPlatform::canVibrate() const { return CanVibrate() != 0; }
 
 Rect WebPlatform::SafeArea(int width, int height, float ratio) {
     float inset[4] = {};  // top, right, bottom, left

@@ -20,26 +20,35 @@
 //      safe area clear of the notch and system bars.
 //  [X] Timing: frame times from the page's clock, at most 0.1 s; frames on the display refresh.
 // Missing features:
-//  [ ] Input: mouse wheel, right and middle buttons, other keys, pen, gamepads, text input,
-//      clipboard.
+//  [X] Input: the game's keys (Input's Key; arrows repeat; chords with Ctrl, Alt or Meta stay the
+//      browser's); gamepads of the standard mapping polled each frame (navigator.getGamepads).
+//  [X] Haptics: navigator.vibrate, and a pad's vibrationActuator where the browser has one.
+//  [ ] Input: mouse wheel, right and middle buttons, other keys, pen, text input, clipboard.
 //  [ ] Timing: the scene's target frame rate (the browser sets the pace).
 //  [ ] Page: fullscreen, orientation lock; a player's quit cannot close the tab (it leaves the
 //      page instead).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Haptics.h"
+#include "engine/input/Keys.h"
 
 namespace engine {
 
+class Input;
 class Scene;
 
-class WebPlatform {
+class WebPlatform final : public HapticsBackend {
 public:
     explicit WebPlatform(std::string canvasSelector = "#canvas");
-    ~WebPlatform();
+    ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -64,6 +73,13 @@ public:
     // CSS pixels per canvas pixel, for turning screen points into page points.
     float cssPerPixel() const { return cssPerPixel_; }
 
+    // A vibration where the device has one.
+    void Pulse(const HapticPulse& pulse) override;
+    // A touch device with navigator.vibrate: haptics are on by default there.
+    bool canVibrate() const;
+    // The browser's key name ("ArrowLeft", " ", "r") as the game's key.
+    static std::optional<Key> KeyOf(std::string_view key);
+
     // From the page's listeners.
     void OnPageHidden();
     void OnPageShown();
@@ -79,6 +95,13 @@ private:
         Vec2 pixels;  // y up from the bottom, canvas pixels
     };
 
+    struct KeyEvent {
+        Key key;
+        uint8_t mods;
+    };
+    static constexpr size_t kMaxPads = 4;
+    void PollGamepads(Input& in);
+
     // The canvas less the page's safe-area insets, in canvas pixels.
     static Rect SafeArea(int width, int height, float ratio);
 
@@ -86,6 +109,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<PointerEvent> queue_;
     int backPresses_ = 0;
+    std::vector<KeyEvent> keys_;
+    std::array<uint32_t, kMaxPads> padButtons_{};  // the buttons down at the last poll
     bool focused_ = true;
     bool mouseDown_ = false;
     int width_ = 0, height_ = 0;

@@ -20,6 +20,7 @@
 #include "engine/desktop/SdlRenderBackend.h"
 #include "engine/desktop/SdlUrlOpener.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
+#include "engine/input/Haptics.h"
 #include "engine/io/BackgroundWorker.h"
 #include "engine/platform/FileSharer.h"
 #include "engine/platform/FrameDriver.h"
@@ -36,6 +37,7 @@
 #include "game/foundation/AppVersion.h"
 #include "game/foundation/Consts.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/PlayerSettings.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/scene/Preload.h"
 #include "game/scene/Scenes.h"
@@ -118,6 +120,12 @@ struct WindowHost final : engine::FrameHost {
     bool PumpEvents(engine::Scene& scene) override {
         if (!platform.PumpEvents(scene)) return false;
         platform.SyncScreen(scene, backend.outputWidth(), backend.outputHeight());
+        // The desktop can vibrate while a pad that rumbles is connected: haptics default on then.
+        if (const bool rumble = platform.hasRumble(); rumble != PlayerSettings::deviceDefaults().haptics) {
+            auto defaults = PlayerSettings::deviceDefaults();
+            defaults.haptics = rumble;
+            PlayerSettings::SetDeviceDefaults(defaults);
+        }
         return true;
     }
     void PumpServices(engine::Scene&) override { Services().Pump(); }
@@ -183,6 +191,7 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     engine::RedrawFilter redraw(*backend);
     engine::Renderer renderer(redraw);
     platform.SyncScreen(scene, backend->outputWidth(), backend->outputHeight());
+    scene.haptics().SetBackend(&platform);  // a pad's rumble
     engine::Log::Info("Window open: " + std::to_string(backend->outputWidth()) + "x" +
                       std::to_string(backend->outputHeight()) + " pixels, " + backend->driverName() +
                       " renderer (window " + windowAt + " ms, renderer " + rendererAt + " ms after start)");
@@ -195,6 +204,7 @@ int RunWindowed(const AppOptions& options, engine::Scene& scene) {
     }
     engine::Log::Info("Unchanged frames not drawn again: " + std::to_string(redraw.skippedFrames()));
     CloseLikeAPlayer(scene, true);
+    scene.haptics().SetBackend(nullptr);  // the platform goes before the scene
     return 0;
 }
 

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
+#include "engine/input/Keys.h"
 #include "game/app/CommandLine.h"
 #include "game/foundation/Translate.h"
 #include "game/rules/DailyChallenge.h"
@@ -144,6 +147,47 @@ std::string Parse(const std::vector<std::string>& words, ScriptCommand& cmd) {
             cmd.numbers.push_back(float(v));
         }
         cmd.kind = Kind::Place;
+        return "";
+    }
+    if (name == "key") {
+        if (words.size() != 2) return "key takes one key, such as 1, Tab, Left, Return, Escape or ctrl+q";
+        if (words[1].size() > kMaxScriptNameLength) return "key's name is too long";
+        uint8_t mods = engine::kModNone;
+        std::string_view rest = words[1];
+        for (size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus + 1 < rest.size();) {
+            const std::string_view mod = rest.substr(0, plus);
+            if (mod == "ctrl")
+                mods |= engine::kModCtrl;
+            else if (mod == "shift")
+                mods |= engine::kModShift;
+            else if (mod == "cmd" || mod == "gui")
+                mods |= engine::kModGui;
+            else
+                return "key's modifier '" + ShortForMessage(std::string(mod)) + "' is not ctrl, shift or cmd";
+            rest.remove_prefix(plus + 1);
+        }
+        const std::optional<engine::Key> key = engine::KeyFromName(rest);
+        if (!key) return "key '" + ShortForMessage(words[1]) + "' is not one the game uses";
+        cmd.kind = Kind::Key;
+        cmd.path = words[1];
+        cmd.numbers = {float(*key), float(mods)};
+        return "";
+    }
+    if (name == "pad") {
+        if (words.size() != 2) return "pad takes one button, such as a, b, dpup, leftshoulder, start or stick-left";
+        static constexpr const char* kStickWays[] = {"stick-left", "stick-right", "stick-up", "stick-down"};
+        for (int way = 0; way < 4; ++way)
+            if (words[1] == kStickWays[way]) {
+                cmd.kind = Kind::Pad;
+                cmd.path = words[1];
+                cmd.numbers = {float(ScriptCommand::kStick + way)};
+                return "";
+            }
+        const std::optional<engine::PadButton> button = engine::PadButtonFromName(words[1]);
+        if (!button) return "pad button '" + ShortForMessage(words[1]) + "' is not one the game uses";
+        cmd.kind = Kind::Pad;
+        cmd.path = words[1];
+        cmd.numbers = {float(*button)};
         return "";
     }
     if (name == "tap-target") {

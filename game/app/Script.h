@@ -41,8 +41,12 @@ struct ScriptCommand {
         Consent,       // consent yes|no (answers the consent screen)
         Daily,         // daily play [YYYY-MM-DD] | daily leave (the daily challenge; path "play DAY" or "leave")
         Place,         // place SLOT X Y (the finger drops the slot's piece with its cell 0 on board cell X, Y)
+        Key,           // key [ctrl+|shift+|cmd+]NAME (numbers: the engine::Key, its modifier bits)
+        Pad,           // pad BUTTON | pad stick-left|right|up|down (numbers: the button, or kStick + way)
         Setting,       // setting NAME on|off, setting language TAG|system (path "NAME VALUE")
     };
+    // The stick's four ways in a pad command: left, right, up, down.
+    static constexpr int kStick = 100;
     Kind kind = Kind::Quit;
     std::vector<float> numbers;
     std::string path;  // a file, a tap-target's name, or the word after ad / consent

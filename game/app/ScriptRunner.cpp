@@ -218,6 +218,31 @@ ScriptOutcome RunScript(engine::Scene& scene, const std::vector<ScriptCommand>& 
                 steps(1);
                 break;
             }
+            case Kind::Key: {
+                const auto key = engine::Key(int(n[0]));
+                const auto mods = uint8_t(n[1]);
+                // As the window does: the quit chord asks to close, the rest go to the game.
+                if (engine::IsQuitChord(key, mods))
+                    scene.RequestQuit();
+                else
+                    input.KeyDown(key, mods);
+                steps(1);
+                break;
+            }
+            case Kind::Pad: {
+                const int code = int(n[0]);
+                if (code >= ScriptCommand::kStick) {
+                    // Pushed for one frame, then let go: one step that way.
+                    static constexpr engine::Vec2 kWays[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+                    input.SetStick(kWays[code - ScriptCommand::kStick]);
+                    steps(1);
+                    input.SetStick({});
+                } else {
+                    input.PadDown(engine::PadButton(code));
+                }
+                steps(1);
+                break;
+            }
             case Kind::Setting:
                 ApplySetting(c.path);
                 steps(1);

@@ -3,6 +3,7 @@
 #include "game/match/DailyMode.h"
 #include "game/match/DailyStore.h"
 
+#include "engine/input/Haptics.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -20,6 +21,7 @@
 #include "game/foundation/PlayerSettings.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/match/KeyboardPlay.h"
 #include "game/match/ReplayPlayback.h"
 #include "game/match/ScoreController.h"
 #include "game/screens/GUIBoosterPrompt.h"
@@ -34,6 +36,7 @@
 #include "game/supply/BlockSpawner.h"
 #include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/FocusNavigator.h"
 #include "game/ui/GUIConsent.h"
 #include "game/ui/IdleDecorations.h"
 
@@ -339,6 +342,25 @@ nlohmann::ordered_json DumpSettings(engine::Scene& scene) {
 
 }  // namespace
 
+// What the keys and pads are on: the focused button, the piece they hold, the pulses asked.
+void DumpKeys(nlohmann::ordered_json& doc, engine::Scene& scene) {
+    FocusNavigator* navigator = scene.FindObjectOfType<FocusNavigator>();
+    const std::string focused = navigator ? navigator->FocusedName() : std::string();
+    doc["focus"] = focused.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(focused);
+    doc["focusRing"] = navigator && navigator->keyboardMode() && !focused.empty();
+    const KeyboardPlay* keys = scene.FindObjectOfType<KeyboardPlay>();
+    if (keys && keys->chosenSlot() >= 0)
+        doc["keyboardPiece"] = {{"slot", keys->chosenSlot()}, {"x", keys->cell().x}, {"y", keys->cell().y}};
+    else
+        doc["keyboardPiece"] = nullptr;
+    const engine::Haptics& haptics = scene.haptics();
+    doc["haptics"] = {{"on", PlayerSettings::Haptics()},
+                      {"count", haptics.pulseCount()},
+                      {"last", haptics.pulseCount() ? nlohmann::ordered_json{{"strength", haptics.lastPulse().strength},
+                                                                             {"seconds", haptics.lastPulse().seconds}}
+                                                    : nlohmann::ordered_json(nullptr)}};
+}
+
 bool IsPlaying(engine::Scene& /*scene*/) {
     return GameManager::s_InstanceExists() && GameManager::Instance()->pState() == GameState::Playing;
 }
@@ -369,6 +391,7 @@ nlohmann::ordered_json DumpState(engine::Scene& scene) {
     // Today's challenge offered once the watched replay ended.
     if (const GUITodayOffer* offer = scene.FindObjectOfType<GUITodayOffer>()) doc["replay"]["offer"] = offer->showing();
     doc["ads"] = DumpAds(scene);
+    DumpKeys(doc, scene);
     DumpTargets(doc, scene);
     return doc;
 }

@@ -45,6 +45,29 @@ std::shared_ptr<engine::Sprite> PaintRoundedPanel() {
     return c.ToSprite(kUiPixelsPerUnit, {0.5f, 0.5f}, SpriteBorder{64, 64, 64, 64});
 }
 
+namespace {
+
+// Only the outline is painted: the button under it keeps its own face.
+std::shared_ptr<engine::Sprite> PaintRing(int side, Shape ring, SpriteBorder border) {
+    PixelCanvas c(side, side);
+    c.Stroke(ring, 26, kGoldLight.WithAlpha(0.2f));
+    c.Stroke(ring, 16, kInk.WithAlpha(0.75f));
+    c.Stroke(ring, 11, Paint::Linear({0, 16}, kGoldLight, {0, float(side) - 16}, kGold));
+    c.Stroke(ring.Grow(3.5f), 2, kWhite.WithAlpha(0.7f));
+    return c.ToSprite(kUiPixelsPerUnit, {0.5f, 0.5f}, border);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> PaintFocusRing() {
+    return PaintRing(128, Shape::RoundedRect({22, 22, 84, 84}, 40), SpriteBorder{56, 56, 56, 56});
+}
+
+std::shared_ptr<engine::Sprite> PaintRoundFocusRing() {
+    // Twice the size, so that at a button's size its line is as thick as the frame's.
+    return PaintRing(256, Shape::Circle({128, 128}, kRoundFocusRingRadius), SpriteBorder{});
+}
+
 std::shared_ptr<engine::Sprite> PaintProgressTrack() {
     PixelCanvas c(96, 48);
     Shape groove = Capsule(96, 48, 2);

@@ -15,6 +15,12 @@ constexpr float kUiPixelsPerUnit = 100;
 
 // 160 px square, 64 px borders: a light panel with a soft rim, for popups.
 std::shared_ptr<engine::Sprite> PaintRoundedPanel();
+// The keyboard focus ring: a gold outline with a soft glow, 9-sliced to fit any button.
+std::shared_ptr<engine::Sprite> PaintFocusRing();
+// The same ring round, for a round button (drawn whole, scaled to the button): its circle's
+// radius in the sprite's 256 pixels.
+constexpr float kRoundFocusRingRadius = 84;
+std::shared_ptr<engine::Sprite> PaintRoundFocusRing();
 // 96 x 48 px capsules, 24 px side borders: the dark groove and its golden fill.
 std::shared_ptr<engine::Sprite> PaintProgressTrack();
 std::shared_ptr<engine::Sprite> PaintProgressFill();

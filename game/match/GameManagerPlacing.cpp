@@ -11,6 +11,7 @@
 #include "game/board/GridElement.h"
 #include "game/boosters/BoosterController.h"
 #include "game/foundation/Consts.h"
+#include "game/foundation/HapticFeedback.h"
 #include "game/foundation/PrefsUtils.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
@@ -269,6 +270,7 @@ void GameManager::FillBoard(const PlacedMove& move) {
         e->FillWithData(move.colour, star, m_WillBreakElementCoordinates.contains(e->coordinate));
     }
 
+    HapticFeedback::Play(scene(), HapticFeedback::kPlacePulse);
     EnableTouch(true);
     Block* block = move.block;
     if (m_BoosterController) m_BoosterController->ConfirmPlacedRotatedBlock(move.index, block->blockAngle());
@@ -280,6 +282,7 @@ int GameManager::ClearLines(const PlacedMove& move) {
     // Praise, shake, break the lines, fly their stars to the bar.
     if (m_Score) m_Score->AddHighlightText(m_BrokenLines, move.target);
     ShakeCamera(m_BrokenLines);
+    HapticFeedback::Play(scene(), HapticFeedback::kClearPulse);
     std::vector<engine::Vec3> stars;
     stars.reserve(3);
     for (GridCoordinate c : m_WillBreakElementCoordinates) {

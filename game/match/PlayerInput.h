@@ -38,6 +38,8 @@ public:
     int selectedIndex() const { return m_SelectedIndex; }
     const std::string& selectedObjectTag() const { return m_SelectedObjectTag; }
     FingerTouchState currentTouchState() const { return m_CurrentTouchState; }
+    // What a tap on the in-world thing tagged `tag` does (a booster button, the chest, pause).
+    void CallButton(const std::string& tag);
 
 protected:
     void ReleaseMembers() override;
@@ -48,7 +50,6 @@ private:
     void TouchMove(engine::Vec3 world);
     void TouchUp(engine::Vec3 world, bool canceled);
     void LoseTouch();
-    void CallButton(const std::string& tag);
     engine::Vec3 ToWorld(engine::Vec2 screen) const;
 
     bool m_Initialized = false;

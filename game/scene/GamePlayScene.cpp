@@ -26,6 +26,7 @@
 #include "game/match/DebugReadouts.h"
 #include "game/match/FloatingPoints.h"
 #include "game/match/GameManager.h"
+#include "game/match/KeyboardPlay.h"
 #include "game/match/PlayerInput.h"
 #include "game/match/ScoreController.h"
 #include "game/scene/DailyScreens.h"
@@ -52,6 +53,7 @@
 #include "game/tutorial/TutorialCaption.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/CanvasResize.h"
+#include "game/ui/FocusNavigator.h"
 #include "game/ui/GUIConsent.h"
 #include "game/ui/IdleDecorations.h"
 #include "game/ui/UiFactory.h"
@@ -197,6 +199,12 @@ void BuildGamePlayScene(engine::Scene& scene, bool debugLabels, bool canQuit, co
     auto* input = scene.CreateObject("PlayerInput")->AddComponent<PlayerInput>();
     input->m_MainCamera = camera;
     input->m_EventSystem = eventSystem;
+    // Keys and pads: the buttons' focus, and the match played without a pointer.
+    auto* navigator = MakeBehaviour<FocusNavigator>(scene, "FocusNavigator");
+    navigator->m_EventSystem = eventSystem;
+    auto* keys = MakeBehaviour<KeyboardPlay>(scene, "KeyboardPlay");
+    keys->m_Input = input;
+    keys->m_Navigator = navigator;
 
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     if (today) gm->daily().m_Today = [day = *today] { return day; };

@@ -19,7 +19,7 @@ bool IsUp(const BasePopup* popup) {
 
 }  // namespace
 
-void BackKeyHandler::Update() {
+void BackKeyHandler::LateUpdate() {
     if (!scene().input().backPressed()) return;
     if (IsUp(m_Rating)) {
         m_Rating->RemindLaterPressed();

@@ -23,7 +23,8 @@ public:
     GUIQuit* m_Quit = nullptr;
     GUIRewardedVideoPopup* m_RewardedVideoPopup = nullptr;
 
-    void Update() override;
+    // After every Update: a held piece may have taken this frame's back press (KeyboardPlay).
+    void LateUpdate() override;
 
 protected:
     void ReleaseMembers() override;

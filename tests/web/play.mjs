@@ -1,6 +1,6 @@
 // The browser test: serves the web build on 127.0.0.1, opens it in Debian's Chromium at a
 // phone's size with touch, drags the left tray piece onto the board with touch events, checks
-// the score is the piece's cells, reloads and checks the same board and score come back, then
+// the score is the piece's cells, places the middle piece by keyboard (2, arrows, Enter), reloads and checks the same board and score come back, then
 // stops the server and reloads again: the installed service worker must bring the game back
 // with no network. Checks the manifest, takes screenshots, and prints the gzipped size of
 // everything the page loaded and the time of its first frame. Ads: a page with no ad script is
@@ -497,10 +497,31 @@ async function main() {
     await page.waitForFunction(n => window.quarn.state().score === n, {timeout: 10000, polling: 50}, cells)
         .catch(() => fail('the score is not the piece\'s ' + cells + ' cells after the drag'));
     await frames(page, 60);
+    const touched = await page.evaluate(() => window.quarn.state());
+    if (touched.board.cells.length !== cells) fail('the board holds ' + touched.board.cells.length + ' cells, not ' + cells);
+    console.log(`web test: placed a ${cells}-cell piece by touch, score ${touched.score}`);
+
+    // The middle piece by keyboard: chosen with 2, carried to the upper right, dropped with Enter.
+    const keyed = touched.tray[1].piece;
+    if (!keyed) fail('the middle tray slot has no piece');
+    await page.keyboard.press('2');
+    await frames(page, 5);
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'ArrowUp']) {
+      await page.keyboard.press(key);
+      await frames(page, 2);
+    }
+    const held = await page.evaluate(() => window.quarn.state());
+    if (!held.keyboardPiece || held.keyboardPiece.slot !== 1) fail('the 2 key did not choose the middle piece');
+    await frames(page, 30);
+    await page.keyboard.press('Enter');
+    const both = cells + keyed.offsets.length;
+    await page.waitForFunction(n => window.quarn.state().score === n, {timeout: 10000, polling: 50}, both)
+        .catch(() => fail('the score is not ' + both + ' after the keyboard drop'));
+    await frames(page, 60);
     const placed = await page.evaluate(() => window.quarn.state());
-    if (placed.board.cells.length !== cells) fail('the board holds ' + placed.board.cells.length + ' cells, not ' + cells);
+    if (placed.board.cells.length !== both) fail('the board holds ' + placed.board.cells.length + ' cells, not ' + both);
     await page.screenshot({path: path.join(out, 'placed.png')});
-    console.log(`web test: placed a ${cells}-cell piece by touch, score ${placed.score}`);
+    console.log(`web test: placed a ${keyed.offsets.length}-cell piece by keyboard, score ${placed.score}`);
     const sound = await page.evaluate(() => window.quarn.audioState());
     if (sound !== 'running') fail(`after the first touch the sound is '${sound}', not 'running'`);
 

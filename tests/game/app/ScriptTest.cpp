@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/Keys.h"
 #include "game/app/Script.h"
 
 namespace Quarn {
@@ -86,6 +87,12 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         {"ad close now\n", "s.txt:1: ad takes 'close', 'skip' or 'finish'"},
         {"consent maybe\n", "s.txt:1: consent takes 'yes' or 'no'"},
         {"consent\n", "s.txt:1: consent takes 'yes' or 'no'"},
+        {"key\n", "s.txt:1: key takes one key, such as 1, Tab, Left, Return, Escape or ctrl+q"},
+        {"key F13\n", "s.txt:1: key 'F13' is not one the game uses"},
+        {"key alt+q\n", "s.txt:1: key's modifier 'alt' is not ctrl, shift or cmd"},
+        {"key ctrl+\n", "s.txt:1: key 'ctrl+' is not one the game uses"},
+        {"pad guide\n", "s.txt:1: pad button 'guide' is not one the game uses"},
+        {"pad a b\n", "s.txt:1: pad takes one button, such as a, b, dpup, leftshoulder, start or stick-left"},
         {"setting sound\n", std::string("s.txt:1: ") + kSettingUsage},
         {"setting volume on\n", std::string("s.txt:1: ") + kSettingUsage},
         {"setting music maybe\n", std::string("s.txt:1: ") + kSettingUsage},
@@ -97,6 +104,24 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLine) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptTest, KeyAndPadCommandsNameTheirKeyAndModifiers) {
+    auto r = ParseScript("key 1\nkey Return\nkey shift+Tab\nkey ctrl+q\nkey cmd+Q\npad leftshoulder\npad stick-down\n",
+                         "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<std::pair<Kind, std::vector<float>>> got;
+    for (auto& c : r.commands) got.emplace_back(c.kind, c.numbers);
+    using engine::Key;
+    using engine::PadButton;
+    EXPECT_EQ(
+        got, (std::vector<std::pair<Kind, std::vector<float>>>{{Kind::Key, {float(Key::Num1), 0}},
+                                                               {Kind::Key, {float(Key::Return), 0}},
+                                                               {Kind::Key, {float(Key::Tab), float(engine::kModShift)}},
+                                                               {Kind::Key, {float(Key::Q), float(engine::kModCtrl)}},
+                                                               {Kind::Key, {float(Key::Q), float(engine::kModGui)}},
+                                                               {Kind::Pad, {float(PadButton::LeftShoulder)}},
+                                                               {Kind::Pad, {float(ScriptCommand::kStick + 3)}}}));
 }
 
 TEST(ScriptTest, SettingCommandsKeepTheSwitchAndItsValue) {
