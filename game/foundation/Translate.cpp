@@ -166,8 +166,6 @@ std::string TrN(std::string_view singular, std::string_view plural, long n) {
     return text ? *text : std::string(count == 1 ? singular : plural);
 }
 
-std::string TrC(std::string_view, std::string_view english) { return std::string(english); }
-
 std::string Format(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
     std::string out;
     out.reserve(text.size());
