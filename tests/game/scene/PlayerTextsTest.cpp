@@ -62,7 +62,7 @@ std::regex PatternOf(const std::string& text) {
 std::string Wording(std::string text) {
     text = std::regex_replace(text, std::regex(R"(<color=[^>]*>[^<]*</color>)"), "");  // a value in colour
     text = std::regex_replace(text, std::regex(R"(^\s+|\s+$)"), "");
-    if (std::regex_match(text, std::regex(R"([0-9\s+\-.,:x✕]*|V[0-9]|Quarn Blocks)"))) return {};
+    if (std::regex_match(text, std::regex(R"([0-9\s+\-.,:x✕<>]*|V[0-9]|Quarn Blocks)"))) return {};
     return std::regex_replace(text, std::regex(R"(\.{1,3}$)"), "");
 }
 
