@@ -25,7 +25,7 @@ if [ "$kind" = server ]; then
   packages+=("${server_packages[@]}" wrk)
 fi
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format "${package_tools[@]}"
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format gettext "${package_tools[@]}"
              "${server_packages[@]}")
 fi
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the links of README.md and docs/, the folder graph of the includes and the C++
-# formatting, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test.
+# Checks the links of README.md and docs/, the folder graph of the includes, the C++
+# formatting and the language catalogues, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test.
 # Any sanitizer report fails the run. Then builds the browser game and plays it in Chromium
 # (scripts/web-test.sh); QUARN_SKIP_WEB=1 leaves that out. Last it builds the Debian package and
 # checks it unpacked (scripts/package.sh --test); QUARN_SKIP_PACKAGE=1 leaves that out. With CI
@@ -29,6 +29,7 @@ bash scripts/deps.sh test
 python3 scripts/check-doc-links.py  # every relative link and #anchor in README.md and docs/*.md
 python3 scripts/check-includes.py  # every #include under game/ and engine/ points down the folder graph
 bash scripts/check-format.sh  # every C++ file as .clang-format writes it
+bash scripts/update-po.sh --check  # the text template is current and every catalogue complete
 phase "packages and checks"
 build="${QUARN_TEST_BUILD:-build/test}"
 werror=OFF

@@ -23,6 +23,7 @@
 #include "game/art/TutorialPainter.h"
 #include "game/art/UiPainter.h"
 #include "game/foundation/PlayerSettings.h"
+#include "game/foundation/Translate.h"
 
 namespace Quarn {
 
@@ -41,9 +42,10 @@ struct PraiseWord {
 
 // Good for 2 lines, Great for 3, Perfect for 4 or more: warmer and larger as the clear grows.
 constexpr PraiseWord kPraise[] = {
-    {"Good", 184, {kLime, kLeaf, kForest}},
-    {"Great", 176, {kLemon, kAmber, kGoldShade}},
-    {"Perfect", 164, {kBlush, kHotPink, kViolet}},
+    // TRANSLATORS: praise painted over the board after a clear of 2, 3, 4 or more lines.
+    {TrNoop("Good"), 184, {kLime, kLeaf, kForest}},
+    {TrNoop("Great"), 176, {kLemon, kAmber, kGoldShade}},
+    {TrNoop("Perfect"), 164, {kBlush, kHotPink, kViolet}},
 };
 
 // Without a font the banner is a plain ribbon, so the effect still shows something.
@@ -243,8 +245,10 @@ struct ArtBook::Cache {
         toggleTrack{UiPainter::PaintToggleTrack}, toggleKnob{UiPainter::PaintToggleKnob};
     std::vector<SpriteSlot> title = SlotsOf(2, PaintTitleWord);
     // End-of-match screens.
-    SpriteSlot dial{EndScreenPainter::PaintCountdownDial}, gameOverTitle{Banner("Game Over", 170, kGameOverStyle)},
-        continueTitle{Banner("Continue?", 150, kSkyStyle)}, rays{EndScreenPainter::PaintLightRays},
+    SpriteSlot dial{EndScreenPainter::PaintCountdownDial},
+        // TRANSLATORS: the screens' painted titles, in big letters: keep them as short as English.
+        gameOverTitle{Banner(TrNoop("Game Over"), 170, kGameOverStyle)},
+        continueTitle{Banner(TrNoop("Continue?"), 150, kSkyStyle)}, rays{EndScreenPainter::PaintLightRays},
         trophy{EndScreenPainter::PaintTrophy}, spark{EndScreenPainter::PaintSpark},
         confetti{EndScreenPainter::PaintConfetti}, shade{EndScreenPainter::PaintCelebrationShade};
     std::vector<SpriteSlot> roundButtons = SlotsOf(std::size(kToneColours), [](size_t i) {
@@ -259,10 +263,11 @@ struct ArtBook::Cache {
     std::vector<SpriteSlot> popupIcons = SlotsOf(8, PaintPopupIcon);
     std::vector<SpriteSlot> ratingStars =
         SlotsOf(2, [](size_t lit) { return PopupPainter::PaintRatingStar(lit == 1); });
-    SpriteSlot pausedTitle{Banner("Paused", 170, kSkyStyle)}, ratingTitle{Banner("Rate Us", 160, kRatingStyle)},
-        quitTitle{Banner("Quit?", 170, kQuitStyle)};
+    SpriteSlot pausedTitle{Banner(TrNoop("Paused"), 170, kSkyStyle)},
+        ratingTitle{Banner(TrNoop("Rate Us"), 160, kRatingStyle)}, quitTitle{Banner(TrNoop("Quit?"), 170, kQuitStyle)};
     // The daily challenge's screen and its header button (painted when first asked for).
-    SpriteSlot dailyTitle{Banner("Daily", 170, kGameOverStyle)}, calendarButton{UiPainter::PaintCalendarButton};
+    // TRANSLATORS: the painted title of the daily challenge's calendar.
+    SpriteSlot dailyTitle{Banner(TrNoop("Daily"), 170, kGameOverStyle)}, calendarButton{UiPainter::PaintCalendarButton};
     // The tutorial.
     std::vector<SpriteSlot> hands = SlotsOf(2, [](size_t pressed) { return TutorialPainter::PaintHand(pressed == 1); });
     SpriteSlot highlightFrame{TutorialPainter::PaintHighlightFrame}, veil{TutorialPainter::PaintVeil};

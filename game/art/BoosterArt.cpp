@@ -2,6 +2,7 @@
 
 #include "game/art/ArtPalette.h"
 #include "game/art/EndScreenPainter.h"
+#include "game/foundation/Translate.h"
 
 namespace Quarn {
 
@@ -31,7 +32,7 @@ BoosterArt::BoosterArt()
       targetCorner(PaintTargetCorner()),
       blastFlash(PaintBlastFlash()),
       blastRing(PaintBlastRing()),
-      offerTitle(EndScreenPainter::PaintBannerWord("Free Bonus", 150, kOfferTitleStyle)) {
+      offerTitle(EndScreenPainter::PaintBannerWord(TrNoop("Free Bonus"), 150, kOfferTitleStyle)) {
     const BoosterType kinds[] = {BoosterType::ROTATE, BoosterType::SWITCH, BoosterType::BOMB};
     for (size_t i = 0; i < 3; ++i) {
         icons_[i] = PaintButtonIcon(kinds[i]);

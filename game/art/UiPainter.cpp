@@ -3,6 +3,7 @@
 #include "engine/render/PixelCanvas.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/LetteringPainter.h"
+#include "game/foundation/Translate.h"
 
 namespace Quarn::UiPainter {
 
@@ -145,7 +146,7 @@ std::shared_ptr<engine::Sprite> PaintHeaderBand() {
 
 std::shared_ptr<engine::Sprite> PaintNewBestBadge() {
     const LetteringPainter::LetterStyle style{kGoldPale, kAmber, kBerry};
-    auto word = LetteringPainter::PaintWord("New Best!", 110, style, kWorldPpu);
+    auto word = LetteringPainter::PaintWord(TrNoop("New Best!"), 110, style, kWorldPpu);
     if (word) return word;
     PixelCanvas c(420, 110);  // no font: a plain golden ribbon
     Shape ribbon = Capsule(420, 110, 6);

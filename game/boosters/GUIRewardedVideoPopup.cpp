@@ -13,6 +13,7 @@
 #include "game/boosters/BoosterController.h"
 #include "game/boosters/BoosterDemoAnimator.h"
 #include "game/foundation/Logger.h"
+#include "game/foundation/Translate.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CanvasResize.h"
 #include "game/ui/ScreenHost.h"
@@ -32,11 +33,12 @@ struct Offer {
 constexpr Offer OfferOf(BoosterType type) {
     switch (type) {
         case BoosterType::ROTATE:
-            return {"Watch a video to get a Spin Bonus!", BoosterDemoAnimator::kRotateState};
+            // TRANSLATORS: the Spin Bonus is one more use of the Rotate booster.
+            return {TrNoop("Watch a video to get a Spin Bonus!"), BoosterDemoAnimator::kRotateState};
         case BoosterType::SWITCH:
-            return {"Watch a video to get a Switch Bonus!", BoosterDemoAnimator::kSwitchState};
+            return {TrNoop("Watch a video to get a Switch Bonus!"), BoosterDemoAnimator::kSwitchState};
         case BoosterType::BOMB:
-            return {"Watch a video to get a Bomb Bonus!", BoosterDemoAnimator::kBombState};
+            return {TrNoop("Watch a video to get a Bomb Bonus!"), BoosterDemoAnimator::kBombState};
         default:
             return {nullptr, nullptr};
     }
@@ -56,7 +58,7 @@ void GUIRewardedVideoPopup::InitBoosterType(BoosterType type) {
     const Offer offer = OfferOf(type);
     if (!offer.message) return;
     if (_animator) _animator->Play(offer.state);
-    if (_messageText) _messageText->SetText(offer.message);
+    if (_messageText) _messageText->SetText(Tr(offer.message));
 }
 
 void GUIRewardedVideoPopup::LateUpdate() {
@@ -169,7 +171,7 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
     popup->_messageText->SetWrap(true);
 
     engine::RectTransform* note = UiFactory::MakeElement(scene, panel, "NoVideo", {0.5f, 0.5f}, {0, -245}, {780, 60});
-    popup->m_NoVideoText = UiFactory::AddLabel(*note, "No video right now. Try again in a moment.", 38, kPanelPale);
+    popup->m_NoVideoText = UiFactory::AddLabel(*note, Tr("No video right now. Try again in a moment."), 38, kPanelPale);
     popup->m_NoVideoText->SetShrinkToFit(true);  // the panel's width, not the text's
 
     engine::RectTransform* watch =
@@ -182,7 +184,8 @@ GUIRewardedVideoPopup* GUIRewardedVideoPopup::Create(engine::Scene& scene) {
     UiFactory::AddImage(*glyph, art.Icon(ArtBook::EndIcon::Video))->SetRaycastTarget(false);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {50, 10}, {300, 120});
-    UiFactory::AddOutlinedLabel(*label, "Watch", 80, ArtPalette::kGreenDeep)->SetShrinkToFit(true);
+    // TRANSLATORS: the button that plays the video; about 7 letters fit.
+    UiFactory::AddOutlinedLabel(*label, Tr("Watch"), 80, ArtPalette::kGreenDeep)->SetShrinkToFit(true);
     return popup;
 }
 

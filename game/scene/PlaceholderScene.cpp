@@ -1,4 +1,5 @@
 #include "game/scene/PlaceholderScene.h"
+#include "game/foundation/Translate.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/PixelCanvas.h"
@@ -70,7 +71,7 @@ void BuildPlaceholderScene(engine::Scene& scene) {
 
     auto* sub = scene.CreateObject("Subtitle");
     sub->node().SetLocalPosition({0, -2.5f});
-    auto* subText = sub->AddComponent<engine::Text>("coming together...", 0.7f);
+    auto* subText = sub->AddComponent<engine::Text>(Tr("coming together..."), 0.7f);
     subText->SetAlignment(engine::TextAlign::Center);
     subText->SetColor(ArtPalette::kWhite.WithAlpha(0.7f));
 }

@@ -1,4 +1,5 @@
 #include "game/screens/GUIBoosterPrompt.h"
+#include "game/foundation/Translate.h"
 
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
@@ -25,8 +26,8 @@ void GUIBoosterPrompt::Configure() {
 }
 
 std::string GUIBoosterPrompt::Message(bool switchHeld, bool bombHeld) {
-    if (switchHeld && bombHeld) return "Use your Switch or your Bomb to play on";
-    return bombHeld ? "Use your Bomb to play on" : "Use your Switch to play on";
+    if (switchHeld && bombHeld) return Tr("Use your Switch or your Bomb to play on");
+    return bombHeld ? Tr("Use your Bomb to play on") : Tr("Use your Switch to play on");
 }
 
 void GUIBoosterPrompt::Show(bool switchHeld, bool bombHeld, std::function<void()> onDeclined) {
@@ -91,7 +92,7 @@ GUIBoosterPrompt* GUIBoosterPrompt::Create(engine::Scene& scene) {
 
     engine::RectTransform* title =
         UiFactory::MakeElement(scene, panel->node(), "Title", {0.5f, 1}, {0, -85}, {780, 110});
-    UiFactory::AddOutlinedLabel(*title, "No piece fits!", 76, kInk)->SetColor(ArtPalette::kPopupGold);
+    UiFactory::AddOutlinedLabel(*title, Tr("No piece fits!"), 76, kInk)->SetColor(ArtPalette::kPopupGold);
     engine::RectTransform* message =
         UiFactory::MakeElement(scene, panel->node(), "Message", {0.5f, 0.5f}, {0, 10}, {800, 70});
     auto* screen = canvas->AddComponent<GUIBoosterPrompt>();
@@ -103,7 +104,7 @@ GUIBoosterPrompt* GUIBoosterPrompt::Create(engine::Scene& scene) {
     UiFactory::AddImage(*decline, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     decline->sceneObject().AddComponent<engine::Button>()->AddListener([screen] { screen->NoThanks(); });
     engine::RectTransform* text = UiFactory::MakeStretched(scene, decline->node(), "Label");
-    UiFactory::AddLabel(*text, "No thanks", 54, kPanelPale);
+    UiFactory::AddLabel(*text, Tr("No thanks"), 54, kPanelPale);
 
     screen->m_Canvas = canvas->GetComponent<engine::Canvas>();
     screen->m_Raycaster = canvas->GetComponent<engine::GraphicRaycaster>();

@@ -1,4 +1,5 @@
 #include "game/screens/GUIContinue.h"
+#include "game/foundation/Translate.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -56,7 +57,9 @@ float Width(const engine::Text& label, const std::string& text) {
 }  // namespace
 
 std::string GUIContinue::ScoreLine(int score) {
-    return "Score  " + std::string(kColourOpen) + "FFEF00>" + std::to_string(score) + std::string(kColourClose);
+    // TRANSLATORS: before the score on the "Continue?" screen, which follows in gold.
+    return Tr("Score") + "  " + std::string(kColourOpen) + "FFEF00>" + std::to_string(score) +
+           std::string(kColourClose);
 }
 
 void GUIContinue::Configure() {
@@ -245,7 +248,7 @@ void BuildCountdown(engine::Scene& scene, engine::Node& panel, GUIContinue& scre
         UiFactory::AddOutlinedLabel(*count, std::to_string(GUIContinue::WAITING_DURATION), 190, kInk);
     screen.m_TimeCountText->SetColor(ArtPalette::kPopupGold);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0.5f}, {0, -175}, {800, 70});
-    UiFactory::AddLabel(*hint, "Watch a video to keep playing", 42, kPanelPale);
+    UiFactory::AddLabel(*hint, Tr("Watch a video to keep playing"), 42, kPanelPale);
 }
 
 void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIContinue& screen) {
@@ -259,14 +262,15 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIContinue& screen
     UiFactory::AddImage(*icon, art.Icon(ArtBook::EndIcon::Video))->SetRaycastTarget(false);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, watch->node(), "Label", {0.5f, 0.5f}, {65, 8}, {420, 120});
-    UiFactory::AddOutlinedLabel(*label, "Continue", 76, ArtPalette::kGreenDeep);
+    // TRANSLATORS: the button that watches a video to play on; about 10 letters fit.
+    UiFactory::AddOutlinedLabel(*label, Tr("Continue"), 76, ArtPalette::kGreenDeep);
 
     engine::RectTransform* decline =
         UiFactory::MakeElement(scene, panel, "NoThanksButton", {0.5f, 0}, {0, 80}, {440, 100});
     UiFactory::AddImage(*decline, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     AddButton(*decline, [&screen] { screen.NoThanks(); });
     engine::RectTransform* text = UiFactory::MakeStretched(scene, decline->node(), "Label");
-    UiFactory::AddLabel(*text, "No thanks", 54, kPanelPale);
+    UiFactory::AddLabel(*text, Tr("No thanks"), 54, kPanelPale);
 }
 
 }  // namespace

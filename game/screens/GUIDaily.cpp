@@ -1,4 +1,5 @@
 #include "game/screens/GUIDaily.h"
+#include "game/foundation/Translate.h"
 
 #include <string>
 
@@ -25,9 +26,10 @@ constexpr float kCellWidth = 118, kCellHeight = 112;
 // Heights on the panel (its centre is 0, its top 820).
 constexpr float kMonthY = 520, kWeekdayY = 440, kFirstRowY = 350, kHintY = -290, kTodayY = -370, kPlayY = -480,
                 kStreakCaptionY = -590, kStreakValueY = -650, kCloseY = -765;
-constexpr const char* kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                   "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-constexpr const char* kWeekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
+// TRANSLATORS: month names over the daily calendar, in capitals where the language has them.
+constexpr const char* kMonths[] = {TrNoop("JANUARY"),   TrNoop("FEBRUARY"), TrNoop("MARCH"),    TrNoop("APRIL"),
+                                   TrNoop("MAY"),       TrNoop("JUNE"),     TrNoop("JULY"),     TrNoop("AUGUST"),
+                                   TrNoop("SEPTEMBER"), TrNoop("OCTOBER"),  TrNoop("NOVEMBER"), TrNoop("DECEMBER")};
 
 engine::Text* MakeLabel(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
                         engine::Vec2 size, float fontSize, engine::Color color, bool outlined) {
@@ -43,7 +45,8 @@ engine::Text* MakeLabel(engine::Scene& scene, engine::Node& parent, const char* 
 
 std::string MonthTitle(CalendarDay day) {
     const int m = day.month >= 1 && day.month <= 12 ? day.month : 1;
-    return std::string(kMonths[m - 1]) + " " + std::to_string(day.year);
+    // TRANSLATORS: the daily calendar's title, e.g. "JANUARY 2027".
+    return Format(Tr("{month} {year}"), {{"month", Tr(kMonths[m - 1])}, {"year", std::to_string(day.year)}});
 }
 
 int FirstColumnOfMonth(CalendarDay day) {
@@ -93,7 +96,9 @@ void GUIDaily::Refresh() {
     const auto todays = m_Shown.results.find(today.day);
     const bool done = todays != m_Shown.results.end();
     if (m_TodayText)
-        m_TodayText->SetText(done ? "TODAY " + std::to_string(todays->second) : std::string("TODAY'S CHALLENGE"));
+        // TRANSLATORS: under the calendar once today's daily is played; {score} is its score.
+        m_TodayText->SetText(done ? Format(Tr("TODAY {score}"), {{"score", std::to_string(todays->second)}})
+                                  : Tr("TODAY'S CHALLENGE"));
     if (m_PlayButton) m_PlayButton->SetActive(!done);
     if (m_StreakText) m_StreakText->SetText(std::to_string(m_Shown.streak));
     if (m_BestStreakText) m_BestStreakText->SetText(std::to_string(m_Shown.bestStreak));
@@ -170,8 +175,8 @@ void GUIDaily::ReleaseMembers() {
 namespace {
 
 engine::RectTransform* MakeCapsule(engine::Scene& scene, engine::Node& panel, const char* name, engine::Vec2 at,
-                                   engine::Vec2 size, ArtBook::ButtonTone tone, const char* word, engine::Color outline,
-                                   std::function<void()> press) {
+                                   engine::Vec2 size, ArtBook::ButtonTone tone, const std::string& word,
+                                   engine::Color outline, std::function<void()> press) {
     engine::RectTransform* rect = UiFactory::MakeElement(scene, panel, name, {0.5f, 0.5f}, at, size);
     UiFactory::AddImage(*rect, ArtBook::Shared().ActionButton(tone));
     rect->sceneObject().AddComponent<engine::Button>()->AddListener(std::move(press));
@@ -184,10 +189,14 @@ engine::RectTransform* MakeCapsule(engine::Scene& scene, engine::Node& panel, co
 void BuildMonth(engine::Scene& scene, engine::Node& panel, GUIDaily& screen) {
     screen.m_Grid = &panel;
     screen.m_MonthText = MakeLabel(scene, panel, "Month", {0, kMonthY}, {800, 90}, 62, ArtPalette::kIceWhite, true);
+    // TRANSLATORS: the calendar's weekday columns, Monday first: one letter (or character) each.
+    const std::string weekdays[] = {TrC("Monday", "M"),   TrC("Tuesday", "T"), TrC("Wednesday", "W"),
+                                    TrC("Thursday", "T"), TrC("Friday", "F"),  TrC("Saturday", "S"),
+                                    TrC("Sunday", "S")};
     const float left = -3 * kCellWidth;
     for (int c = 0; c < 7; ++c)
         MakeLabel(scene, panel, "Weekday", {left + float(c) * kCellWidth, kWeekdayY}, {100, 60}, 40, kPanelPale, false)
-            ->SetText(kWeekdays[c]);
+            ->SetText(weekdays[c]);
 }
 
 }  // namespace
@@ -204,7 +213,7 @@ GUIDaily* GUIDaily::Create(engine::Scene& scene) {
     // Today, the streaks, Play and Close.
     screen->m_TodayText = MakeLabel(scene, panel, "Today", {0, kTodayY}, {800, 80}, 54, ArtPalette::kPopupGold, true);
     screen->m_PlayButton =
-        &MakeCapsule(scene, panel, "DailyPlayButton", {0, kPlayY}, {560, 140}, ArtBook::ButtonTone::Green, "Play",
+        &MakeCapsule(scene, panel, "DailyPlayButton", {0, kPlayY}, {560, 140}, ArtBook::ButtonTone::Green, Tr("Play"),
                      ArtPalette::kGreenDeep, [screen] { screen->PressedPlay(); })
              ->sceneObject();
     struct Streak {
@@ -213,14 +222,15 @@ GUIDaily* GUIDaily::Create(engine::Scene& scene) {
         float x;
         engine::Text** value;
     };
-    for (const Streak& s : {Streak{"Streak", "STREAK", -210, &screen->m_StreakText},
-                            Streak{"BestStreak", "BEST STREAK", 210, &screen->m_BestStreakText}}) {
-        MakeLabel(scene, panel, s.name, {s.x, kStreakCaptionY}, {380, 50}, 38, kPanelPale, false)->SetText(s.caption);
+    for (const Streak& s : {Streak{"Streak", TrNoop("STREAK"), -210, &screen->m_StreakText},
+                            Streak{"BestStreak", TrNoop("BEST STREAK"), 210, &screen->m_BestStreakText}}) {
+        MakeLabel(scene, panel, s.name, {s.x, kStreakCaptionY}, {380, 50}, 38, kPanelPale, false)
+            ->SetText(Tr(s.caption));
         *s.value = MakeLabel(scene, panel, "Value", {s.x, kStreakValueY}, {380, 80}, 70, ArtPalette::kScoreGold, true);
     }
     MakeLabel(scene, panel, "PracticeHint", {0, kHintY}, {820, 50}, 34, kPanelPale, false)
-        ->SetText("Earlier days of the month play as practice");
-    MakeCapsule(scene, panel, "DailyCloseButton", {0, kCloseY}, {420, 110}, ArtBook::ButtonTone::Blue, "Close",
+        ->SetText(Tr("Earlier days of the month play as practice"));
+    MakeCapsule(scene, panel, "DailyCloseButton", {0, kCloseY}, {420, 110}, ArtBook::ButtonTone::Blue, Tr("Close"),
                 ArtPalette::kBlueDeep, [screen] { screen->PressedClose(); });
     return screen;
 }

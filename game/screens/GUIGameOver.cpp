@@ -1,4 +1,5 @@
 #include "game/screens/GUIGameOver.h"
+#include "game/foundation/Translate.h"
 
 #include <algorithm>
 #include <functional>
@@ -62,9 +63,8 @@ void GUIGameOver::Show(int score, int highscore) {
     m_Highscore = highscore;
     const std::optional<DailyShare> daily = m_Share && m_Share->m_DailyOf ? m_Share->m_DailyOf() : std::nullopt;
     m_DailyDate = daily ? daily->date : std::string();
-    if (m_CaptionText)
-        m_CaptionText->SetText(daily ? (daily->practice ? "PRACTICE " : "DAILY ") + daily->date : "SCORE");
-    if (m_BestLabelText) m_BestLabelText->SetText(daily ? "STREAK" : "BEST");
+    if (m_CaptionText) m_CaptionText->SetText(daily ? DailyCaption(*daily) : Tr("SCORE"));
+    if (m_BestLabelText) m_BestLabelText->SetText(daily ? Tr("STREAK") : Tr("BEST"));
     if (m_CurrentScoreText) m_CurrentScoreText->SetText("0");
     if (m_HighscoreText) m_HighscoreText->SetText(std::to_string(daily ? daily->streak : highscore));
     StopCountUp();
@@ -276,7 +276,7 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     UiFactory::AddImage(*card, art.RoundedPanel());
     engine::RectTransform* caption =
         UiFactory::MakeElement(scene, card->node(), "Caption", {0.5f, 1}, {0, -100}, {700, 80});
-    screen.m_CaptionText = UiFactory::AddLabel(*caption, "SCORE", 58, kPanelPale);
+    screen.m_CaptionText = UiFactory::AddLabel(*caption, Tr("SCORE"), 58, kPanelPale);
     screen.m_CaptionText->SetShrinkToFit(true);
     engine::RectTransform* score =
         UiFactory::MakeElement(scene, card->node(), "CurrentScore", {0.5f, 0.5f}, {0, 40}, {800, 240});
@@ -289,7 +289,8 @@ void BuildScoreCard(engine::Scene& scene, engine::Node& panel, GUIGameOver& scre
     UiFactory::AddImage(*crown, art.Crown())->SetPreserveAspect(true);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, best->node(), "Label", {0, 0.5f}, {215, 0}, {170, 100});
-    screen.m_BestLabelText = UiFactory::AddLabel(*label, "BEST", 54, kPanelPale);
+    // TRANSLATORS: beside the crown and the best score; about 5 capitals fit.
+    screen.m_BestLabelText = UiFactory::AddLabel(*label, Tr("BEST"), 54, kPanelPale);
     screen.m_BestLabelText->SetShrinkToFit(true);
     engine::RectTransform* value =
         UiFactory::MakeElement(scene, best->node(), "Highscore", {0, 0.5f}, {460, 0}, {300, 100});
@@ -304,7 +305,8 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIGameOver& screen
                                                ArtBook::EndIcon::Replay, [&screen] { screen.Replay(); });
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, replay->node(), "Label", {0.5f, 0.5f}, {60, 8}, {400, 130});
-    UiFactory::AddOutlinedLabel(*label, "Replay", 92, ArtPalette::kGreenDeep);
+    // TRANSLATORS: the button that starts a new match; about 8 letters fit.
+    UiFactory::AddOutlinedLabel(*label, Tr("Replay"), 92, ArtPalette::kGreenDeep);
     screen.m_PopInNodes.push_back(&replay->node());
 
     struct Tool {

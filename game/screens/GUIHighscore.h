@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/foundation/Translate.h"
 
 namespace engine {
 class Canvas;
@@ -31,7 +32,8 @@ namespace Quarn {
 class GUIHighscore : public BaseBehaviour {
 public:
     static constexpr const char* kHighlightTweenId = "highscore_highlight_rotate";
-    static constexpr const char* kTitle = "NEW BEST";
+    // TRANSLATORS: painted letter by letter over the trophy; capitals.
+    static constexpr const char* kTitle = TrNoop("NEW BEST");
     static constexpr float kRaySeconds = 10;  // one full turn
     static constexpr float kCupStartScale = 0.6f;
     static constexpr int kSortingOrder = 120;

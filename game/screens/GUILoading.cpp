@@ -1,4 +1,5 @@
 #include "game/screens/GUILoading.h"
+#include "game/foundation/Translate.h"
 
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
@@ -108,7 +109,7 @@ GUILoading* GUILoading::Create(engine::Scene& scene, int sortingOrder) {
     loading->m_ProgressImage->SetFillAmount(0);
 
     engine::RectTransform* label = UiFactory::MakeElement(scene, root, "Label", {0.5f, 0.2f}, {0, -90}, {720, 60});
-    UiFactory::AddLabel(*label, "Loading...", 40, ArtPalette::kPanelPale);
+    UiFactory::AddLabel(*label, Tr("Loading..."), 40, ArtPalette::kPanelPale);
     loading->m_Canvas = canvas->GetComponent<engine::Canvas>();
     loading->m_CanvasScaler = canvas->GetComponent<engine::CanvasScaler>();
     loading->Hide();

@@ -1,4 +1,5 @@
 #include "game/screens/GUIPausePopup.h"
+#include "game/foundation/Translate.h"
 
 #include <functional>
 #include <iterator>
@@ -170,7 +171,7 @@ void BuildCapsule(engine::Scene& scene, engine::Node& panel, const char* name, f
     AddIcon(scene, *button, std::move(icon), {-width * 0.31f, 8}, height * 0.6f);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, button->node(), "Label", {0.5f, 0.5f}, {55, 8}, {420, height * 0.65f});
-    UiFactory::AddOutlinedLabel(*label, word, height * 0.43f, wordOutline);
+    UiFactory::AddOutlinedLabel(*label, Tr(word), height * 0.43f, wordOutline);
 }
 
 void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
@@ -185,16 +186,17 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
         engine::Image** face;   // and the disc
     };
     const Tool tools[] = {
-        {"SoundButton", "Sound", Tone::Pink, art.Icon(ArtBook::PopupIcon::SoundOn), &GUIPausePopup::SwitchSound,
+        {"SoundButton", TrNoop("Sound"), Tone::Pink, art.Icon(ArtBook::PopupIcon::SoundOn), &GUIPausePopup::SwitchSound,
          &popup.m_SoundImage, &popup.m_SoundFace},
-        {"MusicButton", "Music", Tone::Pink, art.Icon(ArtBook::PopupIcon::MusicOn), &GUIPausePopup::SwitchMusic,
+        {"MusicButton", TrNoop("Music"), Tone::Pink, art.Icon(ArtBook::PopupIcon::MusicOn), &GUIPausePopup::SwitchMusic,
          &popup.m_MusicImage, &popup.m_MusicFace},
-        {"SettingsButton", "Settings", Tone::Green, art.Icon(ArtBook::PopupIcon::Settings),
+        {"SettingsButton", TrNoop("Settings"), Tone::Green, art.Icon(ArtBook::PopupIcon::Settings),
          &GUIPausePopup::OpenSettings, nullptr, nullptr},
-        {"LeaderboardButton", "Ranking", Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
+        // TRANSLATORS: captions under the pause menu's round buttons; about 7 letters fit.
+        {"LeaderboardButton", TrNoop("Ranking"), Tone::Blue, art.Icon(ArtBook::EndIcon::Leaderboard),
          &GUIPausePopup::OpenLeaderboard, nullptr, nullptr},
-        {"RatingButton", "Rate", Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating, nullptr,
-         nullptr},
+        {"RatingButton", TrNoop("Rate"), Tone::Orange, art.Icon(ArtBook::EndIcon::Star), &GUIPausePopup::OpenRating,
+         nullptr, nullptr},
     };
     constexpr int kCount = int(std::size(tools));
     constexpr float kSpacing = 172, kY = -140, kSize = 150;
@@ -208,7 +210,7 @@ void BuildToolRow(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popu
         if (t.face) *t.face = button->sceneObject().GetComponent<engine::Image>();
         engine::RectTransform* caption =
             UiFactory::MakeElement(scene, panel, "Caption", {0.5f, 0.5f}, {x, kY - 115}, {150, 60});
-        UiFactory::AddLabel(*caption, t.caption, 32, kPanelPale)->SetShrinkToFit(true);
+        UiFactory::AddLabel(*caption, Tr(t.caption), 32, kPanelPale)->SetShrinkToFit(true);
     }
 }
 
@@ -220,14 +222,14 @@ engine::RectTransform* BuildLink(engine::Scene& scene, engine::Node& panel, cons
     AddIcon(scene, *link, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), {-175, 0}, 64)->SetColor(kPanelPale);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
-    UiFactory::AddLabel(*label, word, 42, kPanelPale);
+    UiFactory::AddLabel(*label, Tr(word), 42, kPanelPale);
     return link;
 }
 
 void BuildPolicyLinks(engine::Scene& scene, engine::Node& panel, GUIPausePopup& popup) {
-    BuildLink(scene, panel, "PolicyButton", -400, "Privacy Policy", popup, &GUIPausePopup::OpenPolicy);
+    BuildLink(scene, panel, "PolicyButton", -400, TrNoop("Privacy Policy"), popup, &GUIPausePopup::OpenPolicy);
     engine::RectTransform* choices =
-        BuildLink(scene, panel, "AdChoicesButton", -490, "Ad Choices", popup, &GUIPausePopup::OpenAdChoices);
+        BuildLink(scene, panel, "AdChoicesButton", -490, TrNoop("Ad Choices"), popup, &GUIPausePopup::OpenAdChoices);
     popup.m_AdChoicesButton = &choices->sceneObject();
     popup.m_AdChoicesButton->SetActive(false);
 }
@@ -260,10 +262,10 @@ GUIPausePopup* GUIPausePopup::Create(engine::Scene& scene, bool presetReplays) {
     engine::Node& panel = *popup->node().Find("Contents");
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -10}, {760, 220});
     UiFactory::AddImage(*title, art.PausedTitle())->SetPreserveAspect(true);
-    BuildCapsule(scene, panel, "ResumeButton", 320, 200, Tone::Green, art.Icon(ArtBook::PopupIcon::Resume), "Resume",
-                 ArtPalette::kGreenDeep, *popup, &GUIPausePopup::Resume);
-    BuildCapsule(scene, panel, "ReplayButton", 100, 170, Tone::Blue, art.Icon(ArtBook::EndIcon::Replay), "Replay",
-                 ArtPalette::kBlueDeep, *popup, &GUIPausePopup::Replay);
+    BuildCapsule(scene, panel, "ResumeButton", 320, 200, Tone::Green, art.Icon(ArtBook::PopupIcon::Resume),
+                 TrNoop("Resume"), ArtPalette::kGreenDeep, *popup, &GUIPausePopup::Resume);
+    BuildCapsule(scene, panel, "ReplayButton", 100, 170, Tone::Blue, art.Icon(ArtBook::EndIcon::Replay),
+                 TrNoop("Replay"), ArtPalette::kBlueDeep, *popup, &GUIPausePopup::Replay);
     BuildToolRow(scene, panel, *popup);
     BuildPolicyLinks(scene, panel, *popup);
     if (presetReplays) BuildVideoReplayRow(scene, panel, *popup);

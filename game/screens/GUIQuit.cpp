@@ -1,6 +1,8 @@
 #include "game/screens/GUIQuit.h"
+#include "game/foundation/Translate.h"
 
 #include <functional>
+#include <string>
 
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
@@ -28,7 +30,7 @@ constexpr engine::Vec3 kSquashed{1, 0.8f, 1};
 
 void GUIQuit::Show() {
     auto& tweens = scene().tweens();
-    if (m_HintText) m_HintText->SetText(Hint());
+    if (m_HintText) m_HintText->SetText(Tr(Hint()));
     if (m_ContainerRectTrans) {
         m_ContainerRectTrans->sceneObject().SetActive(true);
         m_ContainerRectTrans->SetAnchoredPosition({kParkedX, 0});
@@ -117,7 +119,7 @@ using ArtPalette::kPanelPale;
 constexpr engine::Vec2 kButtonSize{440, 240};
 
 engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& panel, const char* name, float x,
-                                  ArtBook::ButtonTone tone, ArtBook::PopupIcon icon, const char* word,
+                                  ArtBook::ButtonTone tone, ArtBook::PopupIcon icon, const std::string& word,
                                   engine::Color wordOutline, std::function<void()> press) {
     const ArtBook& art = ArtBook::Shared();
     engine::RectTransform* button = UiFactory::MakeElement(scene, panel, name, {0.5f, 0.5f}, {x, -120}, kButtonSize);
@@ -152,10 +154,10 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     UiFactory::AddImage(*title, ArtBook::Shared().QuitTitle())->SetPreserveAspect(true);
     engine::RectTransform* question =
         UiFactory::MakeElement(scene, panel->node(), "Question", {0.5f, 0.5f}, {0, 125}, {800, 90});
-    UiFactory::AddOutlinedLabel(*question, canQuit ? kQuestion : kNoQuitQuestion, 60, kInk);
+    UiFactory::AddOutlinedLabel(*question, Tr(canQuit ? kQuestion : kNoQuitQuestion), 60, kInk);
     engine::RectTransform* hint =
         UiFactory::MakeElement(scene, panel->node(), "Hint", {0.5f, 0.5f}, {0, 50}, {800, 60});
-    engine::Text* hintText = UiFactory::AddLabel(*hint, kBoardKeptHint, 40, kPanelPale);
+    engine::Text* hintText = UiFactory::AddLabel(*hint, Tr(kBoardKeptHint), 40, kPanelPale);
 
     auto* quit = canvas->AddComponent<GUIQuit>();
     quit->m_HintText = hintText;
@@ -163,11 +165,12 @@ GUIQuit* GUIQuit::Create(engine::Scene& scene, bool canQuit) {
     quit->m_ShadowImage = shadow;
     if (canQuit)
         quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "QuitButton", -200,
-                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit, "Quit",
+                                                      ArtBook::ButtonTone::Pink, ArtBook::PopupIcon::Exit, Tr("Quit"),
                                                       ArtPalette::kPinkDeep, [quit] { quit->Quit(); }));
-    quit->m_ButtonTransArray.push_back(MakeButton(scene, panel->node(), "ResumeButton", canQuit ? 200 : 0,
-                                                  ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume, "Play",
-                                                  ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
+    quit->m_ButtonTransArray.push_back(MakeButton(
+        scene, panel->node(), "ResumeButton", canQuit ? 200 : 0, ArtBook::ButtonTone::Green, ArtBook::PopupIcon::Resume,
+        // TRANSLATORS: the quit panel's button that closes it and goes back to the match.
+        TrC("keep playing", "Play"), ArtPalette::kGreenDeep, [quit] { quit->Resume(); }));
     for (engine::RectTransform* button : quit->m_ButtonTransArray) button->node().SetLocalScale(0);
     panel->sceneObject().SetActive(false);
     return quit;

@@ -15,6 +15,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/foundation/Translate.h"
 
 namespace engine {
 class Image;
@@ -37,10 +38,11 @@ public:
     static constexpr float kButtonStagger = 0.2f;
     static constexpr float kPopStepTime = 0.1f;
     static constexpr float kButtonRestScale = 0.75f;
-    static constexpr const char* kBoardKeptHint = "Your board is kept for next time";
-    static constexpr const char* kBestKeptHint = "Your best score is kept";
-    static constexpr const char* kQuestion = "Leave the game now?";
-    static constexpr const char* kNoQuitQuestion = "Close the tab to leave";
+    static constexpr const char* kBoardKeptHint = TrNoop("Your board is kept for next time");
+    static constexpr const char* kBestKeptHint = TrNoop("Your best score is kept");
+    static constexpr const char* kQuestion = TrNoop("Leave the game now?");
+    // TRANSLATORS: in the browser, where the game cannot close itself.
+    static constexpr const char* kNoQuitQuestion = TrNoop("Close the tab to leave");
 
     // --- authored ---
     // The match the buttons act on; wired by the scene builder.

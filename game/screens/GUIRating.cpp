@@ -1,4 +1,5 @@
 #include "game/screens/GUIRating.h"
+#include "game/foundation/Translate.h"
 
 #include <string>
 
@@ -51,7 +52,8 @@ void GUIRating::HandleOnStarButtonPressed(int starIndex) {
 
 // The stars open already chosen, so the line says so rather than asking for a first tap.
 std::string GUIRating::HintFor(int stars) {
-    return std::to_string(stars) + (stars == 1 ? " star" : " stars") + ". Tap a star to change.";
+    return Format(TrN("{n} star. Tap a star to change.", "{n} stars. Tap a star to change.", stars),
+                  {{"n", std::to_string(stars)}});
 }
 
 void GUIRating::Select(int stars) {
@@ -126,7 +128,7 @@ void BuildQuestion(engine::Scene& scene, engine::Node& panel) {
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -10}, {760, 210});
     UiFactory::AddImage(*title, ArtBook::Shared().RatingTitle())->SetPreserveAspect(true);
     engine::RectTransform* question = UiFactory::MakeElement(scene, panel, "Question", {0.5f, 1}, {0, -215}, {820, 90});
-    UiFactory::AddOutlinedLabel(*question, "Enjoying Quarn Blocks?", 62, kInk)->SetShrinkToFit(true);
+    UiFactory::AddOutlinedLabel(*question, Tr("Enjoying Quarn Blocks?"), 62, kInk)->SetShrinkToFit(true);
 }
 
 void BuildStars(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
@@ -153,13 +155,13 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIRating& popup) {
     UiFactory::AddImage(*icon, art.Icon(ArtBook::EndIcon::Star))->SetRaycastTarget(false);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, rate->node(), "Label", {0.5f, 0.5f}, {50, 8}, {300, 120});
-    UiFactory::AddOutlinedLabel(*label, "Rate", 84, ArtPalette::kGreenDeep);
+    UiFactory::AddOutlinedLabel(*label, Tr("Rate"), 84, ArtPalette::kGreenDeep);
 
     engine::RectTransform* later = UiFactory::MakeElement(scene, panel, "LaterButton", {0.5f, 0}, {0, 80}, {440, 100});
     UiFactory::AddImage(*later, nullptr, ArtPalette::kWhite.WithAlpha(0));  // the touch area
     AddButton(*later, [&popup] { popup.RemindLaterPressed(); });
     engine::RectTransform* text = UiFactory::MakeStretched(scene, later->node(), "Label");
-    UiFactory::AddLabel(*text, "Later", 54, kPanelPale);
+    UiFactory::AddLabel(*text, Tr("Later"), 54, kPanelPale);
 }
 
 }  // namespace

@@ -31,11 +31,11 @@ struct SwitchInfo {
 };
 
 constexpr SwitchInfo kSwitches[GUISettings::kSwitchCount] = {
-    {GUISettings::Switch::Sound, "sound", "SettingsSoundToggle", "Sound"},
-    {GUISettings::Switch::Music, "music", "SettingsMusicToggle", "Music"},
-    {GUISettings::Switch::Haptics, "haptics", "SettingsHapticsToggle", "Haptics"},
-    {GUISettings::Switch::Patterns, "patterns", "SettingsPatternsToggle", "Patterns on cells"},
-    {GUISettings::Switch::ReducedMotion, "reducedMotion", "SettingsReducedMotionToggle", "Reduced motion"},
+    {GUISettings::Switch::Sound, "sound", "SettingsSoundToggle", TrNoop("Sound")},
+    {GUISettings::Switch::Music, "music", "SettingsMusicToggle", TrNoop("Music")},
+    {GUISettings::Switch::Haptics, "haptics", "SettingsHapticsToggle", TrNoop("Haptics")},
+    {GUISettings::Switch::Patterns, "patterns", "SettingsPatternsToggle", TrNoop("Patterns on cells")},
+    {GUISettings::Switch::ReducedMotion, "reducedMotion", "SettingsReducedMotionToggle", TrNoop("Reduced motion")},
 };
 
 void Click() { SoundManager::Instance()->PlayClick(); }
@@ -154,7 +154,7 @@ void GUISettings::Refresh(bool animate) {
             else
                 row.toggle->Configure(on);
             // One spelling in either case, in the player's language.
-            if (row.toggle->m_InfoText) row.toggle->m_InfoText->SetText(Tr(on ? "ON" : "OFF"));
+            if (row.toggle->m_InfoText) row.toggle->m_InfoText->SetText(on ? Tr("ON") : Tr("OFF"));
         }
         m_ShownOn[size_t(i)] = on;
     }

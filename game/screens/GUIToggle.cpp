@@ -1,4 +1,5 @@
 #include "game/screens/GUIToggle.h"
+#include "game/foundation/Translate.h"
 
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +22,8 @@ float GUIToggle::KnobX(bool isOn) {
 void GUIToggle::Configure(bool isOn) {
     KillTweens();
     if (m_InfoText) {
-        m_InfoText->SetText(isOn ? "On" : "OFF");
+        // TRANSLATORS: a switch's state beside it; about 3 letters fit.
+        m_InfoText->SetText(isOn ? Tr("On") : Tr("OFF"));
         m_InfoText->SetColor(isOn ? m_OnColor : m_OffColor);
     }
     if (m_OnKnotImage) m_OnKnotImage->SetAlpha(isOn ? 1 : 0);
@@ -29,8 +31,8 @@ void GUIToggle::Configure(bool isOn) {
     if (m_KnotRectTrans) m_KnotRectTrans->SetAnchoredPosition({KnobX(isOn), 0});
 }
 
-void GUIToggle::AnimateOn() { Animate(true, "ON"); }
-void GUIToggle::AnimateOff() { Animate(false, "OFF"); }
+void GUIToggle::AnimateOn() { Animate(true, TrNoop("ON")); }
+void GUIToggle::AnimateOff() { Animate(false, TrNoop("OFF")); }
 
 void GUIToggle::Animate(bool isOn, const char* label) {
     KillTweens();
@@ -44,7 +46,7 @@ void GUIToggle::Animate(bool isOn, const char* label) {
         m_Tweens[1] = engine::DOFade(tweens, *m_OffKnotImage, isOn ? 0 : 1, ANIMATION_DURATION);
     }
     if (m_InfoText) {
-        m_InfoText->SetText(label);
+        m_InfoText->SetText(Tr(label));
         m_Tweens[2] = engine::DOColor(tweens, *m_InfoText, isOn ? m_OnColor : m_OffColor, ANIMATION_DURATION);
     }
     if (m_KnotRectTrans) m_Tweens[3] = engine::DOAnchorPosX(tweens, *m_KnotRectTrans, KnobX(isOn), ANIMATION_DURATION);
@@ -80,7 +82,7 @@ GUIToggle* GUIToggle::Create(engine::Scene& scene, engine::Node& parent, engine:
 
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, track->node(), "Label", {1, 0.5f}, {knob + 40, 0}, {120, size.y});
-    toggle->m_InfoText = UiFactory::AddLabel(*label, "OFF", size.y * 0.8f);
+    toggle->m_InfoText = UiFactory::AddLabel(*label, Tr("OFF"), size.y * 0.8f);
     toggle->Configure(false);
     return toggle;
 }

@@ -1,4 +1,5 @@
 #include "game/screens/GUIWaitingScreen.h"
+#include "game/foundation/Translate.h"
 
 #include "engine/render/Text.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -14,7 +15,8 @@
 
 namespace Quarn {
 
-std::string GUIWaitingScreen::TextFor(int step) { return "loading" + std::string(size_t(step % 3 + 1), '.'); }
+// TRANSLATORS: one to three dots follow, counting while the player waits.
+std::string GUIWaitingScreen::TextFor(int step) { return Tr("loading") + std::string(size_t(step % 3 + 1), '.'); }
 
 void GUIWaitingScreen::Configure() {
     FindParts();

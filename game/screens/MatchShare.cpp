@@ -1,4 +1,5 @@
 #include "game/screens/MatchShare.h"
+#include "game/foundation/Translate.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace Quarn {
 
 namespace {
 
-std::string Points(int score) { return std::to_string(score) + (score == 1 ? " point" : " points"); }
+std::string Points(int score) { return Format(TrN("{n} point", "{n} points", score), {{"n", std::to_string(score)}}); }
 
 // The file's place as a player reads it: the home folder as "~".
 std::string ShortPlace(const std::string& path) {
@@ -28,7 +29,22 @@ std::string ShortPlace(const std::string& path) {
     return path;
 }
 
+// What the card says the sharer did with it: where it was saved, or what the browser did.
+std::string CardNote(const std::string& where) {
+    constexpr std::string_view kDownloaded = "downloaded as ";
+    if (where.find('/') != std::string::npos)
+        return Format(Tr("Card saved to {place}"), {{"place", ShortPlace(where)}});
+    if (where.rfind(kDownloaded, 0) == 0)
+        return Format(Tr("Card downloaded as {name}"), {{"name", where.substr(kDownloaded.size())}});
+    if (where == "shared to the share sheet") return Tr("Card shared to the share sheet");
+    return "Card " + where;
+}
+
 }  // namespace
+
+std::string DailyCaption(const DailyShare& daily) {
+    return Format(daily.practice ? Tr("PRACTICE {date}") : Tr("DAILY {date}"), {{"date", daily.date}});
+}
 
 ShareCardContent MatchShare::CardOf(const Board* board, int score, int best, const DailyShare* daily) {
     ShareCardContent card;
@@ -39,21 +55,27 @@ ShareCardContent MatchShare::CardOf(const Board* board, int score, int best, con
                 if (const GridElement* cell = board->GetElement(x, y); cell && cell->IsFilled())
                     card.cells[size_t(x)][size_t(y)] = cell->typeData->type;
     if (daily) {
-        card.caption = (daily->practice ? "PRACTICE " : "DAILY ") + daily->date;
-        card.footer = std::to_string(daily->streak) + "-DAY STREAK";
+        card.caption = DailyCaption(*daily);
+        card.footer =
+            Format(TrN("{n}-DAY STREAK", "{n}-DAY STREAK", daily->streak), {{"n", std::to_string(daily->streak)}});
     } else {
-        card.caption = "SCORE";
-        card.footer = "BEST " + std::to_string(best);
+        card.caption = Tr("SCORE");
+        card.footer = Format(Tr("BEST {score}"), {{"score", std::to_string(best)}});
         card.crown = true;
     }
     return card;
 }
 
 std::string MatchShare::TextOf(int score, int best, const DailyShare* daily) {
-    if (daily)
-        return "Quarn Blocks daily " + daily->date + ": " + Points(score) + ", " + std::to_string(daily->streak) +
-               "-day streak";
-    return "Quarn Blocks: " + Points(score) + ", best " + std::to_string(best);
+    if (daily) {
+        const std::string streak =
+            Format(TrN("{n}-day streak", "{n}-day streak", daily->streak), {{"n", std::to_string(daily->streak)}});
+        // TRANSLATORS: the text shared with the card; {points} is e.g. "1200 points", {streak} "3-day streak".
+        return Format(Tr("Quarn Blocks daily {date}: {points}, {streak}"),
+                      {{"date", daily->date}, {"points", Points(score)}, {"streak", streak}});
+    }
+    return Format(Tr("Quarn Blocks: {points}, best {best}"),
+                  {{"points", Points(score)}, {"best", std::to_string(best)}});
 }
 
 std::string MatchShare::FileNameOf(int score, const DailyShare* daily) {
@@ -113,12 +135,12 @@ void MatchShare::Announce(const Record& record) {
     Logger::d("Share text: " + record.text);
     if (!m_Toast) return;
     if (!record.ok) {
-        m_Toast->Show("Could not share the card");
+        m_Toast->Show(Tr("Could not share the card"));
         return;
     }
-    std::string note =
-        record.file.find('/') != std::string::npos ? "Card saved to " + ShortPlace(record.file) : "Card " + record.file;
-    if (record.textCopied) note += ", text copied";
+    std::string note = CardNote(record.file);
+    // TRANSLATORS: {note} is one of the "Card ..." texts above.
+    if (record.textCopied) note = Format(Tr("{note}, text copied"), {{"note", note}});
     m_Toast->Show(note);
 }
 

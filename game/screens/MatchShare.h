@@ -31,6 +31,8 @@ struct DailyShare {
     bool practice = false;  // a replay of a day that has its result, or an earlier day
     std::string fragment;   // the replay packed for a link; empty: no link
 };
+// Its caption over the score, on the end screen and the card: "DAILY 2027-01-03".
+std::string DailyCaption(const DailyShare& daily);
 
 class MatchShare : public BaseBehaviour {
 public:

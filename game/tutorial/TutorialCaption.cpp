@@ -1,4 +1,5 @@
 #include "game/tutorial/TutorialCaption.h"
+#include "game/foundation/Translate.h"
 
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
@@ -32,15 +33,16 @@ TutorialCaption* TutorialCaption::Create(engine::Scene& scene) {
     return caption;
 }
 
+// `words` are the English caption; the player reads them in their language.
 void TutorialCaption::Put(const std::string& words, engine::Vec3 at, float fontSize, engine::Color color) {
     StopRoutine(m_ReadyRoutine);
     scene().tweens().KillTarget(&node());
     if (m_Label) scene().tweens().KillTarget(m_Label);
-    m_Caption = words;
+    m_Caption = words.empty() ? std::string() : Tr(words);
     node().SetPosition(at);
     node().SetLocalScale(1.0f);
     if (!m_Label) return;
-    m_Label->SetText(words);
+    m_Label->SetText(m_Caption);
     m_Label->SetFontSize(fontSize);
     m_Label->SetColor(color);
     m_Label->SetEnabled(!words.empty());

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/foundation/Translate.h"
 
 namespace engine {
 class Scene;
@@ -22,10 +23,12 @@ namespace Quarn {
 
 class TutorialCaption : public BaseBehaviour {
 public:
-    static constexpr const char* kDragCaption = "Drag the piece onto the glowing cells";
-    static constexpr const char* kRowAndColumnCaption = "Clear a row and a column at once";
-    static constexpr const char* kRotateCaption = "Tap Rotate, then tap the piece to turn it";
-    static constexpr const char* kReadyCaption = "You're ready!";
+    // TRANSLATORS: tutorial captions over the board, on one line: keep them short.
+    static constexpr const char* kDragCaption = TrNoop("Drag the piece onto the glowing cells");
+    static constexpr const char* kRowAndColumnCaption = TrNoop("Clear a row and a column at once");
+    // TRANSLATORS: "Rotate" is the booster's name, as on its button.
+    static constexpr const char* kRotateCaption = TrNoop("Tap Rotate, then tap the piece to turn it");
+    static constexpr const char* kReadyCaption = TrNoop("You're ready!");
     // Over the veil and the frame, under a held piece and the hand.
     static constexpr int kSortingOrder = 30;
     static constexpr float kFontSize = 0.4f, kReadyFontSize = 0.75f;

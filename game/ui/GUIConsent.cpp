@@ -1,4 +1,5 @@
 #include "game/ui/GUIConsent.h"
+#include "game/foundation/Translate.h"
 
 #include <utility>
 
@@ -28,12 +29,12 @@ void Click() {
     if (SoundManager::s_InstanceExists()) SoundManager::Instance()->PlayClick();
 }
 
-const char* AnswerText(std::optional<bool> answer) {
+std::string AnswerText(std::optional<bool> answer) {
     if (!answer) return "";
-    return *answer ? "Now: personalised ads" : "Now: ads that are not personalised";
+    return *answer ? Tr("Now: personalised ads") : Tr("Now: ads that are not personalised");
 }
 
-constexpr const char* kFirstHint = "You can change this in the pause menu.";
+constexpr const char* kFirstHint = TrNoop("You can change this in the pause menu.");
 
 }  // namespace
 
@@ -42,7 +43,7 @@ std::optional<bool> GUIConsent::StoredAnswer() { return StoredAdsConsent(); }
 void GUIConsent::Open(Answered answered) {
     m_Answered = std::move(answered);
     if (m_CurrentText) m_CurrentText->SetText("");
-    if (m_HintText) m_HintText->SetText(kFirstHint);
+    if (m_HintText) m_HintText->SetText(Tr(kFirstHint));
     if (m_Root) m_Root->SetActive(true);
     Logger::d("[GUIConsent] Asking whether ads may be personalised");
 }
@@ -51,7 +52,7 @@ void GUIConsent::OpenToChange() {
     Open(nullptr);
     if (m_CurrentText) m_CurrentText->SetText(AnswerText(StoredAnswer()));
     // The ad networks are set up at start, with the answer stored then.
-    if (m_HintText) m_HintText->SetText("A change applies from the next start.");
+    if (m_HintText) m_HintText->SetText(Tr("A change applies from the next start."));
 }
 
 bool GUIConsent::IsOpen() const { return m_Root && m_Root->activeSelf(); }
@@ -97,7 +98,7 @@ engine::RectTransform* MakeButton(engine::Scene& scene, engine::Node& parent, co
     return rect;
 }
 
-void AddCaption(engine::Scene& scene, engine::RectTransform& button, const char* word, float fontSize,
+void AddCaption(engine::Scene& scene, engine::RectTransform& button, const std::string& word, float fontSize,
                 engine::Color outline) {
     engine::RectTransform* label = UiFactory::MakeStretched(scene, button.node(), "Label", 20);
     label->SetAnchoredPosition({0, 8});
@@ -106,19 +107,19 @@ void AddCaption(engine::Scene& scene, engine::RectTransform& button, const char*
 
 void BuildText(engine::Scene& scene, engine::Node& panel, GUIConsent& screen) {
     engine::RectTransform* title = UiFactory::MakeElement(scene, panel, "Title", {0.5f, 1}, {0, -120}, {800, 130});
-    UiFactory::AddOutlinedLabel(*title, "Your Privacy", 96, Palette::kInk)->SetColor(Palette::kGoldLight);
+    UiFactory::AddOutlinedLabel(*title, Tr("Your Privacy"), 96, Palette::kInk)->SetColor(Palette::kGoldLight);
     engine::RectTransform* icon = UiFactory::MakeElement(scene, panel, "Shield", {0.5f, 1}, {0, -290}, {150, 150});
     UiFactory::AddImage(*icon, ArtBook::Shared().Icon(ArtBook::PopupIcon::Privacy), Palette::kPaleCyan);
     engine::RectTransform* body = UiFactory::MakeElement(scene, panel, "Body", {0.5f, 1}, {0, -520}, {760, 260});
     engine::Text* text =
         UiFactory::AddLabel(*body,
-                            "Quarn Blocks is free thanks to ads. May our ad partners use data about this device to "
-                            "show you ads that suit you?",
+                            Tr("Quarn Blocks is free thanks to ads. May our ad partners use data about this device "
+                               "to show you ads that suit you?"),
                             46, Palette::kWhite);
     text->SetWrap(true);
     text->SetLineSpacing(1.1f);
     engine::RectTransform* hint = UiFactory::MakeElement(scene, panel, "Hint", {0.5f, 0}, {0, 250}, {760, 60});
-    screen.m_HintText = UiFactory::AddLabel(*hint, kFirstHint, 36, kPale);
+    screen.m_HintText = UiFactory::AddLabel(*hint, Tr(kFirstHint), 36, kPale);
     engine::RectTransform* current = UiFactory::MakeElement(scene, panel, "Current", {0.5f, 0}, {0, 200}, {760, 50});
     screen.m_CurrentText = UiFactory::AddLabel(*current, "", 34, Palette::kGoldPale);
 }
@@ -127,10 +128,10 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIConsent& screen)
     const ArtBook& art = ArtBook::Shared();
     engine::RectTransform* yes = MakeButton(scene, panel, "ConsentYesButton", {0, -130}, {680, 170},
                                             art.ActionButton(Tone::Green), [&screen] { screen.Answer(true); });
-    AddCaption(scene, *yes, "Yes, personalise", 62, Palette::kGreenDeep);
+    AddCaption(scene, *yes, Tr("Yes, personalise"), 62, Palette::kGreenDeep);
     engine::RectTransform* no = MakeButton(scene, panel, "ConsentNoButton", {0, -320}, {680, 150},
                                            art.ActionButton(Tone::Blue), [&screen] { screen.Answer(false); });
-    AddCaption(scene, *no, "No, thanks", 56, Palette::kBlueDeep);
+    AddCaption(scene, *no, Tr("No, thanks"), 56, Palette::kBlueDeep);
 
     engine::RectTransform* link =
         UiFactory::MakeElement(scene, panel, "ConsentPolicyButton", {0.5f, 0}, {0, 90}, {480, 90});
@@ -141,7 +142,7 @@ void BuildButtons(engine::Scene& scene, engine::Node& panel, GUIConsent& screen)
     UiFactory::AddImage(*glyph, art.Icon(ArtBook::PopupIcon::Privacy), kPale)->SetRaycastTarget(false);
     engine::RectTransform* label =
         UiFactory::MakeElement(scene, link->node(), "Label", {0.5f, 0.5f}, {30, 0}, {340, 80});
-    UiFactory::AddLabel(*label, "Privacy Policy", 42, kPale);
+    UiFactory::AddLabel(*label, Tr("Privacy Policy"), 42, kPale);
 }
 
 }  // namespace

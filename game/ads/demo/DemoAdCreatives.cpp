@@ -11,6 +11,7 @@
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
 #include "game/art/BoosterArt.h"
+#include "game/foundation/Translate.h"
 #include "game/rules/BoosterType.h"
 #include "game/ui/UiFactory.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 using Quarn::ArtBook;
 using Quarn::GridElementType;
+using Quarn::Tr;
 namespace UiFactory = Quarn::UiFactory;
 namespace Palette = Quarn::ArtPalette;
 
@@ -123,7 +125,7 @@ void DemoAdCreatives::BuildBanner(engine::Scene& scene, engine::Node& banner) {
     engine::RectTransform* name = UiFactory::MakeElement(scene, banner, "Name", {0.5f, 0.5f}, {60, 22}, {640, 70});
     UiFactory::AddOutlinedLabel(*name, "Quarn Blocks", 54, Palette::kInk)->SetColor(Palette::kGoldLight);
     engine::RectTransform* line = UiFactory::MakeElement(scene, banner, "Tagline", {0.5f, 0.5f}, {60, -34}, {640, 50});
-    UiFactory::AddLabel(*line, "Clear lines, fill the chest, win boosters!", 32, Palette::kIce);
+    UiFactory::AddLabel(*line, Tr("Clear lines, fill the chest, win boosters!"), 32, Palette::kIce);
 }
 
 void DemoAdCreatives::Animate(DemoFormat format, float seconds) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtBook.h"
 #include "game/art/ArtPalette.h"
+#include "game/foundation/Translate.h"
 #include "game/ui/CanvasResize.h"
 #include "game/ui/GUIConsent.h"
 #include "game/ui/UiFactory.h"
@@ -16,6 +17,9 @@
 namespace Vantor::Ads {
 
 using Quarn::ArtBook;
+using Quarn::Format;
+using Quarn::Tr;
+using Quarn::TrNoop;
 namespace UiFactory = Quarn::UiFactory;
 namespace Palette = Quarn::ArtPalette;
 
@@ -29,11 +33,12 @@ struct Words {
 Words WordsFor(DemoFormat format) {
     switch (format) {
         case DemoFormat::Interstitial:
-            return {"Clear the lines!", "Fill a row or a column and watch it burst."};
+            // TRANSLATORS: the game's own stand-in ad: a headline and a line under it.
+            return {TrNoop("Clear the lines!"), TrNoop("Fill a row or a column and watch it burst.")};
         case DemoFormat::Rewarded:
-            return {"Power up!", "Rotate, switch and bomb your way out of a tight spot."};
+            return {TrNoop("Power up!"), TrNoop("Rotate, switch and bomb your way out of a tight spot.")};
         case DemoFormat::AppOpen:
-            return {"Welcome back!", "Six stars open the chest. What is inside today?"};
+            return {TrNoop("Welcome back!"), TrNoop("Six stars open the chest. What is inside today?")};
         case DemoFormat::Banner:
             break;
     }
@@ -42,8 +47,9 @@ Words WordsFor(DemoFormat format) {
 
 std::string StatusFor(const DemoAdOverlay& overlay) {
     if (overlay.format != DemoFormat::Rewarded) return "";
-    if (overlay.rewardEarned) return "Reward earned!";
-    return "Reward in " + std::to_string(overlay.secondsLeft()) + " s";
+    if (overlay.rewardEarned) return Tr("Reward earned!");
+    // TRANSLATORS: {n} counts down the seconds to the reward.
+    return Format(Tr("Reward in {n} s"), {{"n", std::to_string(overlay.secondsLeft())}});
 }
 
 }  // namespace
@@ -72,8 +78,8 @@ void DemoAdScreen::ShowOverlay(const DemoAdOverlay* overlay) {
     const bool rewarded = overlay->format == DemoFormat::Rewarded;
     m_Creatives.Animate(overlay->format, overlay->seconds);
     const Words words = WordsFor(overlay->format);
-    m_HeadlineText->SetText(words.headline);
-    m_TaglineText->SetText(words.tagline);
+    m_HeadlineText->SetText(Tr(words.headline));
+    m_TaglineText->SetText(*words.tagline ? Tr(words.tagline) : std::string());
     m_StatusText->SetText(StatusFor(*overlay));
     m_CloseButton->SetActive(overlay->closeShown());
     m_CloseTimer->SetActive(!rewarded && !overlay->closeShown());
@@ -125,7 +131,8 @@ void BuildBadge(engine::Scene& scene, engine::Node& parent) {
     engine::RectTransform* badge = UiFactory::MakeElement(scene, parent, "AdBadge", {0, 1}, {110, -80}, {150, 80});
     UiFactory::AddImage(*badge, ArtBook::Shared().ProgressFill());
     engine::RectTransform* label = UiFactory::MakeStretched(scene, badge->node(), "Label");
-    UiFactory::AddLabel(*label, "Ad", 48, Palette::kInk);
+    // TRANSLATORS: the tag on an advertisement; 2 to 4 letters fit.
+    UiFactory::AddLabel(*label, Tr("Ad"), 48, Palette::kInk);
 }
 
 void BuildCorner(engine::Scene& scene, engine::Node& parent, DemoAdScreen& screen) {
@@ -149,7 +156,7 @@ void BuildCorner(engine::Scene& scene, engine::Node& parent, DemoAdScreen& scree
                                              art.ActionButton(Tone::Blue), [&screen] { screen.m_Network->Skip(); });
     engine::RectTransform* word = UiFactory::MakeStretched(scene, skip->node(), "Label", 10);
     word->SetAnchoredPosition({0, 6});
-    UiFactory::AddOutlinedLabel(*word, "Skip", 54, Palette::kBlueDeep);
+    UiFactory::AddOutlinedLabel(*word, Tr("Skip"), 54, Palette::kBlueDeep);
     screen.m_SkipButton = &skip->sceneObject();
 }
 
@@ -206,7 +213,7 @@ void BuildBanner(engine::Scene& scene, engine::Node& canvas, DemoAdScreen& scree
     engine::RectTransform* tag = UiFactory::MakeElement(scene, strip->node(), "AdBadge", {1, 0.5f}, {-70, 0}, {90, 50});
     UiFactory::AddImage(*tag, ArtBook::Shared().ProgressFill())->SetRaycastTarget(false);
     engine::RectTransform* label = UiFactory::MakeStretched(scene, tag->node(), "Label");
-    UiFactory::AddLabel(*label, "Ad", 32, Palette::kInk);
+    UiFactory::AddLabel(*label, Tr("Ad"), 32, Palette::kInk);
     screen.m_Banner = &strip->sceneObject();
     screen.m_Banner->SetActive(false);
 }
