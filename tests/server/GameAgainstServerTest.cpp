@@ -51,16 +51,16 @@ TEST(GameAgainstServer, AFinishedDailyIsRankedByTheServiceAndItsRankShowsInTheSt
     ASSERT_GT(played.moves.size(), 3u);
     std::string script = "until-playing\ndaily play\nwait 0.5\n";
     for (const ReplayMove& m : played.moves)
-        script += "place " + std::to_string(m.slot) + " " + std::to_string(m.x) + " " + std::to_string(m.y) +
-                  "\nwait 1.2\n";
+        script +=
+            "place " + std::to_string(m.slot) + " " + std::to_string(m.x) + " " + std::to_string(m.y) + "\nwait 1.2\n";
     const fs::path dump = tmp.path() / "end.json", log = tmp.path() / "run.log";
     script += "wait 8\ntap-target LeaderboardButton\nwait 1\ndump " + dump.string() + "\nquit\n";
     testing_support::WriteBytes(tmp.path() / "run.txt", script);
-    testing_support::ChildProcess game(QUARN_BINARY,
-                                       {"--headless", "--seed", "7", "--data-dir", data.string(), "--date",
-                                        DailyChallenge::DateText(kToday), "--settings", settingsFile.string(),
-                                        "--script", (tmp.path() / "run.txt").string()},
-                                       log);
+    testing_support::ChildProcess game(
+        QUARN_BINARY,
+        {"--headless", "--seed", "7", "--data-dir", data.string(), "--date", DailyChallenge::DateText(kToday),
+         "--settings", settingsFile.string(), "--script", (tmp.path() / "run.txt").string()},
+        log);
     const int status = game.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadBytes(log);
     const json ended = json::parse(testing_support::ReadBytes(dump), nullptr, false);
