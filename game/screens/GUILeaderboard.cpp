@@ -31,7 +31,7 @@ constexpr float kTitleY = 712, kNameY = 598, kTabsY = 488, kFirstRowY = 380, kRo
                 kRetryY = -70, kRankY = -452, kNoticeY = -522, kPagerY = -612, kCloseY = -742;
 constexpr float kRankX = -372, kNameX = -10, kScoreX = 338;
 constexpr const char* kTabNames[] = {"LeaderboardTabDaily", "LeaderboardTabAround", "LeaderboardTabBest"};
-constexpr const char* kTabWords[] = {"Daily", "Around me", "My best"};
+constexpr const char* kTabWords[] = {TrNoop("Daily"), TrNoop("Around me"), TrNoop("My best")};
 
 engine::Text* MakeLabel(engine::Scene& scene, engine::Node& parent, const char* name, engine::Vec2 at,
                         engine::Vec2 size, float fontSize, engine::Color color, bool outlined,

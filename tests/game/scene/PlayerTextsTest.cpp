@@ -57,12 +57,12 @@ std::regex PatternOf(const std::string& text) {
 }
 
 // What a label says, without what is not a sentence (numbers, a value set in colour, the game's
-// own name, the chest's "x3", the QA row's "V1") and without its closing dots (the waiting
+// own name, the chest's "x3", the QA row's "V1", the pager's arrows) and without its closing dots (the waiting
 // screen counts them after its word).
 std::string Wording(std::string text) {
     text = std::regex_replace(text, std::regex(R"(<color=[^>]*>[^<]*</color>)"), "");  // a value in colour
     text = std::regex_replace(text, std::regex(R"(^\s+|\s+$)"), "");
-    if (std::regex_match(text, std::regex(R"([0-9\s+\-.,:x✕]*|V[0-9]|Quarn Blocks)"))) return {};
+    if (std::regex_match(text, std::regex(R"([0-9\s+\-.,:x✕<>]*|V[0-9]|Quarn Blocks)"))) return {};
     return std::regex_replace(text, std::regex(R"(\.{1,3}$)"), "");
 }
 
