@@ -57,7 +57,7 @@ std::regex PatternOf(const std::string& text) {
 }
 
 // What a label says, without what is not a sentence (numbers, a value set in colour, the game's
-// own name, the chest's "x3", the QA row's "V1", the pager's arrows) and without its closing dots (the waiting
+// own name, the chest's "x3", the QA row's "V1") and without its closing dots (the waiting
 // screen counts them after its word).
 std::string Wording(std::string text) {
     text = std::regex_replace(text, std::regex(R"(<color=[^>]*>[^<]*</color>)"), "");  // a value in colour
