@@ -57,10 +57,16 @@ engine::SceneObject* MakeCapsule(engine::Scene& scene, engine::Node& panel, cons
     return &rect->sceneObject();
 }
 
+// Built forward: GCC 12 takes an insert into the middle for an overlapping copy (-Wrestrict).
 std::string Thousands(int value) {
-    std::string digits = std::to_string(value);
-    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 // A name past what the column shows at a readable size ends in an ellipsis (names are ASCII).
