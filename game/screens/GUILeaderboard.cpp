@@ -77,12 +77,6 @@ std::string Shortened(const std::string& name) {
 
 }  // namespace
 
-std::string FillIn(std::string text, std::string_view key, std::string_view value) {
-    const size_t at = text.find(key);
-    if (at != std::string::npos) text.replace(at, key.size(), value);
-    return text;
-}
-
 void GUILeaderboard::Open(Callback onClosed) {
     m_OnClosed = std::move(onClosed);
     m_Tab = Tab::Daily;
@@ -224,23 +218,23 @@ void GUILeaderboard::ShowFooter(const LeaderboardClient* c) {
     if (m_NameText)
         m_NameText->SetText(!c             ? std::string()
                             : name.empty() ? Tr("Not signed up yet")
-                                           : FillIn(Tr("Playing as {name}"), "{name}", name));
+                                           : Format(Tr("Playing as {name}"), {{"name", name}}));
     if (m_NameButton) m_NameButton->SetActive(c && c->registered() && !c->renaming());
     std::string rank;
     if (m_Tab == Tab::Best)
         rank = Tr("Your best endless scores");
     else if (online && c->myRank())
-        rank = FillIn(FillIn(Tr("Your rank: {rank} of {entries}"), "{rank}", Thousands(*c->myRank())), "{entries}",
-                      Thousands(c->entries()));
+        rank = Format(Tr("Your rank: {rank} of {entries}"),
+                      {{"rank", Thousands(*c->myRank())}, {"entries", Thousands(c->entries())}});
     else if (online)
-        rank = FillIn(TrN("{n} player today", "{n} players today", c->entries()), "{n}", Thousands(c->entries()));
+        rank = Format(TrN("{n} player today", "{n} players today", c->entries()), {{"n", Thousands(c->entries())}});
     if (m_RankText) m_RankText->SetText(rank);
     std::string notice;
     if (c && !c->lastRefusal().empty())
-        notice = FillIn(Tr("A daily score was not accepted ({reason})"), "{reason}", c->lastRefusal());
+        notice = Format(Tr("A daily score was not accepted ({reason})"), {{"reason", c->lastRefusal()}});
     else if (c && c->queueLength() > 0)
-        notice = FillIn(TrN("{n} score waiting to be sent", "{n} scores waiting to be sent", long(c->queueLength())),
-                        "{n}", std::to_string(c->queueLength()));
+        notice = Format(TrN("{n} score waiting to be sent", "{n} scores waiting to be sent", long(c->queueLength())),
+                        {{"n", std::to_string(c->queueLength())}});
     if (m_NoticeText) m_NoticeText->SetText(notice);
     const int pages = pageCount();
     const bool paged = m_Tab == Tab::Daily && online && pages > 1;
