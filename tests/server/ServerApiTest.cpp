@@ -9,6 +9,7 @@
 #include "CaseName.h"
 #include "PlayerNames.h"
 #include "ServerWorld.h"
+#include "ShippedDaily.h"
 
 namespace Quarn::ServerTests {
 namespace {
@@ -199,7 +200,7 @@ TEST_F(ServerApi, DaysOpenFromTheirStartUntil36HoursAfterTheirEnd) {
     HttpAnswer r = server.Get("/v1/daily/2027-01-04");
     EXPECT_EQ(r.Json(), json({{"date", "2027-01-04"},
                               {"challenge", "daily-2027-01-04"},
-                              {"documentHash", Shipped().documentHash},
+                              {"documentHash", testing_support::ShippedDaily().documentHash},
                               {"closesAt", "2027-01-06T12:00:00Z"}}));
     r = server.Post("/v1/daily/2027-01-05/scores", WriteReplay(BotReplay({2027, 1, 5})), a.token);
     EXPECT_EQ(r.status, 404);

@@ -1,4 +1,5 @@
 #include "ServerWorld.h"
+#include "ShippedDaily.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -201,20 +202,10 @@ ServerProcess::Player ServerProcess::Register() const {
     return {j["token"], j["id"], j["name"]};
 }
 
-const DailySpawnData& Shipped() {
-    static const DailySpawnData data = [] {
-        DailySpawnData d;
-        std::string error;
-        engine::TextResources resources(QUARN_SOURCE_RESOURCES);
-        EXPECT_TRUE(DailySpawnData::Load(resources, d, error)) << error;
-        return d;
-    }();
-    return data;
-}
-
 ReplayDocument BotReplay(CalendarDay day, uint64_t seed, size_t maxMoves) {
     engine::Random random(seed);
-    return PlayByBot(Shipped().ChallengeFor(day), seed == 0 ? BotPolicy::Greedy : BotPolicy::Random, random, maxMoves);
+    return PlayByBot(testing_support::ShippedDaily().ChallengeFor(day),
+                     seed == 0 ? BotPolicy::Greedy : BotPolicy::Random, random, maxMoves);
 }
 
 }  // namespace Quarn::ServerTests

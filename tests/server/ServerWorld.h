@@ -80,7 +80,6 @@ private:
     int port_ = 0;
 };
 
-const DailySpawnData& Shipped();
 // A day's match played by the bot: greedy, or random from `seed`.
 ReplayDocument BotReplay(CalendarDay day, uint64_t seed = 0, size_t maxMoves = ReplayDocument::kMaxMoves);
 

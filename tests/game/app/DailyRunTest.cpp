@@ -25,6 +25,7 @@
 #include "CaseName.h"
 #include "ChildProcess.h"
 #include "LoopbackServer.h"
+#include "ShippedDaily.h"
 #include "TestFiles.h"
 #include "engine/core/Random.h"
 #include "engine/desktop/SqlitePreferenceStore.h"
@@ -56,16 +57,6 @@ public:
         : ChildProcess(binary, args, log, /*keepOutput=*/true) {}
 };
 
-const DailySpawnData& ShippedChallenge() {
-    static const DailySpawnData data = [] {
-        DailySpawnData d;
-        std::string error;
-        EXPECT_TRUE(DailySpawnData::Load(engine::TextResources(QUARN_SOURCE_RESOURCES), d, error)) << error;
-        return d;
-    }();
-    return data;
-}
-
 // The day's match on the rules alone, played by a random bot to its dead end.
 struct RulesMatch {
     std::vector<ReplayMove> moves;
@@ -75,8 +66,8 @@ struct RulesMatch {
 RulesMatch PlayOnRules(CalendarDay day, uint64_t botSeed) {
     engine::Random bot(botSeed);
     RulesMatch played;
-    played.moves = PlayByBot(ShippedChallenge().ChallengeFor(day), BotPolicy::Random, bot, ReplayDocument::kMaxMoves,
-                             &played.board)
+    played.moves = PlayByBot(testing_support::ShippedDaily().ChallengeFor(day), BotPolicy::Random, bot,
+                             ReplayDocument::kMaxMoves, &played.board)
                        .moves;
     return played;
 }
@@ -87,9 +78,9 @@ std::vector<ReplayMove> RulesMoves(CalendarDay day, uint64_t botSeed) { return P
 ReplayDocument ReplayOf(CalendarDay day, const std::vector<ReplayMove>& moves) {
     ReplayDocument doc;
     doc.challenge = DailyChallenge::IdFor(day);
-    doc.documentHash = ShippedChallenge().documentHash;
+    doc.documentHash = testing_support::ShippedDaily().documentHash;
     doc.moves = moves;
-    const ReplayVerdict verdict = VerifyReplay(doc, ShippedChallenge().ChallengeFor(day));
+    const ReplayVerdict verdict = VerifyReplay(doc, testing_support::ShippedDaily().ChallengeFor(day));
     doc.score = verdict.score;
     doc.trays = verdict.trays;
     return doc;

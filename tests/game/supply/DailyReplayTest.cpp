@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "ShippedDaily.h"
 #include "engine/resources/TextResources.h"
 #include "game/rules/DailyChallenge.h"
 #include "game/rules/MatchModel.h"
@@ -20,21 +21,10 @@ namespace {
 
 constexpr CalendarDay kDay{2027, 1, 3};
 
-const DailySpawnData& Shipped() {
-    static const DailySpawnData data = [] {
-        DailySpawnData d;
-        std::string error;
-        engine::TextResources resources(QUARN_SOURCE_RESOURCES);
-        EXPECT_TRUE(DailySpawnData::Load(resources, d, error)) << error;
-        return d;
-    }();
-    return data;
-}
-
 // The day's match played by the greedy bot to its dead end, recorded move by move.
 ReplayDocument PlayedReplay() {
     engine::Random unused(0);  // the greedy bot draws nothing
-    return PlayByBot(Shipped().ChallengeFor(kDay), BotPolicy::Greedy, unused);
+    return PlayByBot(testing_support::ShippedDaily().ChallengeFor(kDay), BotPolicy::Greedy, unused);
 }
 
 TEST(DailyReplay, APlayedMatchIsAcceptedWithItsScoreAndRoundTripsThroughItsText) {
@@ -45,7 +35,7 @@ TEST(DailyReplay, APlayedMatchIsAcceptedWithItsScoreAndRoundTripsThroughItsText)
     const ReplayRead read = ReadReplay(text);
     ASSERT_TRUE(read.document) << read.error;
     EXPECT_EQ(*read.document, doc);
-    const ReplayVerdict verdict = VerifyReplayText(text, Shipped().ChallengeFor(kDay));
+    const ReplayVerdict verdict = VerifyReplayText(text, testing_support::ShippedDaily().ChallengeFor(kDay));
     EXPECT_TRUE(verdict.ok) << verdict.reason;
     EXPECT_EQ(verdict.score, doc.score);
 }
@@ -80,7 +70,8 @@ class DailyReplayTampered : public ::testing::TestWithParam<Tampered> {};
 
 TEST_P(DailyReplayTampered, IsRefusedWithTheReasonNamed) {
     const Tampered& c = GetParam();
-    const ReplayVerdict verdict = VerifyReplayText(c.text(PlayedReplay()), Shipped().ChallengeFor(kDay));
+    const ReplayVerdict verdict =
+        VerifyReplayText(c.text(PlayedReplay()), testing_support::ShippedDaily().ChallengeFor(kDay));
     EXPECT_FALSE(verdict.ok);
     EXPECT_NE(verdict.reason.find(c.reason), std::string::npos) << verdict.reason;
     EXPECT_EQ(verdict.badMove, c.badMove) << verdict.reason;
@@ -88,7 +79,8 @@ TEST_P(DailyReplayTampered, IsRefusedWithTheReasonNamed) {
     // A bad move's verdict counts what the moves before it scored and, once one was played, the
     // trays they were dealt.
     engine::Random unused(0);
-    const ReplayDocument before = PlayByBot(Shipped().ChallengeFor(kDay), BotPolicy::Greedy, unused, size_t(c.badMove));
+    const ReplayDocument before =
+        PlayByBot(testing_support::ShippedDaily().ChallengeFor(kDay), BotPolicy::Greedy, unused, size_t(c.badMove));
     EXPECT_EQ(verdict.score, before.score);
     if (c.badMove > 0) {
         EXPECT_EQ(verdict.trays, before.trays);
